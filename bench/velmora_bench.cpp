@@ -115,7 +115,7 @@ TEST_F(VelmoraBench, PreloadAllRamAgainstAWirePacedWavestation) {
         QElapsedTimer clock;
         clock.start();
         PreloadAllRam();
-        testsupport::waitUntil([] { return state().TransferState.tag() == tag::Idle; }, 5000);
+        testsupport::waitUntil([] { return state().PreloadStep == 0 && velmora::WhatRuns().idle(); }, 5000);
         const double ms = bench::elapsedMs(clock);
         const int64_t bytes = bench::wireBytes(takeReceived()) + (synth->device().bytesSentToProgram() - sentBefore);
         bench::report("2 transfer", QStringLiteral("Velmora Preload All Ram, %1 (%2 bytes) / wire time")

@@ -18,10 +18,8 @@ namespace fuzz {
 inline void startVelmora() {
     startHeadlessApplication(velmora::HomeVariable);
     startVirtualMidi();
-    // What a reply continues, as the program connects it at its start; but not the preload chain,
-    // whose next step waits in a modal window for a bank that no one sends here.
+    // What a reply continues, as the program connects it at its start.
     velmora::installCallPoints();
-    velmora::receiveCallPoints().PreloadNextBank = nullptr;
     answerDialogsAtOnce();
 }
 

@@ -11,6 +11,7 @@
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WaveSequenceBank.h"
+#include "velmora/procedures/WriteCompletion.h"
 
 #include <QDirIterator>
 
@@ -18,22 +19,16 @@ using namespace velmora;
 
 namespace {
 
-// What an answer does and the tag its request is read as, as the program's askers pair them.
+// What an answer does, as the program's askers give it: shown as the synthesizer's own, saved, the
+// editor's decode, a write's completion.
 struct AskedFor {
-    AnswerUse use;
-    QByteArray tag;
+    AnswerCall answered;
+    bool saves = false;
 };
-const AskedFor kAskedFor[] = {{AnswerUse::Show, tag::Idle},
-                              {AnswerUse::Show, tag::Blank},
-                              {AnswerUse::Save, tag::Save},
-                              {AnswerUse::ContinuePreload, tag::Preload},
-                              {AnswerUse::Show, tag::WritePerformance},
-                              {AnswerUse::Show, tag::WritePatch},
-                              {AnswerUse::Show, tag::OrganiserPerformance},
-                              {AnswerUse::Show, tag::OrganiserPatch},
-                              {AnswerUse::Show, tag::OrganiserEditPerformance},
-                              {AnswerUse::EditWaveSequence, tag::WaveSequenceEdit},
-                              {AnswerUse::ChooseMultiset, tag::Multisets}};
+const AskedFor kAskedFor[] = {{},
+                              {[](const QByteArray&) {}, true},
+                              {[](const QByteArray&) { DecodeWaveSequence(); }},
+                              {CompleteAnsweredWrite}};
 
 void checkBuffers(const VelmoraState& s) {
     const auto emptyOr = [](const QByteArray& buffer, qsizetype length) {
@@ -76,19 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     VelmoraState& s = fuzz::freshVelmoraState();
     s.SynthModel = input.choice(3);
-    // A mark of something sent, or a request of any answer.
+    // A request of any answer, or none.
     const AskedFor& first = kAskedFor[input.choice(std::size(kAskedFor))];
-    if (input.flag())
-        s.TransferState.markSent(first.tag);
-    else
-        s.TransferState.awaitAnyAnswer(first.use, first.tag);
+    if (input.flag()) s.TransferState.awaitAnyAnswer(first.answered, {}, first.saves);
     // Requests waiting beside it: each asks for up to three bytes of request and waits for its
     // answer, or for any answer when nothing known answers it.
     for (int request = input.choice(4); request > 0; --request) {
         const AskedFor& asked = kAskedFor[input.choice(std::size(kAskedFor))];
         const QByteArray bytes = input.take(input.choice(4));
-        s.TransferState.await({asked.use, asked.tag, bytes, {},
-                               input.flag() ? RequestWait::DumpWaitWindow : RequestWait::UntilAnswered});
+        s.TransferState.await({.functionBytes = bytes,
+                               .answered = asked.answered,
+                               .saves = asked.saves,
+                               .wait = input.flag() ? RequestWait::DumpWaitWindow : RequestWait::UntilAnswered});
     }
     if (input.flag()) velmora::forms().f1.get(); // with the main window open, or without
 

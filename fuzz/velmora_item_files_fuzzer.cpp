@@ -5,6 +5,7 @@
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "VelmoraSession.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/procedures/ItemTransfers.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 

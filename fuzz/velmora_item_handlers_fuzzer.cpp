@@ -24,17 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VelmoraState& s = fuzz::freshVelmoraState();
     const bool patch = input.flag();
     s.SynthModel = input.choice(4);
-    const AnswerUse use = input.flag() ? AnswerUse::Save : AnswerUse::Show;
+    const bool save = input.flag();
     const QByteArray dump = input.rest();
 
     f1& window = *velmora::forms().f1.get();
     const QString nameBefore = patch ? window.spat->text() : window.sper->text();
     if (patch) {
         s.PatchDumpData = dump;
-        HandlePatchDump(use);
+        save ? void(ShowPatchDumpToSave()) : HandlePatchDump();
     } else {
         s.PerformanceDumpData = dump;
-        HandlePerformanceDump(use);
+        save ? void(ShowPerformanceDumpToSave()) : HandlePerformanceDump();
     }
     const bool usable = dump.size() >= (patch ? PatchDump::Length : PerformanceDump::Length);
     if (!usable) {

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const GlobalPanelText& text : texts)
         fuzz::check(window.panel(text.panel)->text() == text.text, "a panel shows another text");
     checkBars(window);
-    fuzz::check(s.SysexFunctionBytes.isEmpty(), "following the dump sent a message");
+    fuzz::check(s.LastSysexSent.isEmpty(), "following the dump sent a message");
     velmora::forms().gbx.unload();
     fuzz::settleEvents();
     return 0;

@@ -10,6 +10,7 @@
 #include "velmora/data/WaveSequenceDump.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
 #include <QListWidget>
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes[5] = char(bankCode);
         if (shape == 2) bytes[WaveSequenceBankDump::Length - 1] = char(0xF7);
     }
-    s.TransferState.awaitAnyAnswer(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit);
+    const int asked = s.TransferState.awaitAnyAnswer([](const QByteArray&) { DecodeWaveSequence(); });
     s.OpenWaveSequenceNumber = std::clamp(sequence, 0, 31);
     s.OpenWaveSequenceBank = askedBank;
     // The dispatcher knows a wave-sequence bank by its model and function bytes, not by its length: an
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A whole bank is the answer and ends the wait, whichever bank it is (only the one asked for
     // fills the editor); anything less leaves it waiting.
     if (bank || !wavestation)
-        fuzz::check(s.TransferState.tag() == (wholeBank ? tag::Idle : tag::WaveSequenceEdit),
+        fuzz::check(s.TransferState.pending().empty() == wholeBank &&
+                        (!wholeBank || s.TransferState.ended().back().request.id == asked),
                     "transfer state after the decode");
     if (velmora::forms().waveseq.isLoaded()) {
         const waveseq& window = *velmora::forms().waveseq.get();

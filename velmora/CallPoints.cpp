@@ -1,22 +1,12 @@
 #include "velmora/CallPoints.h"
 
 #include "velmora/Forms.h"
-#include "velmora/files/WaveSequenceBankFile.h"
 #include "velmora/librarian/MicroTuneScale.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/midi/ReceivePath.h"
-#include "velmora/midi/RequestCallPoints.h"
-#include "velmora/midi/WaveSequenceBank.h"
+#include "velmora/midi/SystemSetupDump.h"
 
 namespace velmora {
-
-namespace {
-
-void installWaveSequenceBankCallPoints() {
-    receiveCallPoints().SaveWaveSequenceBankFile = SaveWaveSequenceBankFile;
-}
-
-} // namespace
 
 // The registry stays out of midi/: the receive path reaches these windows through its call points.
 void installRequestWindowCallPoints() {
@@ -28,11 +18,9 @@ void installRequestWindowCallPoints() {
 }
 
 void installCallPoints() {
-    installRequestCallPoints();
+    receiveCallPoints().DecodeSystemSetupDump = DecodeSystemSetupDump;
     installMicroTuneCallPoints();
     installMultisetCallPoints();
-    installWaveSequenceBankCallPoints();
-    installWaveSequenceDecodeCallPoint();
 }
 
 } // namespace velmora

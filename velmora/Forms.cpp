@@ -1,5 +1,5 @@
 #include "velmora/Forms.h"
-#include "velmora/procedures/WaveSequenceUploads.h"
+#include "velmora/midi/WaveSequenceUploads.h"
 
 #include "velmora/CallPoints.h"
 

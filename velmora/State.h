@@ -39,16 +39,13 @@ struct SynthesizerState {
     int GlobalChannel = 0; // the synthesizer's global MIDI channel 0 .. 15
 };
 
-// The one SysEx sender: callers fill both strings just before each send; they keep their
-// contents afterwards (the dump-wait window sends what a caller left here).
+// What the one SysEx sender sent last, and the requests waiting for their answers.
 struct SenderState {
-    QByteArray SysexFunctionBytes;     // function code and, as a rule, its address bytes
-    QByteArray SysexDataBytes;         // value text, bank and number bytes, or nothing
     // The last System Exclusive message handed to the output, exactly as handed: kept here, not
     // only in the output, which goes with the ports whenever they are set up anew.
     QByteArray LastSysexSent;
-    // What the synthesizer's replies are for: every request waiting for its answer, and the tag as it
-    // was set last (tag::Idle when none).
+    // What the synthesizer's replies are for: every request waiting for its answer, and the records
+    // of those that ended.
     PendingRequests TransferState;
 };
 
@@ -292,6 +289,9 @@ struct MicroTuneState {
 struct WaveSequenceState {
     int OpenWaveSequenceNumber = 0; // 0 .. 31
     int OpenWaveSequenceBank = -1;  // the BankCode asked for; only that bank is decoded
+    // The editor's request for that bank, while it may wait (0: none): it ends with the editor, or
+    // when an upload replaces the sequence.
+    int OpenWaveSequenceRequest = 0;
     StepFieldColumns WaveSequenceSteps;
     int FreeStepBase = 0;
     // The step the synthesizer edits, as the last step select (178) named it, counted from 1; 0 when
@@ -345,6 +345,10 @@ struct MainWindowState {
     QString pnkpat;
     QString spat;
     QString patlab;
+    // Where the current performance and patch are, as the labels above show them; none before a
+    // bank was shown for them.
+    std::optional<ItemPlace> PerformancePlace;
+    std::optional<ItemPlace> PatchPlace;
     // The sorted name lists, one per bank list 1 .. 12 (element 0 unused): 50 performance and 35
     // patch entries of the name cache's records, the number first.
     std::array<QStringList, BankListCount + 1> comboperf{};

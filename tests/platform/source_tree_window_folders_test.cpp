@@ -1,3 +1,4 @@
+#include "source_tree_files.h"
 #include "support/common/OutputFolders.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -20,6 +24,17 @@ struct WindowFolderRule {
     QStringList exempt;  // files that may include them, relative to the program's folder
 };
 
+// The files of `rule.program` below `root`, relative to its folder, in path order.
+QStringList programFiles(const QString& root, const WindowFolderRule& rule) {
+    const QDir programFolder(root + '/' + rule.program);
+    QStringList files;
+    QDirIterator found(programFolder.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files.append(programFolder.relativeFilePath(found.next()));
+    files.sort();
+    return files;
+}
+
 // Every include of a window folder in a file of `rule.program` below `root` that is neither in a
 // window folder nor exempt, as "<file>:<line>: <include>", in path order.
 QStringList windowFolderIncludesBelowTheWindows(const QString& root, const WindowFolderRule& rule) {
@@ -27,13 +42,8 @@ QStringList windowFolderIncludesBelowTheWindows(const QString& root, const Windo
         QStringLiteral("^\\s*#\\s*include\\s*[\"<]%1/(%2)/")
             .arg(QRegularExpression::escape(rule.program), rule.windows.join('|')));
     const QDir programFolder(root + '/' + rule.program);
-    QStringList files;
-    QDirIterator found(programFolder.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext())
-        files.append(programFolder.relativeFilePath(found.next()));
-    files.sort();
     QStringList offending;
-    for (const QString& file : files) {
+    for (const QString& file : programFiles(root, rule)) {
         if (rule.exempt.contains(file) || rule.windows.contains(file.section('/', 0, 0))) continue;
         QFile source(programFolder.filePath(file));
         if (!source.open(QIODevice::ReadOnly)) {
@@ -51,36 +61,146 @@ QStringList windowFolderIncludesBelowTheWindows(const QString& root, const Windo
     return offending;
 }
 
+// Every window class of `rule.program` below `root` declared outside its window folders, as
+// "<program>/<header>: <class>", in path order. The top level (the registry) holds none either.
+QStringList windowClassesOutsideTheWindowFolders(const QString& root, const WindowFolderRule& rule) {
+    QStringList found;
+    for (const QString& file : programFiles(root, rule)) {
+        if (!file.endsWith(QLatin1String(".h")) || rule.windows.contains(file.section('/', 0, 0))) continue;
+        for (const QString& window : sourcetree::windowClassesDeclaredIn(root + '/' + rule.program + '/' + file))
+            found.append(rule.program + '/' + file + QStringLiteral(": ") + window);
+    }
+    return found;
+}
+
+// The includes between the folders below the windows of `rule.program` (every folder of its own
+// but the window folders; the top level is none) that lie on a cycle: "<program>/<from> ->
+// <program>/<to>" for each folder that includes another which, through any number of folders,
+// includes it back. Sorted. Such folders can only be understood and tested together.
+QStringList includeCyclesBelowTheWindows(const QString& root, const WindowFolderRule& rule) {
+    const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]%1/(\\w+)/")
+                                         .arg(QRegularExpression::escape(rule.program)));
+    std::map<QString, std::set<QString>> includes;
+    for (const QString& file : programFiles(root, rule)) {
+        const QString folder = file.section('/', 0, 0);
+        if (!file.contains('/') || rule.windows.contains(folder)) continue;
+        QFile source(root + '/' + rule.program + '/' + file);
+        if (!source.open(QIODevice::ReadOnly)) continue;
+        for (const QString& line : QString::fromUtf8(source.readAll()).split('\n')) {
+            const QString to = include.match(line).captured(1);
+            if (!to.isEmpty() && to != folder && !rule.windows.contains(to)) includes[folder].insert(to);
+        }
+    }
+    const auto reaches = [&includes](const QString& from, const QString& to) {
+        std::set<QString> seen{from};
+        QStringList next{from};
+        while (!next.isEmpty()) {
+            const QString folder = next.takeLast();
+            for (const QString& included : includes[folder]) {
+                if (included == to) return true;
+                if (seen.insert(included).second) next.append(included);
+            }
+        }
+        return false;
+    };
+    QStringList cycles;
+    for (const auto& [from, tos] : std::map(includes))
+        for (const QString& to : tos)
+            if (reaches(to, from))
+                cycles.append(QStringLiteral("%1/%2 -> %1/%3").arg(rule.program, from, to));
+    return cycles;
+}
+
+// What `found` holds besides `allowed`; and every entry of `allowed` it no longer holds, marked, so
+// that an allowance that has served its time is taken out of the list.
+QStringList beyondTheAllowance(const QStringList& found, const QStringList& allowed) {
+    QStringList beyond;
+    for (const QString& entry : found)
+        if (!allowed.contains(entry)) beyond.append(entry);
+    for (const QString& entry : allowed)
+        if (!found.contains(entry)) beyond.append(QStringLiteral("no longer found, take out of the allowance: ") + entry);
+    return beyond;
+}
+
 const QStringList kWindowWiring = {"Forms.h", "Forms.cpp", "CallPoints.h", "CallPoints.cpp", "main.cpp"};
+
+const WindowFolderRule kHalvaneFolders{"halvane", {"main", "editors", "library", "play"}, kWindowWiring};
+const WindowFolderRule kVelmoraFolders{"velmora", {"librarian", "patch", "effects", "play"}, kWindowWiring};
+
+// Halvane's windows still kept in midi/, being moved to its window folders: empty this list as
+// they move.
+const QStringList kHalvaneWindowClassesBeingMoved = {
+    "halvane/midi/BankPull.h: PullB",
+    "halvane/midi/ComputerKeyboardForm.h: X3KeyPlayingForm",
+    "halvane/midi/MidiSetupWindow.h: MIDI_IOI",
+    "halvane/midi/ReceiveWindow.h: MidiRec",
+    "halvane/midi/TransferWindow.h: X3TransferWindow",
+    "halvane/midi/TransmitWindow.h: MidiTran",
+};
+
+// Halvane's folder includes below the windows still on a cycle, being undone (procedures call midi/
+// and files/ and are never called back; the MIDI layer and the files do not include each other both
+// ways): empty this list as they are undone.
+const QStringList kHalvaneFolderCyclesBeingUndone = {
+    "halvane/files -> halvane/midi",       "halvane/files -> halvane/procedures",
+    "halvane/midi -> halvane/files",       "halvane/midi -> halvane/models",
+    "halvane/midi -> halvane/procedures",  "halvane/models -> halvane/midi",
+    "halvane/models -> halvane/procedures", "halvane/procedures -> halvane/midi",
+    "halvane/procedures -> halvane/models",
+};
+
+TEST(SourceTree, NoWindowClassLivesOutsideAWindowFolder) {
+    const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
+    EXPECT_EQ(windowClassesOutsideTheWindowFolders(root, kVelmoraFolders).join('\n').toStdString(), "");
+    EXPECT_EQ(beyondTheAllowance(windowClassesOutsideTheWindowFolders(root, kHalvaneFolders),
+                                 kHalvaneWindowClassesBeingMoved)
+                  .join('\n')
+                  .toStdString(),
+              "");
+}
+
+TEST(SourceTree, NoIncludeCycleAmongTheFoldersBelowTheWindows) {
+    const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
+    EXPECT_EQ(includeCyclesBelowTheWindows(root, kVelmoraFolders).join('\n').toStdString(), "");
+    EXPECT_EQ(beyondTheAllowance(includeCyclesBelowTheWindows(root, kHalvaneFolders), kHalvaneFolderCyclesBeingUndone)
+                  .join('\n')
+                  .toStdString(),
+              "");
+}
 
 TEST(SourceTree, HalvanesWindowFoldersAreLeaves) {
     // The windows that live in midi/ (the setup and transfer windows) need none of the window folders
     // either: they build on the key-playing base and control helpers that lie below the windows.
-    const WindowFolderRule halvane{"halvane", {"main", "editors", "library", "play"}, kWindowWiring};
-    EXPECT_EQ(windowFolderIncludesBelowTheWindows(QStringLiteral(TESTS_SOURCE_DIR "/.."), halvane),
+    EXPECT_EQ(windowFolderIncludesBelowTheWindows(QStringLiteral(TESTS_SOURCE_DIR "/.."), kHalvaneFolders),
               QStringList{});
 }
 
 TEST(SourceTree, VelmorasWindowFoldersAreLeaves) {
-    // The windows kept in midi/ and files/ (the MIDI setup, the dump wait, the settings editor) build
-    // on the key-playing base, the pointer hints and the window placement, which lie below the windows.
-    const WindowFolderRule velmora{"velmora", {"librarian", "patch", "effects", "play"}, kWindowWiring};
-    EXPECT_EQ(windowFolderIncludesBelowTheWindows(QStringLiteral(TESTS_SOURCE_DIR "/.."), velmora),
+    EXPECT_EQ(windowFolderIncludesBelowTheWindows(QStringLiteral(TESTS_SOURCE_DIR "/.."), kVelmoraFolders),
               QStringList{});
+}
+
+// A test's own folder for a small tree, emptied.
+QString emptyTreeFolder(const QString& name) {
+    const QString root = testsupport::ownFolderIn(name);
+    QDir(root).removeRecursively();
+    return root;
+}
+
+// Writes a file of a small tree, its folders made as needed.
+void writeTreeFile(const QString& root, const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(root + '/' + path).path());
+    QFile file(root + '/' + path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
 }
 
 // The check itself, on a small tree: it names each include of a window folder below the windows
 // with its file and line, and passes over the window folders, the exempt files, other rooms'
 // includes and a folder whose name only begins like a window folder's.
 TEST(SourceTree, WindowFolderCheckNamesEachIncludeBelowTheWindows) {
-    const QString root = testsupport::ownFolderIn(QStringLiteral("source-tree-output"));
-    QDir(root).removeRecursively();
-    const auto write = [&root](const QString& path, const QByteArray& text) {
-        QDir().mkpath(QFileInfo(root + '/' + path).path());
-        QFile file(root + '/' + path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
+    const QString root = emptyTreeFolder(QStringLiteral("source-tree-output"));
+    const auto write = [&root](const QString& path, const QByteArray& text) { writeTreeFile(root, path, text); };
     write("prog/midi/Sender.cpp", "#include \"prog/midi/Sender.h\"\n"
                                   "#include \"prog/data/Record.h\"\n"
                                   "#include \"prog/win/Window.h\"\n"
@@ -97,6 +217,30 @@ TEST(SourceTree, WindowFolderCheckNamesEachIncludeBelowTheWindows) {
               (QStringList{"prog/State.h:2: #include \"prog/win/Window.h\"",
                            "prog/midi/Sender.cpp:3: #include \"prog/win/Window.h\"",
                            "prog/midi/Sender.cpp:4: #  include <prog/win/Other.h>"}));
+}
+
+// The two checks on a small tree: a window class is named wherever it is declared outside the
+// window folders (the top level too), and an include between the folders below the windows is named
+// when it lies on a cycle, through any number of folders, while one that only goes down is not, nor
+// one into a window folder.
+TEST(SourceTree, WindowClassAndCycleChecksNameWhatTheyFind) {
+    const QString root = emptyTreeFolder(QStringLiteral("source-tree-cycles"));
+    const auto write = [&root](const QString& path, const QByteArray& text) { writeTreeFile(root, path, text); };
+    write("prog/midi/Wait.h", "class Wait : public forms::Form {};\nclass Helper {};\n");
+    write("prog/midi/Sender.cpp", "#include \"prog/data/Record.h\"\n#include \"prog/steps/Step.h\"\n");
+    write("prog/steps/Step.cpp", "#include \"prog/files/Saver.h\"\n#include \"prog/win/Window.h\"\n");
+    write("prog/files/Saver.cpp", "#include \"prog/midi/Sender.h\"\n#include \"prog/data/Record.h\"\n");
+    write("prog/data/Record.h", "#pragma once\n");
+    write("prog/win/Window.h", "class Shown final : public QMainWindow {};\n#include \"prog/midi/Wait.h\"\n");
+    write("prog/Registry.h", "class Hint : public SmallWindow {};\n#include \"prog/midi/Sender.h\"\n");
+
+    const WindowFolderRule rule{"prog", {"win"}, {}};
+    EXPECT_EQ(windowClassesOutsideTheWindowFolders(root, rule),
+              (QStringList{"prog/Registry.h: Hint", "prog/midi/Wait.h: Wait"}));
+    EXPECT_EQ(includeCyclesBelowTheWindows(root, rule),
+              (QStringList{"prog/files -> prog/midi", "prog/midi -> prog/steps", "prog/steps -> prog/files"}));
+    EXPECT_EQ(beyondTheAllowance({"a", "b"}, {"b", "c"}),
+              (QStringList{"a", "no longer found, take out of the allowance: c"}));
 }
 
 } // namespace

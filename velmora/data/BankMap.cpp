@@ -114,8 +114,13 @@ std::optional<int> displayNumberOfList(int bankList, WsModel model) {
 }
 
 std::optional<int> displayNumberOfPatchList(int bankList, WsModel model) {
-    if (const auto bank = bankOfPatchListAlias(bankList, model)) return bank->displayNumber;
-    return displayNumberOfList(bankList, model);
+    if (const auto bank = bankOfPatchList(bankList, model)) return bank->displayNumber;
+    return std::nullopt;
+}
+
+std::optional<WsBank> bankOfPatchList(int bankList, WsModel model) {
+    if (const auto bank = bankOfPatchListAlias(bankList, model)) return bank;
+    return bankOfList(bankList, model);
 }
 
 QString bankListLabel(int bankList) {

@@ -58,6 +58,8 @@ std::optional<int> patchListBankCode(int bankList, WsModel model);
 // The DisplayBankNumber of a list (a patch list through its alias); none for a list the model lacks.
 std::optional<int> displayNumberOfList(int bankList, WsModel model);
 std::optional<int> displayNumberOfPatchList(int bankList, WsModel model);
+// The bank a patch list shows on the model (through its alias); none for a list the model lacks.
+std::optional<WsBank> bankOfPatchList(int bankList, WsModel model);
 
 // The list number as the part grid and the wave directory show it: "01" .. "11", "RC" for the card.
 QString bankListLabel(int bankList);

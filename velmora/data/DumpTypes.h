@@ -19,6 +19,7 @@ inline constexpr int KorgIdOffset = 1;       // byte 2: 42h
 inline constexpr int ChannelByteOffset = 2;  // byte 3: 30h + global channel
 inline constexpr int ModelByteOffset = 3;    // byte 4: 28h
 inline constexpr int FunctionByteOffset = 4; // byte 5
+inline constexpr int BankCodeOffset = 5;     // byte 6 of a bank dump or request
 
 // The requests that ask for a dump: header, request code, bank code and number where the request
 // needs them, 00 F7.

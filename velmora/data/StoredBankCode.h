@@ -33,6 +33,14 @@ inline constexpr int NameCacheRecordLength = 18;
 int itemsPerBank(ItemKind kind);     // 35 patches, 50 performances
 QString nameCacheFileName(ItemKind); // "wspatch.dtn", "wsperf.dtn"
 
+// Where an item is on the synthesizer, as the wire names it: its bank code and its number in the
+// bank. Labels show it; code passes it on as it is.
+struct ItemPlace {
+    int bankCode = -1;
+    int number = -1;
+    friend bool operator==(const ItemPlace&, const ItemPlace&) = default;
+};
+
 // Where a received item's name goes: the entry of bank list `bankList` (f1.combopatch / f1.comboperf)
 // and the 1-based record of the name-cache file.
 struct NameCacheTarget {

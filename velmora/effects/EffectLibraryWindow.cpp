@@ -16,7 +16,7 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/midi/WaitPointer.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QAction>
 #include <QDir>

@@ -710,9 +710,7 @@ void exf1::sendEffectParameter(int effect, EffectControl control, const QByteArr
     const QByteArray address = s.EffectAddresses(effect)[control];
     if (address.isEmpty()) return;
     SendParameterChange(ParameterChangeMessage::Function, EffectParameter::EditedEffect, withPlus(effect));
-    s.SysexFunctionBytes = address;
-    s.SysexDataBytes = valueText;
-    SendSysexMessage();
+    SendSysexMessage(address, valueText);
 }
 
 void exf1::slotScrollChange(int effect, int slot) {

@@ -3,7 +3,7 @@
 #include "platform/forms/StateChanges.h"
 #include "velmora/data/EffectCatalogue.h"
 #include "velmora/data/EffectSlots.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QFrame>
 #include <QPixmap>

@@ -1,10 +1,11 @@
 #include "velmora/files/BankFiles.h"
 
 #include "velmora/State.h"
+#include "velmora/StatusLine.h"
+#include "velmora/data/BankMap.h"
 #include "velmora/files/CommonDialog.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/midi/BankDumps.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/files/WaveSequenceBankFile.h"
 
 namespace velmora {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int BankTitleLength = 19;
 
 void saveBankFile(ItemKind kind, const QByteArray& bank, const QString& filter) {
-    const qsizetype length = bankDumpLength(kind);
+    const qsizetype length = kind == ItemKind::Patch ? PatchBankFile::Length : PerformanceBankFile::Length;
     if (bank.size() != length) return;
     const std::optional<QString> proposal = bankFileName(kind, quint8(bank[BankCodeOffset]));
     const QString fileName = proposal ? *proposal : programFileDialog().FileName;
@@ -21,6 +22,19 @@ void saveBankFile(ItemKind kind, const QByteArray& bank, const QString& filter) 
 }
 
 } // namespace
+
+std::optional<QString> bankFileLabel(int bankCode) {
+    const auto bank = bankOfCode(bankCode, WsModel::SR);
+    if (!bank || !bank->fileLabel) return std::nullopt;
+    return QString::fromLatin1(bank->fileLabel);
+}
+
+std::optional<QString> bankFileName(ItemKind kind, int bankCode) {
+    const auto label = bankFileLabel(bankCode);
+    if (!label) return std::nullopt;
+    return (kind == ItemKind::Patch ? QStringLiteral("Patch Bank ") : QStringLiteral("Performance Bank ")) +
+           *label + QStringLiteral(".syx");
+}
 
 QString bankSaveDialogTitle(const QString& fileName) {
     return fileName.left(BankTitleLength) + QStringLiteral(" in buffer");
@@ -32,6 +46,23 @@ void SavePatchBankFile() {
 
 void SavePerformanceBankFile() {
     saveBankFile(ItemKind::Performance, state().PerformanceBankData, PerformanceBankFile::Filter);
+}
+
+void SaveArrivedBank(const QByteArray& bank) {
+    if (bank.size() <= FunctionByteOffset) return;
+    switch (quint8(bank[FunctionByteOffset])) {
+    case PatchBankDump::Function:
+        SavePatchBankFile();
+        break;
+    case PerformanceBankDump::Function:
+        SavePerformanceBankFile();
+        break;
+    case WaveSequenceBankDump::Function:
+        SaveWaveSequenceBankFile();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace velmora

@@ -1,11 +1,15 @@
 #pragma once
 
-// Whole patch and performance banks saved to "*.syx" files, as they arrived: the bank handlers offer
-// the save dialog when the bank was asked for to be saved (AnswerUse::Save).
+// Whole patch and performance banks saved to "*.syx" files, as they arrived: a request that asks
+// for a bank to be saved offers the save dialog with its answer (SaveArrivedBank).
 
 #include "velmora/data/DumpTypes.h"
 
+#include "velmora/data/StoredBankCode.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace velmora {
 
@@ -23,6 +27,12 @@ struct PerformanceBankFile {
         QStringLiteral("Sysex Performance Bank(*.syx)|*.syx|All files (*.*)|*.*|");
 };
 
+// "1", "2", "3" or "RC" for the BankCodes 0, 1, 4 and 3: the banks with automatic bank files (RAM
+// 1, 2, 3 and the card), whatever the model.
+std::optional<QString> bankFileLabel(int bankCode);
+// "Patch Bank 1.syx" .. "Performance Bank RC.syx", by BankCode.
+std::optional<QString> bankFileName(ItemKind kind, int bankCode);
+
 // The save dialog's title for a bank: the first 19 characters of the file name it proposes, and
 // " in buffer".
 QString bankSaveDialogTitle(const QString& fileName);
@@ -32,5 +42,8 @@ QString bankSaveDialogTitle(const QString& fileName);
 // keeps the name the dialog holds.
 void SavePatchBankFile();
 void SavePerformanceBankFile();
+// The save dialog of the bank that arrived (`bank`: a patch, performance or wave-sequence bank),
+// kept in its buffer.
+void SaveArrivedBank(const QByteArray& bank);
 
 } // namespace velmora

@@ -3,7 +3,7 @@
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <memory>
 

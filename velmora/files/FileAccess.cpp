@@ -2,7 +2,7 @@
 
 #include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QFileInfo>
 

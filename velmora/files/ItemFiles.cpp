@@ -5,12 +5,8 @@
 #include "velmora/State.h"
 #include "velmora/files/CommonDialog.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/midi/DumpHandlers.h"
-#include "velmora/midi/ReceivePath.h"
-#include "velmora/midi/SysexMessages.h"
-#include "velmora/midi/SysexSender.h"
-#include "velmora/procedures/Message.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/Message.h"
+#include "velmora/StatusLine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,79 +17,6 @@ namespace {
 
 constexpr int ItemFilesSaveDialogFlags = 4098;
 
-void requestItemForSave(quint8 request, const QString& bankLabel, const QString& numberText, ItemKind kind) {
-    VelmoraState& s = state();
-    const auto bankCode = bankCodeOfLabel(bankLabel, static_cast<WsModel>(s.SynthModel));
-    bool numberRead = false;
-    const int number = numberText.toInt(&numberRead);
-    if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return;
-    Ask({AnswerUse::Save, tag::Save, QByteArray(1, char(request)) + char(*bankCode), QByteArray(1, char(number))});
-}
-
-struct ItemFileKind {
-    const char* extension;
-    const QString& filter;
-    const char* title;
-    qsizetype length;
-    quint8 function;
-    QByteArray& buffer;
-};
-
-ItemFileKind patchFile() {
-    return {"wph",           PatchFile::Filter,   "Single Patch File",
-            PatchFile::Length, PatchDump::Function, state().PatchDumpData};
-}
-
-ItemFileKind performanceFile() {
-    return {"wpr",
-            PerformanceFile::Filter,
-            "Single Performance File",
-            PerformanceFile::Length,
-            PerformanceDump::Function,
-            state().PerformanceDumpData};
-}
-
-// The file chosen in the open dialog, when it has the item's exact length and can be sent; the user
-// is told about a file of another length or one that cannot be read. A file of the right length that
-// holds no dump of the item's kind is refused without a word.
-std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
-    startInFolderOfLastFile();
-    CommonDialog& dialog = programFileDialog();
-    dialog.DefaultExt = kind.extension;
-    dialog.FileName = QStringLiteral("*.") + kind.extension;
-    dialog.Filter = kind.filter;
-    dialog.DialogTitle = kind.title;
-    dialog.Flags = forms::FileMustExist;
-    if (!dialog.ShowOpen()) return std::nullopt;
-    const QString path = dialog.FileName;
-    const qint64 length = QFileInfo(path).size();
-    if (length != kind.length) {
-        // The kind's own title: a save dialog answered under this one (its dump arrived meanwhile)
-        // has set the dialog's.
-        ShowWrongFileSize(QString::fromLatin1(kind.title), path, length);
-        return std::nullopt;
-    }
-    const std::optional<QByteArray> file = dialog.readChosenFile(kind.length);
-    if (!file || file->size() != kind.length) {
-        ShowMessage(path + "\n" + FileNotReadText, "Velmora");
-        return std::nullopt;
-    }
-    if (!isLoadableDump(*file, kind.function)) return std::nullopt;
-    return file;
-}
-
-// Sends the file to the synthesizer with the current channel and keeps the dump as sent.
-bool loadItemFile(const ItemFileKind& kind) {
-    const std::optional<QByteArray> file = chooseItemFile(kind);
-    if (!file) return false;
-    state().TransferState.markSent();
-    SendWholeDump(*file);
-    QByteArray sent = *file;
-    sent[ChannelByteOffset] = char(currentHeaderChannelByte());
-    kind.buffer = sent;
-    return true;
-}
-
 } // namespace
 
 bool isLoadableDump(const QByteArray& file, quint8 function) {
@@ -102,14 +25,6 @@ bool isLoadableDump(const QByteArray& file, quint8 function) {
         quint8(file[ModelByteOffset]) != WavestationModel || quint8(file[FunctionByteOffset]) != function)
         return false;
     return MidiioLib::isOneWholeSysex(file);
-}
-
-void RequestPatchForSave() {
-    requestItemForSave(DumpRequest::Patch, state().bnkpat, state().pnkpat, ItemKind::Patch);
-}
-
-void RequestPerformanceForSave() {
-    requestItemForSave(DumpRequest::Performance, state().bnk1, state().pnk1, ItemKind::Performance);
 }
 
 void startInFolderOfLastFile() {
@@ -155,23 +70,6 @@ void SavePerformanceFile() {
 void SavePerformanceFileOf(const QByteArray& dump) {
     saveThroughDialog({"wpr", "*.wpr", PerformanceFile::Filter, "Save Performance - " + state().sper},
                       dump);
-}
-
-void LoadPatchFile() {
-    if (!loadItemFile(patchFile())) return;
-    const forms::StateChanges::Batch oneChange(stateChanges());
-    DecodePatchName();
-    DecodePatchDump();
-}
-
-void LoadPerformanceFile() {
-    if (!loadItemFile(performanceFile())) return;
-    const forms::StateChanges::Batch oneChange(stateChanges());
-    DecodePerformanceName();
-    DecodePerformanceDump();
-    // The grid shows the parts just loaded, all of them sounding.
-    state().partmute = {};
-    stateChanges().changed(StateChange::Performance);
 }
 
 } // namespace velmora

@@ -1,9 +1,8 @@
 #pragma once
 
 // Single patches ("*.wph") and performances ("*.wpr") on disk, kept as the synthesizer's own dump
-// messages byte for byte: "Save Patch/Performance to HD" fetches the current item to be saved
-// (AnswerUse::Save) and its handler offers the save dialog; the loaders check a file's exact length,
-// send it to the synthesizer with the current channel and decode it.
+// messages byte for byte: the save dialogs, the open dialog's check of a file, the texts they say
+// (the requests and loads that use them: procedures/ItemTransfers).
 
 #include "velmora/data/StoredBankCode.h"
 
@@ -40,23 +39,13 @@ inline const QString FileNotReadText = QStringLiteral("File could not be read!")
 // so that it reaches the synthesizer as one message.
 bool isLoadableDump(const QByteArray& file, quint8 function);
 
-// "Save Patch to HD", "Save Performance to HD": ask for the item that the main window shows (bank
-// and number labels) to be saved (AnswerUse::Save). A label that names no bank or no item sends
-// nothing.
-void RequestPatchForSave();
-void RequestPerformanceForSave();
 
-
-// Run by the dump handlers for an answer to be saved: the save dialog for PatchDumpData / PerformanceDumpData.
+// Run by the answer of a request to save: the save dialog for PatchDumpData / PerformanceDumpData.
 void SavePatchFile();
 void SavePerformanceFile();
 // The same save dialogs for a single dump other than the one last sent or received (an item of a bank file).
 void SavePatchFileOf(const QByteArray& dump);
 void SavePerformanceFileOf(const QByteArray& dump);
-
-// "Load Single Patch", "Load Single Performance".
-void LoadPatchFile();
-void LoadPerformanceFile();
 
 // What the save dialogs of the item and bank files are given. An empty file name keeps the one the
 // dialog holds.

@@ -5,11 +5,15 @@
 #include "velmora/files/BankFiles.h"
 #include "velmora/files/CommonDialog.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/midi/BankDumps.h"
-#include "velmora/midi/WaveSequenceBank.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 
 namespace velmora {
+
+std::optional<QString> waveSequenceBankFileName(int bankCode) {
+    const auto label = bankFileLabel(bankCode);
+    if (!label) return std::nullopt;
+    return QStringLiteral("WaveSequence Bank ") + *label + QStringLiteral(".syx");
+}
 
 void SaveWaveSequenceBankFile() {
     const QByteArray bank = state().WaveSequenceBankData;

@@ -1,14 +1,19 @@
 #pragma once
 
 // A whole wave-sequence bank saved to a "*.syx" file as it arrived, offered when the bank was asked
-// for to be saved (AnswerUse::Save).
+// for to be saved (the request's answer opens the dialog).
 
 #include <QString>
+
+#include <optional>
 
 namespace velmora {
 
 inline const QString WaveSequenceBankFileFilter =
     QStringLiteral("Sysex WaveSequence Bank(*.syx)|*.syx|All files (*.*)|*.*|");
+
+// "WaveSequence Bank 1.syx" .. "WaveSequence Bank RC.syx", by BankCode.
+std::optional<QString> waveSequenceBankFileName(int bankCode);
 
 // The save dialog for WaveSequenceBankData, proposing "WaveSequence Bank 1.syx" .. "WaveSequence Bank
 // RC.syx" by the bank; a ROM bank keeps the name the dialog holds.

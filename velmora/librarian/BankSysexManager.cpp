@@ -1,3 +1,4 @@
+#include "velmora/files/BankFiles.h"
 #include "velmora/librarian/BankSysexManager.h"
 
 #include "platform/forms/FileDialogSeam.h"
@@ -13,7 +14,7 @@
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QDir>
 #include <QEvent>
@@ -474,8 +475,11 @@ void unpk::ReceiveEntry(int entry) {
     if (entry >= entries.size() || entries[entry].text.isEmpty()) return;
     showStatus(QStringLiteral("Receiving dump") + entries[entry].text);
     // Awaited while its window is up and, as every dump asked for saving, while its bytes keep coming.
-    Ask({AnswerUse::Save, tag::Save, QByteArray(1, char(entries[entry].request)), QByteArray(1, char(entries[entry].bankCode)),
-         RequestWait::DumpWaitWindow});
+    Ask({.functionBytes = QByteArray(1, char(entries[entry].request)),
+         .dataBytes = QByteArray(1, char(entries[entry].bankCode)),
+         .answered = SaveArrivedBank,
+         .saves = true,
+         .wait = RequestWait::DumpWaitWindow});
     SSPanel1->hide();
     showStatus(QString());
 }

@@ -8,7 +8,7 @@
 
 #include "velmora/files/CommonDialog.h"
 #include "velmora/data/AppendedSysexFile.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QComboBox>
 

@@ -8,7 +8,7 @@
 #include "velmora/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QFont>
 #include <QGridLayout>

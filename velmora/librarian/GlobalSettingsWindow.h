@@ -2,7 +2,7 @@
 
 #include "velmora/midi/SystemSetupDump.h"
 #include "platform/forms/StateChanges.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <array>
 

@@ -7,7 +7,8 @@
 #include "velmora/data/DumpTypes.h"
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/ItemTransfers.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/librarian/ToolButtons.h"
@@ -19,8 +20,8 @@
 #include "velmora/midi/SystemSetupDump.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/OscillatorPanel.h"
-#include "velmora/midi/ComputerKeyboard.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/Message.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #include "velmora/librarian/MainWindow.h"
+#include "velmora/midi/DumpHandlers.h"
 
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
@@ -13,7 +14,7 @@
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/NameCacheFile.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/MainMenus.h"
@@ -21,7 +22,7 @@
 #include "velmora/PointerHints.h"
 #include "velmora/WindowPlacement.h"
 #include "velmora/librarian/WriteDialog.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/librarian/DumpWaitWindow.h"
 #include "velmora/midi/PartParameters.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
@@ -30,10 +31,10 @@
 #include "velmora/midi/WritesAtTheEnd.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/WaveSelectWindow.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 #include "velmora/play/PianoKeys.h"
-#include "velmora/procedures/GlobalChannel.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/midi/GlobalChannel.h"
+#include "velmora/Message.h"
 #include "velmora/procedures/WriteCompletion.h"
 
 #include <QAction>
@@ -587,8 +588,7 @@ void f1::choosePatch(int bankList, bool showLabels) {
     s.PartPatchIndex[part] = partPatchIndex(bankList, position);
     if (showLabels) {
         s.spat = partPatchText(s.PartPatchIndex[part]).mid(6).left(ItemNameBoxLength);
-        s.pnkpat = itemNumberText(position);
-        if (const auto shown = displayNumberOfPatchList(bankList, m)) s.bnkpat = QString::number(*shown);
+        ShowPatchPlace(bankList, position);
         s.patlab = s.bnkpat + u':' + s.pnkpat + u' ' + s.spat;
     }
     tellOwnChange(StateChange::Performance | StateChange::Patch);

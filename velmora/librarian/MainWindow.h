@@ -4,9 +4,9 @@
 #include "platform/forms/StateChanges.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/midi/HeldMessage.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 #include "velmora/procedures/PartPatches.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "velmora/librarian/MessageWindow.h"
 
 #include "velmora/Forms.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 
 namespace velmora {

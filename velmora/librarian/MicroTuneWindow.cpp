@@ -12,7 +12,7 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -166,7 +166,6 @@ void tune::smldClick() {
     const std::optional<QByteArray>& file = opened->content;
     const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneDump::Length));
     if (!held) return;
-    s.TransferState.markSent();
     SendWholeDump(*held);
     s.SystemDumpData = *held;
     TakeHeldMicroTuneScale();

@@ -9,7 +9,7 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 namespace velmora {
 
@@ -78,14 +78,6 @@ void SendEditedMultiset(int set) {
     SendParameterChange(ParameterChangeMessage::Function, EditedMultisetParameter, signedValueText(set));
 }
 
-void ShowArrivedMultisetBank(WsModel model, AnswerUse use) {
-    if (!ParseMultiset(model) || use != AnswerUse::ChooseMultiset) return;
-    // The synthesizer still edits the set chosen before "Get"; it now edits the set shown. A bank
-    // that answers no "Get" (one sent from the panel, or one whose "Get" ended with a change of the
-    // channel or the output) chooses nothing.
-    SendEditedMultiset(state().CurrentMultisetNumber);
-}
-
 void DecodeMultisetEffects(const UnpackedEffectBlock& block) {
     VelmoraState& s = state();
     s.UnpackedEffects = block;
@@ -126,7 +118,11 @@ void RequestMultisetBank() {
     s.CurrentMultisetNumber = 0;
     // Whatever bank arrives is decoded; only the one asked for also chooses the set the
     // synthesizer edits.
-    Ask({AnswerUse::ChooseMultiset, tag::Multisets, QByteArray(1, char(DumpRequest::Multisets)), QByteArray()});
+    // The synthesizer still edits the set chosen before "Get"; once its bank has been decoded it
+    // edits the set shown. A bank that answers no "Get" (one sent from the panel, or one whose
+    // "Get" ended with a change of the channel or the output) chooses nothing.
+    Ask({.functionBytes = QByteArray(1, char(DumpRequest::Multisets)),
+         .answered = [](const QByteArray&) { SendEditedMultiset(state().CurrentMultisetNumber); }});
     // The set the answer is shown from is the first: the choice list marks it from now on, the
     // window that asked too.
     stateChanges().changed(StateChange::Multisets);
@@ -216,9 +212,9 @@ QString multisetStoreHint(WsModel model) {
 
 void installMultisetCallPoints() {
     ReceiveCallPoints& receive = receiveCallPoints();
-    receive.ParseMultisetEX = [](AnswerUse use) { ShowArrivedMultisetBank(WsModel::EX, use); };
-    receive.ParseMultisetAD = [](AnswerUse use) { ShowArrivedMultisetBank(WsModel::AD, use); };
-    receive.ParseMultisetSR = [](AnswerUse use) { ShowArrivedMultisetBank(WsModel::SR, use); };
+    receive.ParseMultisetEX = [] { return ParseMultiset(WsModel::EX); };
+    receive.ParseMultisetAD = [] { return ParseMultiset(WsModel::AD); };
+    receive.ParseMultisetSR = [] { return ParseMultiset(WsModel::SR); };
     receive.ListMultisetNamesSR = ListMultisetNamesSR;
 }
 

@@ -24,9 +24,7 @@ bool ParseMultiset(WsModel model);
 // opens, which closes the editor whether or not it was ever shown. It lives on in the synthesizer or
 // in its file; edits never changed it here.
 void DropHeldMultisetBank();
-// A bank from the synthesizer, decoded as above; when it answers "Get" (AnswerUse::ChooseMultiset),
-// the set shown becomes the one the synthesizer edits (parameter 28).
-void ShowArrivedMultisetBank(WsModel model, AnswerUse use);
+
 // Parameter 28 = "+" and `set`: the multiset the synthesizer's multiset edits go to.
 void SendEditedMultiset(int set);
 // The record's effect block into UnpackedEffects, the effects editor's settings and its slot values;

@@ -13,7 +13,7 @@
 #include "velmora/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -183,16 +183,14 @@ void mulsel::renClick() {
     const QString number = mtsl->item(index)->text().left(2);
     // The list names the set as the synthesizer got the name.
     const QString name = nameAsSent(rnt->text());
-    VelmoraState& s = state();
-    s.SysexFunctionBytes = parameterAddress(ParameterChangeMessage::FrontPanelFunction, MultisetNameParameter);
-    s.SysexDataBytes = name.toLatin1();
-    SendSysexMessage();
+    SendSysexMessage(parameterAddress(ParameterChangeMessage::FrontPanelFunction, MultisetNameParameter),
+                     name.toLatin1());
     // The list names the set anew at its number; the held bank keeps the old name.
     QStringList entries;
     for (int row = 0; row < mtsl->count(); ++row)
         entries.append(mtsl->item(row)->text());
     entries[index] = number + QStringLiteral("    ") + name;
-    s.MultisetListEntries = entries;
+    state().MultisetListEntries = entries;
     stateChanges().changed(StateChange::Multisets, this);
     ListClicksOpen = false;
     showData();

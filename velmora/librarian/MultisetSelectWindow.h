@@ -3,7 +3,7 @@
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 #include "velmora/State.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QStringList>
 

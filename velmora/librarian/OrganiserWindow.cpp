@@ -1,3 +1,4 @@
+#include "velmora/files/BankFiles.h"
 #include "velmora/librarian/OrganiserWindow.h"
 
 #include "platform/forms/FillingControls.h"
@@ -18,7 +19,7 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 #include "velmora/procedures/WriteCompletion.h"
 
 #include <QGridLayout>
@@ -416,9 +417,10 @@ void util::prepareWrite(const Destination& destination, const QString& name, int
     slot.nameSerial = LastNameSentSerial(slot.patch);
     // The reloads before the source was chosen: one since replaces it in the edit buffer.
     slot.reloadsBefore = EditBufferReloads(slot.patch);
-    copy.write = {AnswerUse::Show, patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance,
-                  QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance)),
-                  QByteArray(1, char(destination.bank)) + char(destination.row), RequestWait::UntilAnswered, slot};
+    copy.write = {.functionBytes = QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance)),
+                  .dataBytes = QByteArray(1, char(destination.bank)) + char(destination.row),
+                  .answered = CompleteAnsweredWrite,
+                  .written = slot};
     const VelmoraState& s = state();
     Timer3->setInterval(interval);
     Timer3->start();
@@ -556,16 +558,18 @@ void util::duodClick() {
     }
     showWaitPointer();
     // A save lapses as an item's does, after a silence; the pointer comes back then at the latest.
-    Ask({AnswerUse::Save, tag::Save, QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank)),
-         QByteArray(1, char(m_sourceBank))});
+    Ask({.functionBytes = QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank)),
+         .dataBytes = QByteArray(1, char(m_sourceBank)),
+         .answered = SaveArrivedBank,
+         .saves = true});
 }
 
 void util::askEditOfPerformance(const QByteArray& functionBytes, const QByteArray& dataBytes) {
     const RequestEnded forget = [window = QPointer<util>(this)](const EndedRequest& ended) {
         if (window) std::erase(window->m_editRequests, ended.request.id);
     };
-    const int request = Ask({AnswerUse::Show, tag::OrganiserEditPerformance, functionBytes, dataBytes,
-                             RequestWait::UntilAnswered, std::nullopt, forget});
+    // Its answer is shown as the synthesizer's own performance.
+    const int request = Ask({.functionBytes = functionBytes, .dataBytes = dataBytes, .ended = forget});
     if (request != 0) m_editRequests.push_back(request);
 }
 

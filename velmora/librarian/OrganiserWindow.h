@@ -10,7 +10,7 @@
 
 #include "platform/forms/StateChanges.h"
 #include "velmora/data/StoredBankCode.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "velmora/librarian/PartGrid.h"
+#include "velmora/midi/DumpHandlers.h"
 
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
@@ -189,9 +190,7 @@ void PartGrid::patchCellClick(int part) {
     const QString cell = partPatchText(s.PartPatchIndex[part]);
     s.spat = cell.mid(6).left(ItemNameBoxLength);
     if (!cell.isEmpty()) {
-        const WsModel model = modelOfSetting(s.SynthModel);
-        if (const auto shown = displayNumberOfPatchList(patch.bankList, model)) s.bnkpat = QString::number(*shown);
-        s.pnkpat = itemNumberText(patch.number);
+        ShowPatchPlace(patch.bankList, patch.number);
         s.patlab = s.bnkpat + u':' + s.pnkpat + u' ' + s.spat;
     }
     m_main.tellOwnChange(StateChange::Patch);

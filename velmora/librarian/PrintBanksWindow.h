@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 class QCheckBox;
 class QPushButton;

@@ -4,7 +4,7 @@
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/data/NoteNames.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/WindowPlacement.h"
 
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/play/ControllerMixerWindow.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/forms/StateChanges.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QByteArray>
 

@@ -7,7 +7,7 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 #include "velmora/procedures/WriteCompletion.h"
 
 #include <QCloseEvent>
@@ -135,10 +135,10 @@ void writec::oksClick() {
     slot.number = destination->number;
     slot.nameSerial = LastNameSentSerial(patch);
     slot.reloadsBefore = EditBufferReloads(patch);
-    const int write = Ask({AnswerUse::Show, patch ? tag::WritePatch : tag::WritePerformance,
-                           QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance)),
-                           QByteArray(1, char(destination->bankCode)) + char(destination->number),
-                           RequestWait::UntilAnswered, slot});
+    const int write = Ask({.functionBytes = QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance)),
+                           .dataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number),
+                           .answered = CompleteAnsweredWrite,
+                           .written = slot});
     hideForm();
     // The SR asks for the write to be confirmed on its panel; a write the stopped output dropped
     // reached no panel.

@@ -15,7 +15,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/StateChanges.h"
-#include "velmora/procedures/WriteChoice.h"
+#include "velmora/midi/WriteChoice.h"
 
 class QComboBox;
 class QLabel;

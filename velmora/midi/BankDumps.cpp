@@ -5,7 +5,7 @@
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/data/NibblePacking.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 #include "velmora/midi/NameCacheWrites.h"
 #include "velmora/midi/ReceivePath.h"
 
@@ -17,29 +17,18 @@ namespace velmora {
 
 namespace {
 
-// The banks with automatic bank files (RAM 1, 2, 3 and the card), whatever the model.
-std::optional<WsBank> writableBank(int bankCode) {
-    const auto bank = bankOfCode(bankCode, WsModel::SR);
-    if (!bank || !bank->fileLabel) return std::nullopt;
-    return bank;
-}
-
 struct BankKind {
     ItemKind kind;
     QByteArray& data;
     std::array<QStringList, BankListCount + 1>& lists;
-    const forms::CallPoint<void()>& saveBankFile;
-    QString receivedText;
 };
 
 BankKind patchBank() {
-    return {ItemKind::Patch, state().PatchBankData, state().combopatch, receiveCallPoints().SavePatchBankFile,
-            QStringLiteral(" received...")};
+    return {ItemKind::Patch, state().PatchBankData, state().combopatch};
 }
 
 BankKind performanceBank() {
-    return {ItemKind::Performance, state().PerformanceBankData, state().comboperf,
-            receiveCallPoints().SavePerformanceBankFile, QStringLiteral("Received...")};
+    return {ItemKind::Performance, state().PerformanceBankData, state().comboperf};
 }
 
 int itemLength(ItemKind kind) {
@@ -72,23 +61,14 @@ void listReceivedBank(const BankKind& bank) {
     stateChanges().changed(StateChange::Banks);
 }
 
-void handleBankDump(const BankKind& bank, AnswerUse use) {
+void listAnsweredBank(const BankKind& bank) {
     if (bank.data.size() != bankDumpLength(bank.kind)) return;
     const PendingRequest* answered = state().TransferState.answered();
     // What the synthesizer held before it took a bank the program sent since: the lists show that bank.
-    if (!answered || !answered->overtakenByABankSent) {
-        // The bank's items change together: each window that shows them redraws once.
-        const forms::StateChanges::Batch oneChange(stateChanges());
-        listReceivedBank(bank);
-    }
-    // The wait window of the request it answers went when the request was handed its answer, before
-    // the save dialog, which the user may leave open for as long as they like.
-    if (use == AnswerUse::Save) {
-        bank.saveBankFile();
-        return;
-    }
-    ShowStatus(bank.receivedText);
-    if (use == AnswerUse::ContinuePreload) receiveCallPoints().PreloadNextBank();
+    if (answered && answered->overtakenByABankSent) return;
+    // The bank's items change together: each window that shows them redraws once.
+    const forms::StateChanges::Batch oneChange(stateChanges());
+    listReceivedBank(bank);
 }
 
 } // namespace
@@ -100,18 +80,6 @@ qsizetype bankDumpLength(ItemKind kind) {
 std::optional<int> bankListOfBankDump(int bankCode, WsModel model) {
     if (const auto bank = bankOfCode(bankCode, model)) return bank->bankList;
     return std::nullopt;
-}
-
-std::optional<QString> bankFileLabel(int bankCode) {
-    if (const auto bank = writableBank(bankCode)) return QString::fromLatin1(bank->fileLabel);
-    return std::nullopt;
-}
-
-std::optional<QString> bankFileName(ItemKind kind, int bankCode) {
-    const auto label = bankFileLabel(bankCode);
-    if (!label) return std::nullopt;
-    return (kind == ItemKind::Patch ? QStringLiteral("Patch Bank ") : QStringLiteral("Performance Bank ")) +
-           *label + QStringLiteral(".syx");
 }
 
 QStringList bankDumpEntries(ItemKind kind, const QByteArray& dump) {
@@ -135,12 +103,21 @@ void ListReceivedPerformanceBank() {
     listReceivedBank(performanceBank());
 }
 
-void HandlePatchBankDump(AnswerUse use) {
-    handleBankDump(patchBank(), use);
+void ListPatchBankDump() {
+    listAnsweredBank(patchBank());
 }
 
-void HandlePerformanceBankDump(AnswerUse use) {
-    handleBankDump(performanceBank(), use);
+void ListPerformanceBankDump() {
+    listAnsweredBank(performanceBank());
+}
+
+void ShowBankReceived(const QByteArray& bank) {
+    if (bank.size() <= FunctionByteOffset) return;
+    const quint8 function = quint8(bank[FunctionByteOffset]);
+    if (function == PatchBankDump::Function && bank.size() == PatchBankDump::Length)
+        ShowStatus(QStringLiteral(" received..."));
+    else if (function == PerformanceBankDump::Function && bank.size() == PerformanceBankDump::Length)
+        ShowStatus(QStringLiteral("Received..."));
 }
 
 } // namespace velmora

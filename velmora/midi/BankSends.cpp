@@ -6,7 +6,7 @@
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WaveSequenceBank.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 #include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/data/EffectCatalogue.h"
 #include "velmora/files/NameCacheFile.h"
-#include "velmora/procedures/WriteChoice.h"
-#include "velmora/procedures/WriteCompletion.h"
+#include "velmora/midi/WriteChoice.h"
+#include "velmora/midi/EditBufferNames.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/PerformanceGridText.h"
@@ -33,6 +33,7 @@ struct ItemFields {
     QString& number;
     QString& name;
     QString& status;
+    std::optional<ItemPlace>& place;
     std::array<QStringList, BankListCount + 1>& lists; // 1 .. 12
     MainWindowState::ListEntry& current;
     forms::StateChanges::Kinds change;
@@ -40,20 +41,29 @@ struct ItemFields {
 
 ItemFields patchFields() {
     VelmoraState& s = state();
-    return {ItemKind::Patch, s.bnkpat, s.pnkpat, s.spat, s.patlab, s.combopatch, s.combopatchCurrent,
+    return {ItemKind::Patch, s.bnkpat, s.pnkpat, s.spat, s.patlab, s.PatchPlace, s.combopatch, s.combopatchCurrent,
             StateChange::Patch};
 }
 
 ItemFields performanceFields() {
     VelmoraState& s = state();
-    return {ItemKind::Performance, s.bnk1, s.pnk1, s.sper, s.perflab, s.comboperf, s.comboperfCurrent,
+    return {ItemKind::Performance, s.bnk1, s.pnk1, s.sper, s.perflab, s.PerformancePlace, s.comboperf, s.comboperfCurrent,
             StateChange::Performance};
 }
 
-// The number always; the bank only where the model has a bank of that code (else it stays).
+// The number always; the bank (its label and its code) only where the model shows it (else it stays).
+void showPlace(const ItemFields& c, const std::optional<int>& displayBank, int bankCode, int number) {
+    c.number = itemNumberText(number);
+    if (displayBank) {
+        c.bank = QString::number(*displayBank);
+        c.place = ItemPlace{bankCode, number};
+    } else if (c.place) {
+        c.place->number = number;
+    }
+}
+
 void showLocation(const ItemFields& c, const ItemLocation& location) {
-    c.number = location.numberText;
-    if (location.displayBank) c.bank = QString::number(*location.displayBank);
+    showPlace(c, location.displayBank, location.bankCode, location.number);
     stateChanges().changed(c.change);
 }
 
@@ -92,35 +102,20 @@ void renameEntry(const ItemFields& c, const std::optional<NameCacheTarget>& targ
     stateChanges().changed(c.change | StateChange::Banks);
 }
 
-// The target of the item the fields name: the bank whose label the bank field holds and the number
-// in the number field.
-std::optional<NameCacheTarget> targetOfFields(const ItemFields& c) {
-    bool bankRead = false;
-    bool numberRead = false;
-    const int display = c.bank.toInt(&bankRead);
-    const int number = c.number.toInt(&numberRead);
-    if (!bankRead || !numberRead) return std::nullopt;
+// The target of a written slot, by its bank code and number: only the writable banks.
+std::optional<NameCacheTarget> targetOfWrittenSlot(const WrittenSlot& slot) {
     const WsModel model = dumpHandlersCurrentModel();
-    // Only the writable banks: the fields name the item a write went to.
-    const auto bank = bankOfDisplayNumber(display, model);
+    const auto bank = bankOfCode(slot.bankCode, model);
     if (!bank || !bank->fileLabel) return std::nullopt;
-    return nameCacheTarget(c.kind, bank->bankCode, number, model);
+    return nameCacheTarget(slot.patch ? ItemKind::Patch : ItemKind::Performance, slot.bankCode, slot.number, model);
 }
 
 void sendParameterChanges(const std::array<ParameterChangeParts, 2>& changes) {
-    for (const ParameterChangeParts& change : changes) {
-        state().SysexFunctionBytes = change.functionBytes;
-        state().SysexDataBytes = change.dataBytes;
-        SendSysexMessage();
-    }
+    for (const ParameterChangeParts& change : changes)
+        SendSysexMessage(change.functionBytes, change.dataBytes);
 }
 
 } // namespace
-
-DumpHandlerCallPoints& dumpHandlerCallPoints() {
-    static DumpHandlerCallPoints points;
-    return points;
-}
 
 void DecodePatchName() {
     if (const auto name = decodePatchName(state().PatchDumpData)) {
@@ -172,56 +167,69 @@ void PerformanceMadeCurrent() {
     stateChanges().changed(StateChange::Performance | StateChange::Patch);
 }
 
-void RenamePatchEntry() {
-    const ItemFields c = patchFields();
-    renameEntry(c, targetOfFields(c));
-}
-
-void RenamePerformanceEntry() {
-    const ItemFields c = performanceFields();
-    renameEntry(c, targetOfFields(c));
+void RenameWrittenEntry(const WrittenSlot& slot) {
+    const ItemFields c = slot.patch ? patchFields() : performanceFields();
+    renameEntry(c, targetOfWrittenSlot(slot));
 }
 
 void RenameEntryOfSlot(const WrittenSlot& slot) {
     const ItemFields current = slot.patch ? patchFields() : performanceFields();
     // The slot's own fields, so the current item's stay as they are.
     QString bank = slot.bankLabel;
-    QString number = slot.numberText;
+    QString number = itemNumberText(slot.number);
     QString name = slot.name.left(ItemNameBoxLength);
     QString status;
+    std::optional<ItemPlace> place = ItemPlace{slot.bankCode, slot.number};
     MainWindowState::ListEntry entry = current.current;
-    const ItemFields c{current.kind, bank, number, name, status, current.lists, entry, current.change};
-    renameEntry(c, targetOfFields(c));
+    const ItemFields c{current.kind, bank, number, name, status, place, current.lists, entry, current.change};
+    renameEntry(c, targetOfWrittenSlot(slot));
 }
 
-void HandlePatchDump(AnswerUse use) {
+void ShowPatchPlace(int bankList, int number) {
+    const auto bank = bankOfPatchList(bankList, dumpHandlersCurrentModel());
+    showPlace(patchFields(), bank ? std::optional<int>(bank->displayNumber) : std::nullopt, bank ? bank->bankCode : -1,
+              number);
+}
+
+bool ShowPatchDumpToSave() {
+    const auto location = patchLocation(state().PatchDumpData, dumpHandlersCurrentModel());
+    if (!location) return false; // cut short: nothing is shown or saved
+    const forms::StateChanges::Batch oneChange(stateChanges());
+    showLocation(patchFields(), *location);
+    DecodePatchName();
+    WriteDialogFollowsTheCurrentItem(true, false);
+    return true;
+}
+
+bool ShowPerformanceDumpToSave() {
+    const QByteArray& dump = state().PerformanceDumpData;
+    const auto location = performanceLocation(dump, dumpHandlersCurrentModel());
+    if (!location || !selectReceivedPerformanceChanges(dump)) return false; // cut short: nothing is shown or saved
+    const forms::StateChanges::Batch oneChange(stateChanges());
+    showLocation(performanceFields(), *location);
+    DecodePerformanceName();
+    WriteDialogFollowsTheCurrentItem(false, false);
+    return true;
+}
+
+void HandlePatchDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.PatchDumpData;
     const WsModel model = dumpHandlersCurrentModel();
     const auto location = patchLocation(dump, model);
     if (!location) return; // cut short: nothing is shown, listed, cached or decoded
     const ItemFields c = patchFields();
-    if (use == AnswerUse::Save) {
-        {
-            const forms::StateChanges::Batch oneChange(stateChanges());
-            showLocation(c, *location);
-            DecodePatchName();
-            WriteDialogFollowsTheCurrentItem(true, false);
-        }
-        if (dumpHandlerCallPoints().SavePatchFile) dumpHandlerCallPoints().SavePatchFile();
-    } else {
-        const forms::StateChanges::Batch oneChange(stateChanges());
-        showLocation(c, *location);
-        DecodePatchName();
-        // The synthesizer reloaded its edit buffer: an open write dialog writes this item now.
-        EditBufferReloaded(true, decodePatchName(dump));
-        WriteDialogFollowsTheCurrentItem(true, true);
-        renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
-        DecodePatchDump();
-    }
+    const forms::StateChanges::Batch oneChange(stateChanges());
+    showLocation(c, *location);
+    DecodePatchName();
+    // The synthesizer reloaded its edit buffer: an open write dialog writes this item now.
+    EditBufferReloaded(true, decodePatchName(dump));
+    WriteDialogFollowsTheCurrentItem(true, true);
+    renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
+    DecodePatchDump();
 }
 
-void HandlePerformanceDump(AnswerUse use) {
+void HandlePerformanceDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.PerformanceDumpData;
     const WsModel model = dumpHandlersCurrentModel();
@@ -229,26 +237,16 @@ void HandlePerformanceDump(AnswerUse use) {
     const auto changes = selectReceivedPerformanceChanges(dump);
     if (!location || !changes) return; // cut short: nothing is shown, sent, listed or cached
     const ItemFields c = performanceFields();
-    if (use == AnswerUse::Save) {
-        {
-            const forms::StateChanges::Batch oneChange(stateChanges());
-            showLocation(c, *location);
-            DecodePerformanceName();
-            WriteDialogFollowsTheCurrentItem(false, false);
-        }
-        if (dumpHandlerCallPoints().SavePerformanceFile) dumpHandlerCallPoints().SavePerformanceFile();
-    } else {
-        const forms::StateChanges::Batch oneChange(stateChanges());
-        // Shown and made the synthesizer's current performance, then named, listed and decoded.
-        showLocation(c, *location);
-        sendParameterChanges(*changes);
-        PerformanceMadeCurrent();
-        DecodePerformanceName();
-        EditBufferReloaded(false, decodePerformanceName(dump));
-        WriteDialogFollowsTheCurrentItem(false, true);
-        renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
-        DecodePerformanceDump();
-    }
+    const forms::StateChanges::Batch oneChange(stateChanges());
+    // Shown and made the synthesizer's current performance, then named, listed and decoded.
+    showLocation(c, *location);
+    sendParameterChanges(*changes);
+    PerformanceMadeCurrent();
+    DecodePerformanceName();
+    EditBufferReloaded(false, decodePerformanceName(dump));
+    WriteDialogFollowsTheCurrentItem(false, true);
+    renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
+    DecodePerformanceDump();
 }
 
 } // namespace velmora

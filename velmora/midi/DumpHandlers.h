@@ -6,22 +6,31 @@
 // or state().PerformanceDumpData and then calls the handler. A dump shorter than its fixed length
 // changes nothing anywhere: nothing is shown, cached or sent.
 //
-// The answer to a request that asked for the item to save it to a file (AnswerUse::Save): only its
-// location and name are shown, and the save call point runs.
+// The answer to a request that asked for the item to save it to a file: only its location and name
+// are shown (ShowPatchDumpToSave), and the asker saves it.
 
-#include "platform/forms/CallPoint.h"
 #include "velmora/midi/PendingRequests.h"
 
 #include <functional>
 
 namespace velmora {
 
-// Function 40.
-void HandlePatchDump(AnswerUse use = AnswerUse::Show);
+// Function 40, as the synthesizer sent it by itself.
+void HandlePatchDump();
 
-// Function 49. Also makes the received performance the synthesizer's current one: parameter 2 with
-// "+" and the number, then parameter 0 with the bank code.
-void HandlePerformanceDump(AnswerUse use = AnswerUse::Show);
+// Function 49, as the synthesizer sent it by itself. Also makes the received performance the
+// synthesizer's current one: parameter 2 with "+" and the number, then parameter 0 with the bank code.
+void HandlePerformanceDump();
+
+// Patch `number` of the patch list `bankList` is the current patch: its number, and its bank where
+// the model shows the list (its label and its code, else they stay), into the state; the caller
+// tells the change.
+void ShowPatchPlace(int bankList, int number);
+
+// An item asked for to be saved: its location and name shown, the write dialog told; whether the
+// dump was whole (one cut short shows nothing and is not saved).
+bool ShowPatchDumpToSave();
+bool ShowPerformanceDumpToSave();
 
 // The steps the file loaders use as well; each works on the dump in state() and does nothing when
 // that dump is shorter than its fixed length.
@@ -38,20 +47,13 @@ void DecodePerformanceDump();
 // to the performance left behind, is named no more.
 void PerformanceMadeCurrent();
 
-// After a write: the current item's list entry, status text and name-cache record, from the bank,
-// number and name the state holds for it. Only the item's own bank is touched: a ROM bank, or a bank
-// label the model has no list for, gets no entry and no record.
-void RenamePatchEntry();
-void RenamePerformanceEntry();
+// After a write that made its slot the current item: the current item's list entry, status text and
+// name-cache record, from the number and name the state holds for it, in the slot's bank (its code
+// and number). Only a writable bank is touched: a ROM bank, or a bank the model has no list for,
+// gets no entry and no record.
+void RenameWrittenEntry(const WrittenSlot& slot);
 // The same for a written slot that does not become the current item: its list entry and record
 // take the name it was written under; the current item and the status text stay.
 void RenameEntryOfSlot(const WrittenSlot& slot);
-
-// Where an answer to be saved (AnswerUse::Save) goes on: the item-file savers. Unset: the item is shown and not saved.
-struct DumpHandlerCallPoints {
-    forms::CallPoint<void()> SavePatchFile{"SavePatchFile"};
-    forms::CallPoint<void()> SavePerformanceFile{"SavePerformanceFile"};
-};
-DumpHandlerCallPoints& dumpHandlerCallPoints();
 
 } // namespace velmora

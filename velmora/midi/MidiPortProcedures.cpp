@@ -3,7 +3,7 @@
 #include "velmora/State.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/SelectMemory.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 #include "platform/forms/OutputWaitWindow.h"
 
 namespace velmora {

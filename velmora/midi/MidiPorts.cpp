@@ -6,7 +6,7 @@
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WritesAtTheEnd.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QPointer>
 

@@ -46,14 +46,12 @@ void sendPartValue(int part, PartParameter parameter, int value) {
 void sendPartSelectAndValueAsOne(uint8_t channelByte, int part, PartParameter parameter,
                                  const QByteArray& valueText) {
     // The sender wraps the first message's header and the second one's end; the rest is joined here.
-    VelmoraState& s = state();
-    s.SysexFunctionBytes = parameterAddress(ParameterChangeMessage::Function, PartSelectParameter);
-    s.SysexDataBytes = signedValueText(part + 1);
-    s.SysexDataBytes.append('\0').append(char(SysexEnd));
-    s.SysexDataBytes.append(char(SysexStart)).append(char(KorgId)).append(char(channelByte));
-    s.SysexDataBytes.append(char(WavestationModel));
-    s.SysexDataBytes += parameterAddress(ParameterChangeMessage::Function, parameter) + valueText;
-    SendSysexMessage();
+    QByteArray dataBytes = signedValueText(part + 1);
+    dataBytes.append('\0').append(char(SysexEnd));
+    dataBytes.append(char(SysexStart)).append(char(KorgId)).append(char(channelByte));
+    dataBytes.append(char(WavestationModel));
+    dataBytes += parameterAddress(ParameterChangeMessage::Function, parameter) + valueText;
+    SendSysexMessage(parameterAddress(ParameterChangeMessage::Function, PartSelectParameter), dataBytes);
     rememberPartSelect(part);
 }
 

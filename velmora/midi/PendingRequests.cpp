@@ -49,8 +49,8 @@ int PendingRequests::await(const Request& request, WriteConfirmation confirmatio
     PendingRequest entered;
     entered.asked = request.functionBytes + request.dataBytes;
     entered.answer = answerToRequest(entered.asked);
-    entered.use = request.use;
-    entered.tag = request.tag;
+    entered.answered = request.answered;
+    entered.saves = request.saves;
     entered.wait = request.wait;
     entered.written = request.written;
     entered.ended = request.ended;
@@ -61,14 +61,14 @@ int PendingRequests::await(const Request& request, WriteConfirmation confirmatio
     }
     const AwaitedAnswer& answer = *entered.answer;
     if (!isWrite(answer)) {
-        // The same request asked again for the same use is one request; one that lapsed gives way
-        // to this one.
+        // The same request asked again for the same purpose is one request; one that lapsed gives
+        // way to this one.
         removeWhere(RequestEnd::GaveWay, [&](const PendingRequest& waiting) {
             if (!waiting.answer || *waiting.answer != answer) return false;
-            return waiting.use == request.use || waiting.lapsed;
+            return (waiting.saves == request.saves && waiting.wait == request.wait) || waiting.lapsed;
         });
     } else if (confirmation == WriteConfirmation::OnThePanel) {
-        // The single tag of old stays until another is set: the newer write's YES names its slot.
+        // The newer write's YES names its slot.
         removeWhere(RequestEnd::NewerWrite,
                     [&](const PendingRequest& waiting) { return waiting.answer && isWrite(*waiting.answer); });
     }
@@ -76,31 +76,14 @@ int PendingRequests::await(const Request& request, WriteConfirmation confirmatio
     return enter(std::move(entered));
 }
 
-int PendingRequests::awaitAnyAnswer(AnswerUse use, const QByteArray& tag, RequestEnded ended) {
-    return await(Request(use, tag, {}, {}, RequestWait::UntilAnswered, std::nullopt, std::move(ended)));
+int PendingRequests::awaitAnyAnswer(AnswerCall answered, RequestEnded ended, bool saves) {
+    return await(Request{.answered = std::move(answered), .saves = saves, .ended = std::move(ended)});
 }
 
 int PendingRequests::enter(PendingRequest request) {
     request.id = m_nextId++;
-    if (request.tag != tag::Idle) {
-        m_setTag = request.tag;
-        m_markSet = false;
-    }
     m_requests.push_back(std::move(request));
     return m_requests.back().id;
-}
-
-void PendingRequests::markSent(const QByteArray& mark) {
-    // Read from now on, also by the rest of the handling of the message being handled.
-    if (m_handling) m_handling->tag = mark;
-    m_setTag = mark;
-    m_markSet = mark != tag::Idle;
-}
-
-void PendingRequests::tagNoLongerNames(const QByteArray& tag) {
-    if (m_setTag != tag) return;
-    m_setTag = tag::Idle;
-    m_markSet = false;
 }
 
 void PendingRequests::sent(int id, quint64 number) {
@@ -122,15 +105,7 @@ void PendingRequests::giveWay(const QByteArray& asked) {
 
 void PendingRequests::endRequest(int id, RequestEnd how) {
     const Changing changing(*this);
-    if (!find(id)) return;
-    if (m_handling && m_handling->id == id) m_handling->tag = tag::Idle;
-    const QByteArray tag = find(id)->tag;
     remove(id, how);
-    // The tag as set names no request any more; the one being handled is over once it is handled.
-    const bool othersWait = std::any_of(m_requests.begin(), m_requests.end(), [&](const PendingRequest& request) {
-        return request.tag == tag && !handled(request);
-    });
-    if (!othersWait) tagNoLongerNames(tag);
 }
 
 void PendingRequests::bankSentOverWrites(bool patch, int bankCode,
@@ -182,8 +157,6 @@ void PendingRequests::programEnds() {
                 [](const PendingRequest& request) { return !request.answer || !isWrite(*request.answer); });
     for (PendingRequest& request : m_requests)
         if (request.answer && isWrite(*request.answer)) request.lapse = RequestLapse::Ends;
-    m_setTag = tag::Idle;
-    m_markSet = false;
 }
 
 void PendingRequests::runEnds() {
@@ -193,8 +166,6 @@ void PendingRequests::runEnds() {
         waiting.push_back(request.id);
     for (const int id : waiting)
         remove(id, RequestEnd::RunEnded);
-    m_setTag = tag::Idle;
-    m_markSet = false;
 }
 
 bool PendingRequests::endRequestsOfTheOldAddress() {
@@ -247,9 +218,9 @@ std::vector<PendingRequest> PendingRequests::silentSecond(const CableNow& cable)
     return lapsing;
 }
 
-bool PendingRequests::waitsOutSilence(AnswerUse use) const {
-    return std::any_of(m_requests.begin(), m_requests.end(), [&](const PendingRequest& request) {
-        return request.use == use && request.lapse != RequestLapse::Never && !request.lapsed;
+bool PendingRequests::aSaveWaitsOutSilence() const {
+    return std::any_of(m_requests.begin(), m_requests.end(), [](const PendingRequest& request) {
+        return request.saves && request.lapse != RequestLapse::Never && !request.lapsed;
     });
 }
 
@@ -267,41 +238,22 @@ bool PendingRequests::handled(const PendingRequest& request) const {
     return m_handling && m_handling->id == request.id;
 }
 
-QByteArray PendingRequests::tag() const {
-    return m_handling ? m_handling->tag : m_setTag;
-}
-
-bool PendingRequests::end(AnswerUse use, RequestEnd how, std::optional<RequestWait> wait) {
-    const Changing changing(*this);
-    std::vector<int> ended;
-    for (const PendingRequest& request : m_requests)
-        if (request.use == use && (!wait || request.wait == *wait)) ended.push_back(request.id);
-    for (const int id : ended)
-        endRequest(id, how);
-    return !ended.empty();
-}
-
-bool PendingRequests::waits(const QByteArray& tag) const {
-    return std::any_of(m_requests.begin(), m_requests.end(),
-                       [&](const PendingRequest& request) { return request.tag == tag; });
-}
-
 PendingRequests::Handling PendingRequests::handledAsUnasked() const {
     const bool requestWaits = std::any_of(m_requests.begin(), m_requests.end(),
                                           [](const PendingRequest& r) { return r.answer.has_value(); });
-    return Handling{std::nullopt, requestWaits, tag::Idle, {}, AnswerUse::Show, std::nullopt};
+    return Handling{std::nullopt, requestWaits, {}, std::nullopt};
 }
 
 std::optional<PendingRequests::Handling> PendingRequests::answerOf(const QByteArray& message) const {
     for (const PendingRequest& request : m_requests)
         if (request.answer && isAnswer(message, *request.answer))
-            return Handling{request.id, false, request.tag, {}, request.use, std::nullopt};
+            return Handling{request.id, false, {}, std::nullopt};
     const Handling unasked = handledAsUnasked();
     const std::optional<quint8> function = functionOf(message);
     const bool dump = function && isDumpFunction(*function);
     if (!(dump && unasked.unasked)) {
         for (const PendingRequest& request : m_requests)
-            if (!request.answer) return Handling{request.id, false, request.tag, {}, request.use, std::nullopt};
+            if (!request.answer) return Handling{request.id, false, {}, std::nullopt};
     }
     // Handled as sent by the synthesizer by itself; the windows of the requests waiting stay.
     return unasked;
@@ -313,6 +265,7 @@ void PendingRequests::remove(int id, RequestEnd how) {
     if (found == m_requests.end()) return;
     RequestEnded call = std::move(found->ended);
     found->ended = nullptr;
+    found->answered = nullptr;
     const bool answered = how == RequestEnd::Answered && m_handling && m_handling->id == id;
     EndedRequest record{*found, how, answered ? m_handling->message : QByteArray()};
     m_requests.erase(found);
@@ -339,31 +292,17 @@ PendingRequests::Answering::~Answering() {
     m_requests.m_handling = m_outer;
 }
 
-AnswerUse PendingRequests::Answering::use() const {
-    return m_requests.m_handling->use;
-}
-
 void PendingRequests::Answering::answered() {
     const Changing changing(m_requests);
     Handling& handling = *m_requests.m_handling;
     if (handling.handedOver) return;
-    if (!handling.id) {
-        // A mark reads until the synthesizer's next message that no request waits for.
-        if (m_requests.m_markSet) m_requests.tagNoLongerNames(m_requests.m_setTag);
-        return;
-    }
+    if (!handling.id) return;
     const PendingRequest* request = m_requests.find(*handling.id);
     if (!request) return;
+    // Handed over with its answer call, which the dispatcher runs once the message is kept.
     handling.handedOver = *request;
     handling.handedOver->ended = nullptr;
-    const QByteArray tag = request->tag;
-    // A confirmed write leaves its dialog's tag set, as the single tag of old stayed; the
-    // organiser's copy is over with it. Any other answer leaves the tag as set idle, once no other
-    // request of its tag waits.
-    const bool tagStays = request->answer && isWrite(*request->answer) && request->written &&
-                          !request->written->organiser;
     m_requests.remove(*handling.id, RequestEnd::Answered);
-    if (!tagStays && !m_requests.waits(tag)) m_requests.tagNoLongerNames(tag);
 }
 
 } // namespace velmora

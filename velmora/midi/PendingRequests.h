@@ -2,7 +2,7 @@
 
 // What the synthesizer's replies are for: the one list of the requests that wait for their answers.
 // Each request says what it asked for, the answer it waits for (its kind, bank and number), what that
-// answer does (its AnswerUse, given by the asker) and, where the asker must learn that it ended, what
+// answer does (the asker's own code) and, where the asker must learn that it ended, what
 // to run then. Several requests wait together: a bank asked for to be saved, writes waiting for their
 // confirmations and a preload chain each get their own answer, whatever was asked for after them. A
 // message no request waits for is one the synthesizer sent by itself and is shown.
@@ -39,29 +39,26 @@
 // then stands for (a save still saves the answer as it came).
 //
 // A request is asked through one call (Ask, in ReceivePath) that sends it and enters it here with
-// what it asked, the answer it waits for (read from what it asked), what that answer does, its wait
-// window if it has one, and its `ended` call; how long it may wait follows from its kind, as the
-// table above gives it. The dispatcher hands a message that answers a request to that request
-// (Answering::answered): the request ends there, once, recorded with the message, and the handler of
-// the message's kind is told what the answer does (Answering::use). A message no request waits for
-// goes to the same handlers as a dump the synthesizer sent by itself. Every request leaves the list
-// in one place, which keeps its record and then, once the list is whole again, runs its `ended` call.
+// its own bytes, the answer it waits for (read from what it asked), what that answer does (its
+// `answered` call, the asker's own code), its wait window if it has one, and its `ended` call; how
+// long it may wait follows from its kind, as the table above gives it. The dispatcher hands a
+// message that answers a request to that request (Answering::answered): the request ends there,
+// once, recorded with the message; the dispatcher does what every message of its kind does (keep,
+// list, cache) and then runs the request's `answered`, as a reply goes to its caller. A message no
+// request waits for, or one whose request passed no call, goes to the unasked handler of its kind,
+// as a dump the synthesizer sent by itself. Every request leaves the list in one place, which keeps
+// its record and then, once the list is whole again, runs its `ended` call. The records tell how
+// each request ended and what answered it.
 //
 // Five dump requests go out without an entry (AskUnlisted): their answer does what the same dump
-// sent by the synthesizer by itself does, so no handler needs to know it was asked for, and an
-// entry would only wait on when the synthesizer is silent (one for every click):
+// sent by the synthesizer by itself does, so no asker needs to be told, and an entry would only
+// wait on when the synthesizer is silent (one for every click):
 //   the main window's performance choice     the performance, which the panel's choice also sends
 //   a part's patch (the performance editor)  the patch, shown as any patch that arrives
 //   the organiser's "Edit" of a patch        the patch, shown as any patch that arrives
 //   Midi / "Global Setup"                    the global setup, decoded for its window whoever asked
 //   the micro-tune window's request          the scales, decoded for that window whoever asked
 // A request of the list that lapsed waiting for the same answer gives way to them (giveWay).
-//
-// The four-character tag each request carries is only what `state().TransferState.tag()` reads (the
-// program's own record of what it waits for, which other code reads): it never decides what an
-// answer does. The list keeps the tag as it was last set, by a request or by a mark of something
-// sent that asks for nothing (markSent); while a message is handled, reading gives the tag of the
-// request it answers.
 
 #include "velmora/midi/RequestAnswers.h"
 
@@ -77,33 +74,10 @@
 
 namespace velmora {
 
-// The tags: what the answer to a request is for.
-namespace tag {
-inline const QByteArray Idle = "xxxx";
-inline const QByteArray Blank = "    ";
-inline const QByteArray Save = "save";
-inline const QByteArray Preload = "prel";
-inline const QByteArray WritePerformance = "svpr";
-inline const QByteArray WritePatch = "svph";
-inline const QByteArray OrganiserPerformance = "ulpr";
-inline const QByteArray OrganiserPatch = "ulpc";
-inline const QByteArray WaveSequenceEdit = "wdat";
-inline const QByteArray OrganiserEditPerformance = "ptsh"; // the organiser's "Edit Performance"
-inline const QByteArray Multisets = "muld";
-// The mark of the oscillator and envelope windows' patch edits, which ask for nothing.
-inline const QByteArray PatchEdit = "pcxs";
-} // namespace tag
-
 // What the answer to a request does besides what every message of its kind does (a dump is kept,
-// listed and cached whoever asked): given by the asker, told by the dispatcher to the handler of the
-// answer's kind.
-enum class AnswerUse {
-    Show,             // as a dump the synthesizer sent by itself
-    Save,             // the item or bank goes to its save dialog instead of the editors
-    ContinuePreload,  // the preload chain asks for its next bank
-    EditWaveSequence, // the wave-sequence editor decodes the sequence it opened
-    ChooseMultiset,   // "Get": the synthesizer is told to edit the set shown
-};
+// listed and cached whoever asked): the asker's own code, run with the message once the dispatcher
+// has done that. A request that passes none has its answer handled as the synthesizer's own.
+using AnswerCall = std::function<void(const QByteArray& message)>;
 
 // Whether a request waits under the dump-wait window: one that does ends with that window's Cancel; a
 // click on the window only closes it, and the request waits on.
@@ -171,20 +145,15 @@ struct EndedRequest;
 // the list is being changed, so it may ask or end requests itself.
 using RequestEnded = std::function<void(const EndedRequest&)>;
 
-// A request to ask: what its answer does, the tag it is read as while it waits, the function and
-// data bytes to send, its wait window if it has one; a write carries the slot it stores into; an
-// asker that must learn when it ended gives what to run then.
+// A request to ask: its own function and data bytes, what its answer does, whether it asks for
+// something to save (its answer goes to a file as it came, and its lapse is told), its wait window if
+// it has one; a write carries the slot it stores into; an asker that must learn when it ended gives
+// what to run then.
 struct Request {
-    Request() = default;
-    Request(AnswerUse use, QByteArray tag, QByteArray functionBytes, QByteArray dataBytes,
-            RequestWait wait = RequestWait::UntilAnswered, std::optional<WrittenSlot> written = std::nullopt,
-            RequestEnded ended = {})
-        : use(use), tag(std::move(tag)), functionBytes(std::move(functionBytes)), dataBytes(std::move(dataBytes)),
-          wait(wait), written(std::move(written)), ended(std::move(ended)) {}
-    AnswerUse use = AnswerUse::Show;
-    QByteArray tag = tag::Idle;
     QByteArray functionBytes;
     QByteArray dataBytes;
+    AnswerCall answered;
+    bool saves = false;
     RequestWait wait = RequestWait::UntilAnswered;
     std::optional<WrittenSlot> written;
     RequestEnded ended;
@@ -196,8 +165,8 @@ struct PendingRequest {
     // None: a request whose answer is not known (awaitAnyAnswer): the next message the synthesizer
     // sends that no other request waits for answers it.
     std::optional<AwaitedAnswer> answer;
-    AnswerUse use = AnswerUse::Show;
-    QByteArray tag;
+    AnswerCall answered; // run with its answer (Request::answered); the record keeps none
+    bool saves = false;  // asked for something to save (Request::saves)
     RequestWait wait = RequestWait::UntilAnswered;
     RequestLapse lapse = RequestLapse::Never;
     // The number of the output message that carries it, once handed to the output: its silence
@@ -247,25 +216,22 @@ struct EndedRequest {
 enum class MessageSource { Synthesizer, Program };
 
 class PendingRequests {
-    // The message being handled: the request it answers and the tag its handlers read.
+    // The message being handled and the request it answers.
     struct Handling {
         std::optional<int> id; // the request answered; none for a message no request waits for
         bool unasked = false;  // while other requests wait
-        QByteArray tag;
         QByteArray message; // the message being handled
-        AnswerUse use = AnswerUse::Show; // what the answer does, as its request said when it came
         // The request it answered, once handed over: ended then, and still read by the handlers.
         std::optional<PendingRequest> handedOver;
     };
 
 public:
     // A request just put on the wire (its function and data bytes as `request` gives them), whose
-    // answer does what `request.use` says. Writes wait in the order sent, each for its own
-    // confirmation (the synthesizer stores and confirms every write, in the order it got them); the
-    // same dump request asked again with the same tag stays one request, and one that lapsed gives
-    // way to this one; any other request waits on beside it. A request of the tag idle does not
-    // change the tag as it was set. Bytes that ask for nothing known here make a request of any
-    // answer (awaitAnyAnswer). Gives the request's id.
+    // answer runs `request.answered`. Writes wait in the order sent, each for its own confirmation
+    // (the synthesizer stores and confirms every write, in the order it got them); the same dump
+    // request asked again for the same purpose (a save, or not; the same wait) stays one request, and
+    // one that lapsed gives way to this one; any other request waits on beside it. Bytes that ask for
+    // nothing known here make a request of any answer (awaitAnyAnswer). Gives the request's id.
     // A write confirmed on the panel (the SR) ends every older write still waiting: the newer
     // write's confirmation names the newer slot.
     int await(const Request& request, WriteConfirmation confirmation = WriteConfirmation::AsStored);
@@ -277,32 +243,13 @@ public:
     // request for the same answer gives way to it, so that answer does what that request does.
     void giveWay(const QByteArray& asked);
 
-    // Something went out that asks for nothing, and the tag says so (`mark`):
-    //   an item file or a micro-tune file loaded      its whole dump went out: blanks
-    //   the write error's message                     the write it ended was refused: blanks
-    //   the oscillator and envelope windows            their selection went out: tag::PatchEdit
-    // No request waits for it, so the messages that follow are handled as they would be without
-    // it: each goes to the request it answers, or is shown as the synthesizer's own. The mark
-    // changes only what the tag reads: `mark` until another tag is set or the next message no
-    // request waits for has been handled.
-    void markSent(const QByteArray& mark = tag::Blank);
     // A request whose answer is not known: the next message no other request waits for answers it
     // (a dump only while no request of a known answer waits, since that dump may be the
-    // synthesizer's own), does what `use` says, and ends there; it is read as `tag` meanwhile. It
-    // never lapses; a newer one takes its place. The program asks none (every request it asks
-    // names its answer); it stands for a request whose bytes were sent some other way. Gives its id.
-    int awaitAnyAnswer(AnswerUse use, const QByteArray& tag, RequestEnded ended = {});
+    // synthesizer's own), runs `answered`, and ends there. It never lapses; a newer one takes its
+    // place. The program asks none (every request it asks names its answer); it stands for a request
+    // whose bytes were sent some other way. Gives its id.
+    int awaitAnyAnswer(AnswerCall answered, RequestEnded ended = {}, bool saves = false);
 
-    // While a message is handled: the tag of the request it answers (idle for a message no request
-    // waits for). Otherwise the tag as it was set last.
-    QByteArray tag() const;
-
-    // Ends every request whose answer does `use` (of the given wait only, when one is given),
-    // recorded as ended `how`; the tag as set goes back to idle when it named them. Whether any
-    // request ended.
-    bool end(AnswerUse use, RequestEnd how, std::optional<RequestWait> wait = std::nullopt);
-    // Whether a request read as `tag` waits.
-    bool waits(const QByteArray& tag) const;
     // Ends the request `id`, if it still waits.
     void endRequest(int id, RequestEnd how);
     // A whole bank of patches or performances went out to the synthesizer after the writes into it
@@ -318,7 +265,7 @@ public:
     // `RequestSilentSeconds` of silence after it left, the SR's as well.
     void programEnds();
     // The program's end is over: every request still waiting ends with the run, so that no answer
-    // of it names a slot for the next run; the tag as set goes back to idle.
+    // of it names a slot for the next run.
     void runEnds();
     // The dump-wait window's Cancel: every request under it ends.
     bool endUnderWaitWindow();
@@ -335,8 +282,8 @@ public:
     // requests left, holds the limits the arriving message holds, and starts again the whole span
     // of those a message held until its last byte.
     void heard(const CableNow& cable);
-    // Whether a request whose answer does `use` still waits out its silence before it lapses.
-    bool waitsOutSilence(AnswerUse use) const;
+    // Whether a request that asked for something to save still waits out its silence before it lapses.
+    bool aSaveWaitsOutSilence() const;
     // Whether any request counts the silence.
     bool countsSilence() const;
 
@@ -349,8 +296,7 @@ public:
     static constexpr std::size_t EndedRequestsKept = 64;
     const std::deque<EndedRequest>& ended() const { return m_ended; }
 
-    // A message from the synthesizer being handled: picks the request it answers. Reading the tag
-    // meanwhile gives that request's tag. Handled messages nest (a handler may open a modal window
+    // A message from the synthesizer being handled: picks the request it answers. Handled messages nest (a handler may open a modal window
     // under which more messages arrive).
     class Answering {
     public:
@@ -361,9 +307,6 @@ public:
         // handed to the request it answers, which ends here and only here, before its handler runs,
         // so that no message arriving meanwhile (under a save dialog, a message window) takes it again.
         void answered();
-        // What the answer does, as the request it was handed to says; a message no request waits
-        // for is shown.
-        AnswerUse use() const;
         Answering(const Answering&) = delete;
         Answering& operator=(const Answering&) = delete;
 
@@ -393,11 +336,9 @@ private:
     };
 
     std::optional<Handling> answerOf(const QByteArray& message) const;
-    // A message no request waits for: handled with the tag idle, and the requests wait on.
+    // A message no request waits for: the requests wait on.
     Handling handledAsUnasked() const;
     int enter(PendingRequest request);
-    // The tag as set goes back to idle if it is `tag`.
-    void tagNoLongerNames(const QByteArray& tag);
     // Every request leaves the list here, and leaves its record.
     void remove(int id, RequestEnd how);
     void runEndedCalls();
@@ -412,8 +353,6 @@ private:
     std::deque<EndedCall> m_endedCalls;
     int m_changing = 0;
     std::optional<Handling> m_handling;
-    QByteArray m_setTag = tag::Idle;
-    bool m_markSet = false; // the tag as set is a mark of something sent, which no request waits for
     int m_nextId = 1;
 };
 

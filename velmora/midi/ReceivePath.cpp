@@ -10,9 +10,9 @@
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/midi/SysexSender.h"
-#include "velmora/procedures/GlobalChannel.h"
-#include "velmora/procedures/Message.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/midi/GlobalChannel.h"
+#include "velmora/Message.h"
+#include "velmora/StatusLine.h"
 #include "velmora/data/MultisetBank.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
@@ -20,7 +20,6 @@
 #include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/midi/HeldMessage.h"
 #include "velmora/midi/WritesAtTheEnd.h"
-#include "velmora/procedures/WriteCompletion.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -183,71 +182,89 @@ void DispatchSysex(MessageSource source) {
     PendingRequests::Answering answering(s.TransferState, message, source);
     if (!usable(message, model)) return;
     answering.answered();
-    const AnswerUse use = answering.use();
-    if (const PendingRequest* answered = s.TransferState.answered();
-        answered && answered->overtakenByABankSent && use != AnswerUse::Save) {
+    // The asker's own code for its answer; none for a message no request waits for, or a request
+    // whose answer is handled as the synthesizer's own.
+    const PendingRequest* asked = s.TransferState.answered();
+    const AnswerCall answered = asked ? asked->answered : AnswerCall();
+    if (asked && asked->overtakenByABankSent && !asked->saves) {
         // What the synthesizer held before it took a bank the program sent since: the request is
         // answered, and what it does (an editor's decode, the chain's next step) it does with the
         // bank sent, which the synthesizer holds now. A save saves the answer as it came.
-        message = answered->bankSent;
+        message = asked->bankSent;
         s.ReceivedMessage = message;
     }
+    // What every message of its kind does is done below; then its asker's code runs, or what a
+    // message nobody asked for does (`unasked`).
+    const auto thenTheAsker = [&](const std::function<void()>& unasked) {
+        if (answered)
+            answered(message);
+        else if (unasked)
+            unasked();
+    };
 
     switch (receivePathByteAt(message, FunctionByteOffset)) {
     case StatusReply::WriteCompleted:
-        HandleWriteComplete();
+        thenTheAsker({});
         break;
     case StatusReply::WriteError:
         // Once the windows are gone the slot only keeps its name: no window opens.
         if (!s.TakesOnlyWriteConfirmations) ShowWriteError();
+        thenTheAsker({});
         break;
     case PatchDump::Function:
         s.PatchDumpData = message;
         s.ReceivedMessage.clear();
-        HandlePatchDump(use);
+        thenTheAsker(HandlePatchDump);
         break;
     case PerformanceDump::Function:
         s.PerformanceDumpData = message;
         s.ReceivedMessage.clear();
-        HandlePerformanceDump(use);
+        thenTheAsker(HandlePerformanceDump);
         break;
     case PatchBankDump::Function:
         s.PatchBankData = message;
-        HandlePatchBankDump(use);
+        ListPatchBankDump();
+        thenTheAsker([&] { ShowBankReceived(message); });
         break;
     case PerformanceBankDump::Function:
         s.PerformanceBankData = message;
         s.ReceivedMessage.clear();
-        HandlePerformanceBankDump(use);
+        ListPerformanceBankDump();
+        thenTheAsker([&] { ShowBankReceived(message); });
         break;
     case SystemSetupDump::Function:
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
         points.DecodeSystemSetupDump();
         stateChanges().changed(StateChange::Global);
+        thenTheAsker({});
         break;
     case WaveSequenceBankDump::Function:
         s.WaveSequenceBankData = message;
-        HandleWaveSequenceBankDump(use);
+        ListWaveSequenceBankDump();
+        thenTheAsker({});
         break;
     case MultisetBankDump::Function:
         s.MultisetBankData = message;
         s.ReceivedMessage.clear();
-        (model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX)(use);
+        // A bank that cannot be read answers nothing.
+        if ((model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX)()) thenTheAsker({});
         break;
     case MicroTuneDump::Function:
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
         if (message.size() == MicroTuneDump::Length) points.MicroTuneDumpArrived();
         stateChanges().changed(StateChange::Global);
+        thenTheAsker({});
         break;
     case MultisetBankDump::FunctionSR: {
         s.MultisetBankData = message;
         s.ReceivedMessage.clear();
         // The set and the names of one bank: the windows hear one change.
         const forms::StateChanges::Batch oneChange(stateChanges());
-        points.ParseMultisetSR(use);
+        const bool parsed = points.ParseMultisetSR();
         points.ListMultisetNamesSR();
+        if (parsed) thenTheAsker({});
         break;
     }
     default:
@@ -257,13 +274,11 @@ void DispatchSysex(MessageSource source) {
 
 int Ask(const Request& request) {
     VelmoraState& s = state();
-    s.SysexFunctionBytes = request.functionBytes;
-    s.SysexDataBytes = request.dataBytes;
     // A write the stopped output drops never reaches the synthesizer, so nothing will confirm it, and
     // a write never lapses: entered, it would take the confirmation of the next write made once the
     // output is started again, and name its own slot after what that write stored elsewhere.
     if (request.written && ports().moutc.state() == 0) {
-        SendSysexMessage();
+        SendSysexMessage(request.functionBytes, request.dataBytes);
         return 0;
     }
     // The SR stores a write only once its user presses YES, whenever that is.
@@ -277,7 +292,7 @@ int Ask(const Request& request) {
     if (request.wait == RequestWait::DumpWaitWindow)
         requestWindowCallPoints().ShowDumpWait(request);
     else
-        s.TransferState.sent(id, SendSysexMessage());
+        s.TransferState.sent(id, SendSysexMessage(request.functionBytes, request.dataBytes));
     return id;
 }
 
@@ -286,13 +301,10 @@ void RequestsUnderWaitWindowSent(quint64 message) {
 }
 
 void AskUnlisted(const QByteArray& functionBytes, const QByteArray& dataBytes) {
-    VelmoraState& s = state();
-    s.SysexFunctionBytes = functionBytes;
-    s.SysexDataBytes = dataBytes;
     // A request that lapsed for this answer gives way: the answer does what this request does (a
     // save that lapsed never turns the user's choice of its item into a save dialog).
-    s.TransferState.giveWay(functionBytes + dataBytes);
-    SendSysexMessage();
+    state().TransferState.giveWay(functionBytes + dataBytes);
+    SendSysexMessage(functionBytes, dataBytes);
 }
 
 QTimer& requestSilenceTimer() {
@@ -332,7 +344,7 @@ void RequestSilenceTick() {
     const std::vector<PendingRequest> lapsed = s.TransferState.silentSecond(cableNow());
     StopSilenceWhenNoneCounts();
     const bool saveLapsed = std::any_of(lapsed.begin(), lapsed.end(),
-                                        [](const PendingRequest& request) { return request.use == AnswerUse::Save; });
+                                        [](const PendingRequest& request) { return request.saves; });
     if (!saveLapsed) return;
     // A save whose item or bank has not come: said as the wait window says it. It still takes its
     // answer, should that come late.
@@ -364,19 +376,18 @@ void MidiAddressChanged() {
     StopSilenceWhenNoneCounts();
 }
 
-void HandleWriteComplete() {
-    // The oldest write still unconfirmed: the synthesizer confirms in the order it got them.
+std::optional<WrittenSlot> ConfirmedWrite(const QByteArray& answer) {
+    // The oldest write still unconfirmed: the synthesizer confirms in the order it got them. Its
+    // slot as it stands now: a bank sent over it since renamed it.
     const PendingRequest* write = state().TransferState.answered();
-    if (!write || !write->written) return;
-    const WrittenSlot slot = *write->written;
-    // The destination becomes the current item only now that it is written.
-    CompleteWrite(slot);
-    requestWindowCallPoints().CloseWriteHint();
+    if (!write || !write->written || answer.size() <= FunctionByteOffset ||
+        quint8(answer[FunctionByteOffset]) != StatusReply::WriteCompleted)
+        return std::nullopt;
+    return write->written;
 }
 
 void ShowWriteError() {
     ShowMessage(WriteErrorText, WriteErrorTitle);
-    state().TransferState.markSent();
 }
 
 QString wrongFileSizeText(const QString& dialogTitle, const QString& fileName, qint64 length) {

@@ -3,9 +3,10 @@
 // Everything the synthesizer sends arrives here: the ports hand each whole System Exclusive
 // message to ReceiveSysexMessages, which recognises the device-inquiry reply and passes every other
 // message to DispatchSysex. The dispatcher hands a message that answers a request to that request
-// (TransferState, the list of pending requests), which ends there, keeps the message in the buffer of
-// its kind (state()) and calls the handler of its function code with what the answer does (shown,
-// saved, the chain's next step, the editor's decode). The external keyboard's input is passed
+// (TransferState, the list of pending requests), which ends there, does what every message of its
+// kind does (keeps it in the buffer of its kind in state(), lists and caches a bank) and then runs
+// the request's own `answered` (a save, the chain's next step, the editor's decode), or the unasked
+// handler of its kind for a message no request waits for. The external keyboard's input is passed
 // straight through to the output.
 
 #include "platform/forms/CallPoint.h"
@@ -53,13 +54,13 @@ void ShowDeviceInquiryReply();
 // of a length other than their own, and single dumps shorter than theirs, change nothing: they are
 // neither kept nor handled, so the bank or item held before stays, and the request waits on. A dump
 // that answers none of the requests waiting (Ask) is handled as a dump the synthesizer sent
-// by itself, with the tag idle, and the requests wait on. A message the program sent itself (a bank
+// by itself, and the requests wait on. A multiset bank that cannot be read answers nothing. A message the program sent itself (a bank
 // it sent, taken in as if it had arrived) answers none of them, whatever it is.
 void DispatchSysex(MessageSource source = MessageSource::Synthesizer);
 
-// Asks `request`: its bytes go into SysexFunctionBytes and SysexDataBytes, it waits in the list of
-// pending requests for its own answer (its kind, bank and number) beside every request already
-// waiting, its answer does what `request.use` says, and it is sent; one under the dump-wait window
+// Asks `request`: it waits in the list of pending requests for its own answer (its kind, bank and
+// number) beside every request already waiting, its answer runs `request.answered`, and its bytes
+// are sent; one under the dump-wait window
 // is sent by that window, shown modally here (the call returns once it has closed), which closes
 // when the request ends, before `request.ended` runs. Gives the request's handle; a write the
 // stopped output cannot send waits for nothing and gives 0 (its `ended` never runs).
@@ -107,8 +108,9 @@ RunningRequests WhatRuns();
 // the old address, if ever, and end.
 void MidiAddressChanged();
 
-// The two status replies.
-void HandleWriteComplete();
+// The two status replies. A write's confirmation (`answer`) names the slot of the write it answers,
+// as that slot stands now; none for anything else.
+std::optional<WrittenSlot> ConfirmedWrite(const QByteArray& answer);
 void ShowWriteError();
 
 // An item file of the wrong length: "This file cannot be load as <title> data. <file> has <n> bytes!"
@@ -124,17 +126,12 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
 // belong to other parts of the program; each registers itself here, and an empty one is skipped.
 struct ReceiveCallPoints {
     forms::CallPoint<void()> DecodeSystemSetupDump{"DecodeSystemSetupDump"}; // the global settings window
-    // The multiset editor, told whether the bank answers its "Get".
-    forms::CallPoint<void(AnswerUse)> ParseMultisetEX{"ParseMultisetEX"};
-    forms::CallPoint<void(AnswerUse)> ParseMultisetAD{"ParseMultisetAD"};
-    forms::CallPoint<void(AnswerUse)> ParseMultisetSR{"ParseMultisetSR"};
+    // The multiset editor's decode of the bank kept: whether it could read it.
+    forms::CallPoint<bool()> ParseMultisetEX{"ParseMultisetEX"};
+    forms::CallPoint<bool()> ParseMultisetAD{"ParseMultisetAD"};
+    forms::CallPoint<bool()> ParseMultisetSR{"ParseMultisetSR"};
     forms::CallPoint<void()> ListMultisetNamesSR{"ListMultisetNamesSR"};
     forms::CallPoint<void()> MicroTuneDumpArrived{"MicroTuneDumpArrived"};        // the micro-tune window decodes SystemDumpData
-    forms::CallPoint<void()> PreloadNextBank{"PreloadNextBank"};             // the preload chain's next step
-    forms::CallPoint<void()> SavePatchBankFile{"SavePatchBankFile"};           // the bank save dialogs
-    forms::CallPoint<void()> SavePerformanceBankFile{"SavePerformanceBankFile"};
-    forms::CallPoint<void()> SaveWaveSequenceBankFile{"SaveWaveSequenceBankFile"};
-    forms::CallPoint<void()> DecodeWaveSequence{"DecodeWaveSequence"};                   // the wave-sequence editor
 };
 ReceiveCallPoints& receiveCallPoints();
 

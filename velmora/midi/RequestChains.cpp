@@ -2,8 +2,9 @@
 
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
+#include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 #include "velmora/midi/SysexMessages.h"
 
 #include <array>
@@ -55,7 +56,15 @@ void PreloadNextBank() {
     ShowStatus(request->statusText);
     // The step after this one is known before the window waits: its bank's handler runs under it.
     s.PreloadStep = request->nextStep;
-    Ask({AnswerUse::ContinuePreload, tag::Preload, request->functionBytes, request->dataBytes, RequestWait::DumpWaitWindow});
+    Ask({.functionBytes = request->functionBytes,
+         .dataBytes = request->dataBytes,
+         .answered = PreloadBankArrived,
+         .wait = RequestWait::DumpWaitWindow});
+}
+
+void PreloadBankArrived(const QByteArray& bank) {
+    ShowBankReceived(bank);
+    PreloadNextBank();
 }
 
 void PreloadAllRam() {
@@ -68,9 +77,10 @@ void PreloadCardBank(quint8 request) {
         if (kind.request != request) continue;
         ShowStatus(QStringLiteral("Requesting Dump - ") + QLatin1String(kind.text) +
                    QStringLiteral(" Bn Card"));
-        // Its answer is shown as the synthesizer's own bank would be, and the tag as set stays.
-        Ask({AnswerUse::Show, tag::Idle, QByteArray(1, char(request)), QByteArray(1, char(*bankCodeOfList(CardBankList))),
-             RequestWait::DumpWaitWindow});
+        // Its answer is shown as the synthesizer's own bank would be.
+        Ask({.functionBytes = QByteArray(1, char(request)),
+             .dataBytes = QByteArray(1, char(*bankCodeOfList(CardBankList))),
+             .wait = RequestWait::DumpWaitWindow});
     }
 }
 

@@ -2,8 +2,9 @@
 
 // "Preload All Ram": the performance, patch and wave-sequence banks of every RAM bank, requested one
 // after another. The synthesizer answers one request at a time, so the replies drive the chain: each
-// bank handler, once its bank is listed, calls PreloadNextBank, which shows the dump-wait window with
-// the next request (the window sends it and watches for the reply).
+// step's answer, once the dispatcher has listed its bank, runs PreloadBankArrived, which says the
+// bank came and shows the dump-wait window with the next request (the window sends it and watches
+// for the reply).
 
 #include "velmora/data/StoredBankCode.h"
 
@@ -34,6 +35,8 @@ std::optional<PreloadRequest> preloadRequest(int step, WsModel model);
 // Performs the step in PreloadStep. A step without a request sends nothing and ends the chain, so
 // a bank that arrives after "Cancel" never starts it again.
 void PreloadNextBank();
+// A step's own answer: the message area says a bank came (ShowBankReceived), and the next step goes.
+void PreloadBankArrived(const QByteArray& bank);
 
 // The "Preload All Ram" commands: the chain from its first step.
 void PreloadAllRam();
@@ -41,7 +44,7 @@ void PreloadAllRam();
 // Midi / "Preload Card": the card's bank of one kind (DumpRequest PerformanceBank, PatchBank or
 // WaveSequenceBank), asked for with its status text in the dump-wait window. The card bank ends the
 // wait when it arrives, also while an older request (a write not yet confirmed) waits on: that
-// request keeps its tag and what it waits for.
+// request keeps what it waits for.
 void PreloadCardBank(quint8 request);
 
 // The dump-wait window's "Cancel": the chain ends (the window ended its requests).

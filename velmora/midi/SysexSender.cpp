@@ -12,15 +12,12 @@ uint8_t currentHeaderChannelByte() {
     return headerChannelByte(QString::number(HeaderChannelCaptionBase + state().GlobalChannel));
 }
 
-quint64 SendSysexMessage() {
-    const VelmoraState& s = state();
-    return ports().moutc.sendSysex(sysexMessage(currentHeaderChannelByte(), s.SysexFunctionBytes, s.SysexDataBytes));
+quint64 SendSysexMessage(const QByteArray& functionBytes, const QByteArray& dataBytes) {
+    return ports().moutc.sendSysex(sysexMessage(currentHeaderChannelByte(), functionBytes, dataBytes));
 }
 
 void SendParameterChange(uint8_t function, int parameter, const QByteArray& valueText) {
-    state().SysexFunctionBytes = parameterAddress(function, parameter);
-    state().SysexDataBytes = valueText;
-    SendSysexMessage();
+    SendSysexMessage(parameterAddress(function, parameter), valueText);
 }
 
 void SendWholeDump(const QByteArray& stored) {

@@ -5,14 +5,14 @@
 
 namespace velmora {
 
-// The one sender: SysexHeader (channel byte of GlobalChannel, as glb shows it) + SysexFunctionBytes +
-// SysexDataBytes + 00 F7, handed to the output mj.moutc. Callers fill both strings just before;
-// they keep their contents, so sending again repeats the message. A closed output sends nothing.
+// The one sender: SysexHeader (channel byte of GlobalChannel, as glb shows it) + `functionBytes`
+// (the function code and, as a rule, its address bytes) + `dataBytes` (a value text, bank and
+// number bytes, or nothing) + 00 F7, handed to the output mj.moutc. A closed output sends nothing.
 // Gives the output's number of the message, by which the output says when it has left on the cable.
-quint64 SendSysexMessage();
+quint64 SendSysexMessage(const QByteArray& functionBytes, const QByteArray& dataBytes);
 
-// A parameter change through the sender: SysexFunctionBytes = function, parameter low and high
-// bits; SysexDataBytes = the value text (see signedValueText, plainValueText, nameValueText).
+// A parameter change through the sender: the function, parameter low and high bits, then the
+// value text (see signedValueText, plainValueText, nameValueText).
 void SendParameterChange(uint8_t function, int parameter, const QByteArray& valueText);
 
 // Hands a stored whole dump back to the synthesizer with the current channel in its third byte

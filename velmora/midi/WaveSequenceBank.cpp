@@ -6,7 +6,7 @@
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceDump.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WaitPointer.h"
@@ -55,16 +55,6 @@ QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label
     return entries;
 }
 
-std::optional<QString> waveSequenceBankFileName(int bankCode) {
-    const auto label = bankFileLabel(bankCode);
-    if (!label) return std::nullopt;
-    return QStringLiteral("WaveSequence Bank ") + *label + QStringLiteral(".syx");
-}
-
-void installWaveSequenceDecodeCallPoint() {
-    receiveCallPoints().DecodeWaveSequence = DecodeWaveSequence;
-}
-
 void DecodeWaveSequence() {
     VelmoraState& s = state();
     const QByteArray& dump = s.WaveSequenceBankData;
@@ -99,7 +89,7 @@ void DecodeWaveSequence() {
     showDefaultPointer();
 }
 
-void HandleWaveSequenceBankDump(AnswerUse use) {
+void ListWaveSequenceBankDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.WaveSequenceBankData;
     if (dump.size() != WaveSequenceBankDump::Length) return;
@@ -109,20 +99,6 @@ void HandleWaveSequenceBankDump(AnswerUse use) {
     // What the synthesizer held before it took a bank the program sent since (a save's answer):
     // the lists keep the bank sent.
     if (!answered || !answered->overtakenByABankSent) listReceivedWaveSequenceBank(dump, bankCode);
-    ReceiveCallPoints& points = receiveCallPoints();
-    switch (use) {
-    case AnswerUse::Save:
-        points.SaveWaveSequenceBankFile();
-        break;
-    case AnswerUse::ContinuePreload:
-        points.PreloadNextBank();
-        break;
-    case AnswerUse::EditWaveSequence:
-        points.DecodeWaveSequence();
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace velmora

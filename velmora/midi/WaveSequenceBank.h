@@ -2,11 +2,12 @@
 
 // The wave-sequence bank dump (function 54, 32 sequences). What the receive path needs of it: the
 // length check, the listing of the bank's 32 names into the wave directory and its records of
-// wswaves.dtn, the automatic bank file of a writable bank, and the transfer that asked for it.
+// wswaves.dtn, and the automatic bank file of a writable bank; the request that asked for it runs
+// its own code with it (a save, the preload chain's next step, the editor's decode).
 
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/WaveDirectory.h"
-#include "velmora/midi/PendingRequests.h"
+#include "velmora/files/WaveSequenceBankFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,18 +23,14 @@ inline constexpr int WaveSequenceNamesDataOffset = 8528; // data byte of sequenc
 // "S:01:00 name" .. for the 32 sequences; empty unless the dump has its exact length.
 QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label);
 
-// "WaveSequence Bank 1.syx" .. "WaveSequence Bank RC.syx", by BankCode.
-std::optional<QString> waveSequenceBankFileName(int bankCode);
 
-// Run by the dispatcher with the dump in WaveSequenceBankData and what the answer does: listed
-// always, then saved, the preload chain's next step, or the editor's decode.
-void HandleWaveSequenceBankDump(AnswerUse use = AnswerUse::Show);
+// What the dispatcher does with every wave-sequence bank, the dump in WaveSequenceBankData: listed
+// and cached, unless it answers a request that a bank the program sent since has overtaken.
+void ListWaveSequenceBankDump();
 
 // Decodes sequence OpenWaveSequenceNumber of WaveSequenceBankData into the open sequence (its steps,
 // waves, loop and modulation), when the bank is the one the editor asked for, and tells the change:
 // the editors show it from its first step.
 void DecodeWaveSequence();
-// The receive path decodes the bank the editor asked for through DecodeWaveSequence.
-void installWaveSequenceDecodeCallPoint();
 
 } // namespace velmora

@@ -293,7 +293,6 @@ void EnvelopeGraph::LoadSlidersFromArrays() {
 }
 
 void EnvelopeGraph::sendSelect() {
-    state().TransferState.markSent(tag::PatchEdit);
     SendOscillatorSelectEnvelopeForm(CurrentGraph);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/forms/StateChanges.h"
 #include "velmora/data/EnvelopeGeometry.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/patch/PatchSender.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QCheckBox>
 #include <QEvent>

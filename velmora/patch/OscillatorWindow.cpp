@@ -384,9 +384,6 @@ void OscillatorWindow::onLoad() {
 void OscillatorWindow::onActivate() {
     VelmoraState& s = state();
     s.EditOscillator = k;
-    // Only the first window marks the transfer state; the dump-wait window is modal, so nothing can be
-    // awaited when the user reaches this window.
-    if (k == 0) s.TransferState.markSent(tag::PatchEdit);
     SendOscillatorSelectWindowForm(k);
     showData();
 }

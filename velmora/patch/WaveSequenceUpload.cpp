@@ -47,7 +47,7 @@ void WaveSequenceUpload::start(const WaveSequenceFileContent& content) {
         VelmoraState::SequenceAddress{s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber};
     // The bank the editor asked for holds what the synthesizer had before the upload: it no longer
     // answers the editor, so it arrives as one the synthesizer sent by itself and only lists.
-    s.TransferState.end(AnswerUse::EditWaveSequence, RequestEnd::Replaced);
+    s.TransferState.endRequest(std::exchange(s.OpenWaveSequenceRequest, 0), RequestEnd::Replaced);
     m_step = UploadFirstStep;
     m_clock.setInterval(FirstTickDelay);
     m_editor.uploadBegins();

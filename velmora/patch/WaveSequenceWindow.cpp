@@ -1,3 +1,4 @@
+#include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
 #include "platform/forms/FillingControls.h"
@@ -13,7 +14,7 @@
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSelectWindow.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
@@ -340,7 +341,7 @@ void waveseq::onUnload() {
     // Unloaded with the program: nothing is refused any more for an upload that ends here.
     m_upload->stop();
     // Its bank request ends with it: a bank that comes later decodes nothing for a closed editor.
-    state().TransferState.end(AnswerUse::EditWaveSequence, RequestEnd::WindowClosed);
+    state().TransferState.endRequest(std::exchange(state().OpenWaveSequenceRequest, 0), RequestEnd::WindowClosed);
     StopSilenceWhenNoneCounts();
     if (forms().wse.isLoaded()) forms().wse.unload();
 }
@@ -851,8 +852,9 @@ void OpenWaveSequenceEditor(WsModel model) {
         s.WaveSequenceWaves.clear();
     }
     stateChanges().changed(StateChange::WaveSequence);
-    Ask({AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, QByteArray(1, char(DumpRequest::WaveSequenceBank)),
-         QByteArray(1, char(bank->bankCode))});
+    s.OpenWaveSequenceRequest = Ask({.functionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank)),
+                                     .dataBytes = QByteArray(1, char(bank->bankCode)),
+                                     .answered = [](const QByteArray&) { DecodeWaveSequence(); }});
 }
 
 void CountFreeWaveSteps() {

@@ -5,8 +5,8 @@
 #include "velmora/data/WaveSequenceParameterMap.h"
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/patch/WaveSequenceUpload.h"
-#include "velmora/midi/ComputerKeyboard.h"
-#include "velmora/procedures/WaveSequenceUploads.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/WaveSequenceUploads.h"
 
 #include <QMap>
 #include <QString>
@@ -217,7 +217,7 @@ QString OpenWaveSequenceCaption();
 
 // "Edit Wave Sequence" for `model`: show the editor, select oscillator A's sequence form, name the
 // bank and the sequence of SelectedOscillator's wave in the model's directory and ask for the bank
-// for the editor to decode (AnswerUse::EditWaveSequence).
+// for the editor to decode (its request's answer decodes it: DecodeWaveSequence).
 void OpenWaveSequenceEditor(WsModel model);
 
 // Panel 1 of the editor: the free steps of the held bank.

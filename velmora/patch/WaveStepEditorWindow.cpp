@@ -9,7 +9,7 @@
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSequenceWindow.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QFont>
 #include <QFrame>

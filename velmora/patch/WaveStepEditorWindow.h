@@ -2,7 +2,7 @@
 
 #include "platform/forms/StateChanges.h"
 #include "velmora/data/WaveStepGraphs.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QString>
 

@@ -11,8 +11,8 @@
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/ControllerSetFile.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/files/SettingsFile.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/procedures/SettingsFile.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -12,14 +12,14 @@
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/files/SettingsTextBox.h"
 #include "velmora/PointerHints.h"
 #include "velmora/WindowPlacement.h"
 #include "velmora/midi/ProgressMeters.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/play/JoystickPadWindow.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "platform/joystick/Joystick.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QFont>
 #include <QLabel>

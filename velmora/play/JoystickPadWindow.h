@@ -1,7 +1,7 @@
 #pragma once
 
 #include "velmora/midi/HeldMessage.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QLineF>
 #include <QSlider>

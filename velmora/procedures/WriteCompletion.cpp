@@ -3,8 +3,10 @@
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/midi/DumpHandlers.h"
+#include "velmora/midi/EditBufferNames.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/procedures/PartPatches.h"
-#include "velmora/procedures/WriteChoice.h"
+#include "velmora/midi/WriteChoice.h"
 
 namespace velmora {
 
@@ -12,15 +14,12 @@ namespace {
 
 constexpr int PartCount = 8;
 
-WriteState::NameSent& nameSent(bool patch) {
-    return state().EditBufferNameSent[patch ? 1 : 0];
-}
-
 // The slot becomes the current item, as the main window names it.
 void showSlot(const WrittenSlot& slot) {
     VelmoraState& s = state();
     (slot.patch ? s.bnkpat : s.bnk1) = slot.bankLabel;
     (slot.patch ? s.pnkpat : s.pnk1) = slot.numberText;
+    (slot.patch ? s.PatchPlace : s.PerformancePlace) = ItemPlace{slot.bankCode, slot.number};
     (slot.patch ? s.spat : s.sper) = slot.name.left(ItemNameBoxLength);
     if (slot.organiser) return;
     // The write dialog's item is shown from the first page of its lists; a patch from its own entry
@@ -29,39 +28,19 @@ void showSlot(const WrittenSlot& slot) {
     if (!slot.patch) return;
     ++s.combopatchSelectionsEmptied;
     const int part = s.CurrentPart;
-    bool numberRead = false;
-    const int number = slot.numberText.toInt(&numberRead);
-    const auto bank = bankOfDisplayNumber(slot.bankLabel.toInt(), static_cast<WsModel>(s.SynthModel));
-    if (part >= 0 && part < PartCount && bank && numberRead) s.PartPatchIndex[part] = partPatchIndex(bank->bankList, number);
+    const auto bank = bankOfCode(slot.bankCode, static_cast<WsModel>(s.SynthModel));
+    if (part >= 0 && part < PartCount && bank && slot.number >= 0)
+        s.PartPatchIndex[part] = partPatchIndex(bank->bankList, slot.number);
 }
 
 } // namespace
 
-quint64 RememberNameSent(bool patch, const QString& name) {
-    WriteState::NameSent& sent = nameSent(patch);
-    sent = {name, sent.serial + 1, true, std::nullopt, sent.reloads};
-    return sent.serial;
-}
-
-void EditBufferReloaded(bool patch, const std::optional<QString>& name) {
-    WriteState::NameSent& sent = nameSent(patch);
-    sent.inEditBuffer = false;
-    ++sent.reloads;
-    sent.reloadedName = name ? std::optional<QString>(name->left(ItemNameBoxLength)) : std::nullopt;
-}
-
-std::optional<QString> NameInEditBuffer(bool patch) {
-    const WriteState::NameSent& sent = nameSent(patch);
-    if (!sent.inEditBuffer) return sent.reloadedName;
-    return sent.name;
-}
-
-quint64 LastNameSentSerial(bool patch) {
-    return nameSent(patch).serial;
-}
-
-quint64 EditBufferReloads(bool patch) {
-    return nameSent(patch).reloads;
+void CompleteAnsweredWrite(const QByteArray& answer) {
+    // The destination becomes the current item only now that it is written.
+    const std::optional<WrittenSlot> slot = ConfirmedWrite(answer);
+    if (!slot) return;
+    CompleteWrite(*slot);
+    requestWindowCallPoints().CloseWriteHint();
 }
 
 void CompleteWrite(const WrittenSlot& slot) {
@@ -76,7 +55,7 @@ void CompleteWrite(const WrittenSlot& slot) {
         stateChanges().changed(StateChange::CopyWritten);
         return;
     }
-    const WriteState::NameSent& sent = nameSent(slot.patch);
+    const WriteState::NameSent& sent = s.EditBufferNameSent[slot.patch ? 1 : 0];
     // On the A/D and EX a performance that reloaded the edit buffer after the write went out was
     // selected on the synthesizer behind the write (the dump handler selects what arrives): it stays
     // current there. The SR stores the write only when YES is pressed, after that selection.
@@ -86,7 +65,7 @@ void CompleteWrite(const WrittenSlot& slot) {
         RenameEntryOfSlot(slot);
     } else {
         showSlot(slot);
-        slot.patch ? RenamePatchEntry() : RenamePerformanceEntry();
+        RenameWrittenEntry(slot);
         // The edit buffer holds the name sent last: a later write's, or a Cancel's put-back.
         if (sent.serial > slot.nameSerial) (slot.patch ? s.spat : s.sper) = sent.name.left(ItemNameBoxLength);
         // The write dialog, opened again meanwhile, now writes the item shown.

@@ -1,4 +1,5 @@
 #include "velmora/files/CommonDialog.h"
+#include "support/velmora/RequestsWaiting.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "velmora/files/BankFiles.h"
@@ -43,7 +44,7 @@ TEST_F(BankFiles, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWrittenAsItArriv
         const QByteArray bank = c.patch ? wstest::patchBankDump(c.bankCode, {"Kept"})
                                         : wstest::performanceBankDump(c.bankCode, {"Kept"});
         files.queueChoice(homeFile("chosen.syx"));
-        state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
+        state().TransferState.awaitAnyAnswer(SaveArrivedBank, {}, true);
         arrive(bank);
 
         ASSERT_EQ(files.requests.size(), 1u);
@@ -55,14 +56,14 @@ TEST_F(BankFiles, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWrittenAsItArriv
         EXPECT_EQ(save.filter, c.patch ? "Sysex Patch Bank(*.syx)|*.syx|All files (*.*)|*.*|"
                                        : "Sysex Performance Bank(*.syx)|*.syx|All files (*.*)|*.*|");
         EXPECT_EQ(readHomeFile("chosen.syx"), bank);
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+        EXPECT_TRUE(state().TransferState.pending().empty());
     }
 }
 
 TEST_F(BankFiles, ARomBankKeepsTheNameTheDialogHeld) {
     velmora::programFileDialog().FileName = "earlier.syx";
     files.queueChoice(homeFile("rom.syx"));
-    state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
+    state().TransferState.awaitAnyAnswer(SaveArrivedBank, {}, true);
     const QByteArray bank = wstest::patchBankDump(2);
     arrive(bank);
 
@@ -74,13 +75,13 @@ TEST_F(BankFiles, ARomBankKeepsTheNameTheDialogHeld) {
 
 TEST_F(BankFiles, CancelWritesNothingAndKeepsTheBankInItsBuffer) {
     files.queueCancel();
-    state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
+    state().TransferState.awaitAnyAnswer(SaveArrivedBank, {}, true);
     const QByteArray bank = wstest::performanceBankDump(1);
     arrive(bank);
 
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(state().PerformanceBankData, bank);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     // Only the automatic copy of the bank is there.
     EXPECT_EQ(QDir(home.path()).entryList({"*.syx"}), QStringList{"Performance Bank 2.syx"});
 }

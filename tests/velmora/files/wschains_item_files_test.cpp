@@ -1,8 +1,11 @@
 #include "velmora/midi/MidiPorts.h"
+#include "velmora/files/BankFiles.h"
+#include "support/velmora/RequestsWaiting.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "velmora/data/BankMap.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/procedures/ItemTransfers.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -68,10 +71,16 @@ protected:
         connectSynth(2);
         main = &openEditor();
     }
-    // The main window shows item `number` of the bank labelled `bank`.
+    // The main window shows item `number` of the bank labelled `bank`: the labels, and the place
+    // they show (none where they name no bank or number).
     void showItem(bool patch, const QString& bank, const QString& number) {
         (patch ? state().bnkpat : state().bnk1) = bank;
         (patch ? state().pnkpat : state().pnk1) = number;
+        bool numberRead = false;
+        const int item = number.toInt(&numberRead);
+        const auto bankCode = bankCodeOfLabel(bank, static_cast<WsModel>(state().SynthModel));
+        (patch ? state().PatchPlace : state().PerformancePlace) =
+            bankCode && numberRead ? std::optional<ItemPlace>(ItemPlace{*bankCode, item}) : std::nullopt;
         velmora::stateChanges().changed(patch ? velmora::StateChange::Patch : velmora::StateChange::Performance);
     }
     QByteArray& buffer(bool patch) { return patch ? state().PatchDumpData : state().PerformanceDumpData; }
@@ -100,7 +109,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     files.queueChoice(path);
 
     item.requestForSave();
-    EXPECT_EQ(state().TransferState.tag(), tag::Save);
+    EXPECT_TRUE(testsupport::aSaveWaits());
     EXPECT_TRUE(itemSaveTimerRunning());
     EXPECT_EQ(requestSilenceTimer().interval(), 1000); // it ticks until a silence lets it lapse
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
@@ -116,7 +125,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     EXPECT_EQ(save.defaultExt, item.extension);
     EXPECT_EQ(save.fileName, "*." + item.extension);
     EXPECT_EQ(save.flags & 4098, 4098);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_FALSE(itemSaveTimerRunning());
     // Saving shows where the item came from but lists nothing.
     EXPECT_EQ((item.patch ? main->combopatch : main->comboperf)[2]->count(), 0);
@@ -132,7 +141,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     EXPECT_EQ(takeReceived(), QList<QByteArray>{onChannel5});
     EXPECT_EQ(velmora::ports().moutc.lastSysex(), onChannel5 + char(0x7F));
     EXPECT_EQ(buffer(item.patch), onChannel5);
-    EXPECT_EQ(state().TransferState.tag(), tag::Blank);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_EQ((item.patch ? main->spat : main->sper)->text(),
               item.patch ? "Bright Pad 1234" : "Warm Strings 12");
     ASSERT_EQ(files.requests.size(), 2u);
@@ -166,7 +175,7 @@ TEST_P(ItemFileKinds, AFileOfAnotherLengthIsRefusedWithItsSizeAndChangesNothing)
                               " data. " + path + " has " + QString::number(length) + " bytes!"});
         EXPECT_TRUE(takeReceived().isEmpty());
         EXPECT_EQ(buffer(item.patch), "held before");
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+        EXPECT_TRUE(state().TransferState.pending().empty());
     }
 }
 
@@ -229,7 +238,7 @@ TEST_P(ItemFileKinds, TheSaveDialogWritesTheDumpItWasOpenedForWhateverArrivesUnd
     EXPECT_EQ(files.requests[0].title, item.saveTitle);
     EXPECT_EQ(buffer(item.patch), fromPanel);
     EXPECT_EQ((item.patch ? main->patlab : main->perflab)->text().left(9), "1:03 From");
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // "Save ... to HD" waits for the item it asked for (RAM 2, 07): a dump of the other kind, of another
@@ -249,7 +258,7 @@ TEST_P(ItemFileKinds, ASaveRequestWaitsForItsOwnItemPastOtherDumps) {
         SCOPED_TRACE(other.left(7).toHex(' ').toStdString());
         arrive(other);
         EXPECT_TRUE(files.requests.empty());
-        EXPECT_EQ(state().TransferState.tag(), tag::Save);
+        EXPECT_TRUE(testsupport::aSaveWaits());
         EXPECT_TRUE(itemSaveTimerRunning());
     }
     // Taken as sent by itself: the other number is shown and listed, the bank listed.
@@ -263,7 +272,7 @@ TEST_P(ItemFileKinds, ASaveRequestWaitsForItsOwnItemPastOtherDumps) {
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].title, item.saveTitle);
     EXPECT_EQ(readHomeFile(QStringLiteral("kept.") + item.extension), item.storedDump);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_FALSE(itemSaveTimerRunning());
 }
 
@@ -332,7 +341,7 @@ TEST_F(ItemFiles, CancelInTheOpenDialogLoadsNothing) {
     testsupport::drainEvents();
     EXPECT_TRUE(takeReceived().isEmpty());
     EXPECT_EQ(state().PatchDumpData, "held before");
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 TEST_F(ItemFiles, TheOpenDialogStartsInTheFolderOfTheLastFileAndTheSaveDialogFollows) {
@@ -413,6 +422,28 @@ TEST_F(ItemFiles, ARomPatchIsAskedForWithItsBankCode) {
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 10 02 22 00 F7")});
 }
 
+// The patch the user chooses in a patch list is asked for by the code of the list's bank and its
+// number, whatever the labels show: on the SR list 4 is the ROM bank of code 5.
+TEST_F(ItemFiles, APatchChosenInItsListIsAskedForByItsBankCode) {
+    synth->answering = false;
+    setModel(WsModel::SR);
+    for (int n = 0; n < 35; ++n)
+        testsupport::addBankListEntry(main->combopatch[4], QStringLiteral("%1 Rom %1").arg(n, 2, 10, QChar('0')));
+    main->showForm();
+    main->patchnames->show();
+    main->VScroll2->setValue(pageOfList(4, WsModel::SR));
+    testsupport::processPendingEvents();
+    ASSERT_TRUE(testsupport::clickListRow(main->combopatch[4], 6));
+    EXPECT_EQ(main->bnkpat->text(), "4");
+    EXPECT_EQ(main->pnkpat->text(), "06");
+    takeReceived();
+
+    main->mnuSavePatch->trigger();
+    testsupport::drainEvents();
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 10 05 06 00 F7")});
+    EXPECT_EQ(testsupport::requestsWaiting(), QStringList{"10 05 06"});
+}
+
 TEST_F(ItemFiles, ALocationThatNamesNoItemAsksForNothing) {
     struct Case {
         WsModel model;
@@ -433,7 +464,7 @@ TEST_F(ItemFiles, ALocationThatNamesNoItemAsksForNothing) {
         (c.patch ? RequestPatchForSave : RequestPerformanceForSave)();
         testsupport::drainEvents();
         EXPECT_TRUE(takeReceived().isEmpty());
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+        EXPECT_TRUE(state().TransferState.pending().empty());
         EXPECT_FALSE(itemSaveTimerRunning());
     }
 }
@@ -445,7 +476,7 @@ TEST_F(ItemFiles, ASaveRequestThatGetsNoReplyLapsesAndItsLateItemIsSavedNotChose
     synth->answering = false;
     showItem(false, "1", "03");
     RequestPerformanceForSave();
-    ASSERT_EQ(state().TransferState.tag(), tag::Save);
+    ASSERT_TRUE(testsupport::aSaveWaits());
     takeReceived();
 
     silenceRunsOut();
@@ -489,11 +520,11 @@ TEST_F(ItemFiles, AnAnsweredSaveRequestNoLongerLapses) {
     files.queueCancel();
     RequestPerformanceForSave();
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return !files.requests.empty(); }));
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     // Someone else asks for a bank to save meanwhile; the item's time running out leaves it alone.
-    state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
+    state().TransferState.awaitAnyAnswer(SaveArrivedBank, {}, true);
     silenceRunsOut();
-    EXPECT_EQ(state().TransferState.tag(), tag::Save);
+    EXPECT_TRUE(testsupport::aSaveWaits());
     // Cancelled: nothing written, the dump stays in its buffer.
     EXPECT_EQ(QDir(home.path()).entryList({"*.wpr"}), QStringList{});
     EXPECT_EQ(state().PerformanceDumpData.size(), 371);

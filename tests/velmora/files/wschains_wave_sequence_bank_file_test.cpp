@@ -1,4 +1,6 @@
 #include "velmora/files/CommonDialog.h"
+#include "velmora/files/BankFiles.h"
+#include "support/velmora/RequestsWaiting.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/velmora/WaveSequenceBankBuilder.h"
@@ -37,7 +39,7 @@ TEST_F(WaveSequenceBankFile, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWritt
         files.requests.clear();
         const QByteArray bank = wstest::WaveSequenceBankBuilder(c.bankCode, {"Kept"}).chain(3, 7, {{}, {}}).message();
         files.queueChoice(homeFile("chosen.syx"));
-        state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
+        state().TransferState.awaitAnyAnswer(SaveArrivedBank, {}, true);
         arrive(bank);
 
         ASSERT_EQ(files.requests.size(), 1u);
@@ -48,14 +50,14 @@ TEST_F(WaveSequenceBankFile, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWritt
         EXPECT_EQ(save.defaultExt, "syx");
         EXPECT_EQ(save.filter, "Sysex WaveSequence Bank(*.syx)|*.syx|All files (*.*)|*.*|");
         EXPECT_EQ(readHomeFile("chosen.syx"), bank);
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+        EXPECT_TRUE(state().TransferState.pending().empty());
     }
 }
 
 TEST_F(WaveSequenceBankFile, ARomBankKeepsTheNameTheDialogHeldAndCancelWritesNothing) {
     velmora::programFileDialog().FileName = "earlier.syx";
     files.queueCancel();
-    state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
+    state().TransferState.awaitAnyAnswer(SaveArrivedBank, {}, true);
     const QByteArray bank = wstest::waveSequenceBankDump(2);
     arrive(bank);
 
@@ -63,7 +65,7 @@ TEST_F(WaveSequenceBankFile, ARomBankKeepsTheNameTheDialogHeldAndCancelWritesNot
     EXPECT_EQ(files.requests[0].fileName, "earlier.syx");
     EXPECT_EQ(files.requests[0].title, "earlier.syx in buffer");
     EXPECT_EQ(state().WaveSequenceBankData, bank);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     // A ROM bank keeps no automatic copy, and the dialog was cancelled.
     EXPECT_TRUE(QDir(home.path()).entryList({"*.syx"}).isEmpty());
 }

@@ -775,6 +775,7 @@ TEST_F(MainWindowTest, ToolBarSaveWithoutAnItemSendsNothing) {
     velmora::state().bnk1 = "2";
     velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     velmora::state().pnk1 = "07";
+    velmora::state().PerformancePlace = velmora::ItemPlace{1, 7}; // RAM 2, as the labels show it
     velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     main.toolButton("save")->trigger();
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 19 01 07 00 F7")});

@@ -2,7 +2,7 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "velmora/Forms.h"
 #include "velmora/librarian/MessageWindow.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QApplication>
 #include <QKeyEvent>

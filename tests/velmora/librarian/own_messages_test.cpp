@@ -11,10 +11,10 @@
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/StatisticsWindow.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/librarian/DumpWaitWindow.h"
 #include "velmora/patch/CopyWaveSequenceWindow.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,11 +114,7 @@ TEST_F(OwnMessages, NoWindowThatUnloadsWhenLeftIsLeftByItsOwnMessageOrFileDialog
          [] { return velmora::forms().wse.isLoaded(); }},
         {"cws", [] { return static_cast<forms::Form*>(velmora::forms().cws.get()); },
          [] { return velmora::forms().cws.isLoaded(); }},
-        {"state", [] {
-             state().SysexFunctionBytes = QByteArray(1, char(0x1D));
-             state().SysexDataBytes = QByteArray(1, char(0));
-             return static_cast<forms::Form*>(velmora::forms().state.get());
-         },
+        {"state", [] { return static_cast<forms::Form*>(velmora::forms().state.get()); },
          [] { return velmora::forms().state.isLoaded(); }},
     };
     openEditor();

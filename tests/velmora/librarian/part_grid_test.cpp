@@ -12,7 +12,7 @@
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/VelocityZonesWindow.h"
 
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/librarian/MessageWindow.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/play/ControllerWindow.h"
 
 #include <QApplication>

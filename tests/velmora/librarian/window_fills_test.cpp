@@ -8,6 +8,7 @@
 #include "platform/forms/FillingControls.h"
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/procedures/ItemTransfers.h"
 #include "velmora/librarian/KeyboardZonesWindow.h"
 #include "velmora/librarian/PartControlsWindow.h"
 #include "velmora/librarian/VelocityZonesWindow.h"

@@ -1,4 +1,5 @@
 #include "velmora/midi/MidiPorts.h"
+#include "support/velmora/RequestsWaiting.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
@@ -8,7 +9,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
 #include "velmora/patch/WaveSelectWindow.h"
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 #include "platform/forms/OutputWaitWindow.h"
 
 #include <QAction>
@@ -484,10 +485,10 @@ TEST_F(BankManager, AReceiveListEntryAsksForItsBankToSave) {
         testsupport::processPendingEvents(); // the panel is laid out
         EXPECT_FALSE(window.SSPanel1->isHidden());
         QString statusWhileWaiting;
-        QByteArray tagWhileWaiting;
+        bool saveWhileWaiting = false;
         testsupport::runLater([&] {
             statusWhileWaiting = window.statusText();
-            tagWhileWaiting = state().TransferState.tag();
+            saveWhileWaiting = testsupport::aSaveWaits();
             velmora::forms().state.unload();
         });
         QListWidgetItem* entry = window.List1->item(7);
@@ -500,7 +501,7 @@ TEST_F(BankManager, AReceiveListEntryAsksForItsBankToSave) {
         EXPECT_EQ(window.List1->currentRow(), shownRow);
         doubleClickEntry(window, 7);
         EXPECT_EQ(statusWhileWaiting, "Receiving dumpPatch Bank RC");
-        EXPECT_EQ(tagWhileWaiting, tag::Save);
+        EXPECT_TRUE(saveWhileWaiting);
         EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 1C 03 00 F7")});
         EXPECT_TRUE(window.SSPanel1->isHidden());
         EXPECT_EQ(window.statusText(), "");
@@ -553,7 +554,7 @@ TEST_F(BankManager, ABankStillArrivingAfterTheWaitWindowsTimeIsSavedWhole) {
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].title, "Patch Bank RC.syx in buffer");
     EXPECT_EQ(readFile(target), bank);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // Nothing comes: after eight seconds without a byte the wait lapses as every save request's does and
@@ -627,7 +628,7 @@ TEST_F(BankManager, AReceivedBankIsNeverReportedMissingHoweverLongTheSaveDialogS
         EXPECT_EQ(files.requests[0].title, c.dialogTitle);
         EXPECT_EQ(readFile(target), c.bank);
         EXPECT_FALSE(velmora::forms().state.isLoaded());
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+        EXPECT_TRUE(state().TransferState.pending().empty());
     }
 }
 
@@ -641,7 +642,7 @@ TEST_F(BankManager, OnTheExBank3sEmptyPlacesOfTheReceiveListDoNothing) {
                 doubleClickEntry(window, place);
             }
             EXPECT_TRUE(takeReceived().isEmpty());
-            EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+            EXPECT_TRUE(state().TransferState.pending().empty());
         },
         WsModel::EX);
 }
@@ -825,6 +826,7 @@ TEST_F(BankManager, ASaveAskedBehindABankSentCountsItsSilenceFromTheCableAndIsSa
     f1& main = *velmora::forms().f1.get();
     state().bnk1 = "1";
     state().pnk1 = "03";
+    state().PerformancePlace = velmora::ItemPlace{0, 3}; // RAM 1, as the labels show it
     state().sper = "Changed Choir";
     velmora::stateChanges().changed(velmora::StateChange::Performance);
     const QString saved = homeFile("kept.wpr");

@@ -1,4 +1,5 @@
 #include "velmora/midi/MidiPorts.h"
+#include "support/velmora/RequestsWaiting.h"
 #include "velmora/midi/wschains_fixture.h"
 #include "velmora/librarian/organiser_steps.h"
 
@@ -552,7 +553,7 @@ TEST_F(Organiser, AWriteCompletedAfterTheOrganiserClosedRenamesTheWrittenSlot) {
     EXPECT_EQ(main->comboperf[1]->item(9)->text(), shown09);
     EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 10), cached09);
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // Closed before its write request was due, the organiser still sends it when it is due: the copy
@@ -589,7 +590,7 @@ TEST_F(Organiser, SaveBankToHdAsksForTheSourceBankAndSavesWhatArrives) {
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].fileName, "Patch Bank 3.syx");
     EXPECT_EQ(readHomeFile("ram3.syx"), readHomeFile("Patch Bank 3.syx"));
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 TEST_F(Organiser, TheEditButtonAsksForTheSourceItemAndBringsTheMainWindowForward) {
@@ -600,7 +601,7 @@ TEST_F(Organiser, TheEditButtonAsksForTheSourceItemAndBringsTheMainWindowForward
     takeReceived();
     click(window.edp);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 19 01 07 00 F7")});
-    EXPECT_EQ(state().TransferState.tag(), tag::OrganiserEditPerformance);
+    EXPECT_EQ(testsupport::requestsWaiting(), QStringList{"19 01 07"});
     EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
     EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
 
@@ -632,7 +633,7 @@ TEST_F(Organiser, ItsEditRequestEndsWithTheWindow) {
     const RunningRequests running = WhatRuns();
     EXPECT_TRUE(running.idle());
     ASSERT_FALSE(running.ended.empty());
-    EXPECT_EQ(running.ended.back().request.tag, tag::OrganiserEditPerformance);
+    EXPECT_EQ(running.ended.back().request.asked, hexBytes("19 01 07"));
     EXPECT_EQ(running.ended.back().how, RequestEnd::WindowClosed);
 }
 
@@ -825,14 +826,14 @@ TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNo
     }
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return !files.requests.empty(); }));
     EXPECT_EQ(readHomeFile("slow.syx"), bank);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 
     // Nothing comes: the request lapses after the silence, and says so.
     files.requests.clear();
     click(window.duod);
     for (int tick = 0; tick < RequestSilentSeconds - 1; ++tick)
         RequestSilenceTick();
-    EXPECT_EQ(state().TransferState.tag(), tag::Save);
+    EXPECT_TRUE(testsupport::aSaveWaits());
     RequestSilenceTick();
     EXPECT_EQ(main->stat[0]->text(), "Dump not received");
     EXPECT_FALSE(requestSilenceTimer().isActive());
@@ -882,7 +883,7 @@ TEST_F(Organiser, SaveBankToHdWritesTheBankItsDialogWasOpenedForWhateverArrivesU
     EXPECT_EQ(files.requests[0].title, "Performance Bank 1. in buffer");
     EXPECT_EQ(readHomeFile("Performance Bank 2.syx"), ram2);
     EXPECT_EQ(main->comboperf[2]->item(0)->text().left(16), "00 Under The Box");
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // RAM 1 and the card arrive from the synthesizer while the organiser lists them with 05 and 17
@@ -968,7 +969,7 @@ TEST_F(Organiser, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     arrive(wstest::WsDumpBuilder::performance(0, 9, 0).name("Somebody Else   ").message());
     EXPECT_EQ(main->pnk1->text(), "09");
     EXPECT_EQ(main->sper->text(), "Somebody Else  ");
-    EXPECT_EQ(state().TransferState.tag(), tag::OrganiserPerformance);
+    EXPECT_TRUE(testsupport::aWriteWaits());
     EXPECT_TRUE(velmora::forms().srmess.isLoaded());
     takeReceived();
 
@@ -979,7 +980,7 @@ TEST_F(Organiser, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     EXPECT_EQ(main->comboperf[2]->item(3)->text(), "03 Perf 05        ");
     EXPECT_EQ(window.dst->item(3)->text(), "03 Perf 05        ");
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_TRUE(takeReceived().isEmpty());
 }
 
@@ -1046,7 +1047,7 @@ TEST_F(Organiser, ACopyMadeWhileABankForSavingComesLeavesTheBankToTheSave) {
     EXPECT_EQ(files.requests[0].title, "Performance Bank 1. in buffer");
     EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
     EXPECT_EQ(main->comboperf[2]->item(7)->text(), "07 Perf 05        ");
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // On the EX the Wavestation sends RAM 1's performance bank from its panel (about six seconds on the

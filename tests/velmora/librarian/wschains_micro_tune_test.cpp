@@ -1,4 +1,5 @@
 #include "velmora/midi/MidiPorts.h"
+#include "support/velmora/RequestsWaiting.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
@@ -157,7 +158,7 @@ TEST_F(MicroTune, ALoadedFileGoesOutWholeAndSavesAsWsrWhichLoadsAgain) {
     EXPECT_EQ(velmora::ports().moutc.lastSysex(), offsetMessage(5, 33).replace(2, 1, "\x35"));
     EXPECT_EQ(sent[1], offsetMessage(0, -20).replace(2, 1, "\x35"));
     EXPECT_EQ(state().SystemDumpData, "wsr" + wire.mid(3));
-    EXPECT_EQ(state().TransferState.tag(), tag::Blank);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 
     const QString saved = outputFolder() + "/scales-saved.tsl";
     QFile::remove(saved);

@@ -1,4 +1,5 @@
 #include "velmora/midi/wschains_fixture.h"
+#include "support/velmora/RequestsWaiting.h"
 
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ProgramEndWindow.h"
@@ -6,7 +7,7 @@
 #include "velmora/librarian/BankSysexManager.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/MidiPorts.h"
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 #include "velmora/librarian/organiser_steps.h"
 
 #include <QAction>
@@ -175,7 +176,12 @@ TEST_F(WriteDialog, NamesAreSentAsTypedAndOkWritesThePerformanceThenRenamesItsEn
     EXPECT_TRUE(hintShown);
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
     EXPECT_FALSE(velmora::forms().writec.isLoaded());
-    EXPECT_EQ(state().TransferState.tag(), tag::WritePerformance);
+    // The write took its confirmation.
+    const auto write = testsupport::lastEndedRequest();
+    ASSERT_TRUE(write && write->request.written);
+    EXPECT_EQ(write->how, velmora::RequestEnd::Answered);
+    EXPECT_EQ(write->request.asked, hexBytes("1A 01 07"));
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_EQ(main->bnk1->text(), "2");
     EXPECT_EQ(main->pnk1->text(), "07");
     EXPECT_EQ(main->sper->text(), "ChoirAB");
@@ -244,7 +250,7 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     // Nothing of the edit buffer was heard in this run: the name shown goes there first.
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{nameMessage(0, 59, "Bass"), hexBytes("F0 42 30 28 11 03 05 00 F7")}));
     EXPECT_FALSE(velmora::forms().srmess.isLoaded()); // only the SR asks for a confirmation
-    EXPECT_EQ(state().TransferState.tag(), tag::WritePatch);
+    EXPECT_TRUE(testsupport::aWriteWaits());
     // Nothing changes in the main window before the synthesizer has written the patch.
     EXPECT_EQ(main->bnkpat->text(), "1");
     EXPECT_EQ(main->pnkpat->text(), "04");
@@ -296,7 +302,7 @@ TEST_F(WriteDialog, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     arrive(wstest::WsDumpBuilder::patch(0, 9, 0).name("From The Panel  ").message());
     EXPECT_EQ(main->pnkpat->text(), "09");
     EXPECT_EQ(main->spat->text(), "From The Panel ");
-    EXPECT_EQ(state().TransferState.tag(), tag::WritePatch);
+    EXPECT_TRUE(testsupport::aWriteWaits());
 
     arrive(wstest::statusReply(0x21));
     EXPECT_EQ(main->bnkpat->text(), "5");
@@ -378,7 +384,7 @@ TEST_F(WriteDialog, AWriteErrorLeavesTheMainWindowAsItWas) {
     EXPECT_EQ(main->pnk1->text(), "03");
     EXPECT_EQ(main->comboperf[1]->item(9)->text(), "09 Perf 09");
     EXPECT_TRUE(readNameCacheRecord(ItemKind::Performance, 10).isEmpty());
-    EXPECT_EQ(state().TransferState.tag(), tag::Blank);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // The window's close box leaves the dialog as Cancel does: a name typed and not written would
@@ -409,7 +415,7 @@ TEST_P(WriteDialogLeftWithoutWriting, TrailingBlanksAreTakenOffOneByOneAndTheEar
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{nameMessage(0, 59, "Abcd"), nameMessage(0, 59, "Abc   ")}));
     EXPECT_FALSE(velmora::forms().writec.isLoaded());
     EXPECT_EQ(main->spat->text(), "Abc   ");
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(CancelOrCloseBox, WriteDialogLeftWithoutWriting, ::testing::Bool(),
@@ -432,7 +438,7 @@ TEST_F(WriteDialog, AnItemOfARomBankHasNoPreselectionAndOkWaitsForAChoice) {
     EXPECT_EQ(index, -1);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(takeReceived().isEmpty());
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 TEST_F(WriteDialog, TheMenusSayWhenNothingIsSelectedAndOpenTheDialogForTheirItem) {

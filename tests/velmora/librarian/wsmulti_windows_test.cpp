@@ -1,4 +1,5 @@
 #include "velmora/midi/MidiPorts.h"
+#include "support/velmora/RequestsWaiting.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "platform/forms/FillingControls.h"
@@ -299,7 +300,7 @@ TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDeco
     click(chooser.getm);
     testsupport::processEventsUntil([] { return state().MultisetBankData.size() == 7563; });
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7"), plus(0x41, 28, 0)}));
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 0    Expanded SR");
 
     QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},

@@ -159,9 +159,7 @@ TEST_F(MidiSetupTest, PortsReachedBeforeTheSetupWindowTakeTheSavedChoicesAndTheW
     s.MidiOutSelection = 2;     // Second
     s.MidiInSelection = {9, 1}; // the keyboard beyond the list, the synthesizer Second
     s.SavedPortEnables = {true, true, true};
-    s.SysexFunctionBytes = QByteArray::fromHex("0C");
-    s.SysexDataBytes = QByteArray::fromHex("00");
-    velmora::SendSysexMessage();
+    velmora::SendSysexMessage(QByteArray::fromHex("0C"), QByteArray::fromHex("00"));
     EXPECT_FALSE(velmora::forms().md.isLoaded());
     EXPECT_EQ(second->received(), QList<QByteArray>{QByteArray::fromHex("F04230280C0000F7")});
     EXPECT_EQ(shownMessages(messages),

@@ -15,9 +15,19 @@ QByteArray pendingRequestsBytes(const char* hex) {
     return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
 }
 
-// A request asking for `hex` (its function and data bytes), whose answer does `use`.
-Request asking(AnswerUse use, const QByteArray& tag, const char* hex, RequestWait wait = RequestWait::UntilAnswered) {
-    return Request(use, tag, pendingRequestsBytes(hex), {}, wait);
+// The names of the askers whose own code ran with an answer, in turn.
+QStringList& answeredAskers() {
+    static QStringList askers;
+    return askers;
+}
+
+// A request of the asker `name` asking for `hex` (its function and data bytes): its answer runs
+// the asker's own code, which notes the name. The asker "save" asks for something to save.
+Request asking(const char* name, const char* hex, RequestWait wait = RequestWait::UntilAnswered) {
+    return {.functionBytes = pendingRequestsBytes(hex),
+            .answered = [name](const QByteArray&) { answeredAskers().append(QString::fromLatin1(name)); },
+            .saves = QByteArray(name) == "save",
+            .wait = wait};
 }
 
 // A message from the synthesizer: header, the given function and operand bytes, F7.
@@ -26,31 +36,40 @@ QByteArray fromSynth(const char* hex) {
 }
 
 struct Handled {
-    QByteArray tag;
+    QString answeredBy; // the asker whose code ran with the message; empty for none
     bool unasked = false;
     bool operator==(const Handled&) const = default;
 };
 
-// Handles a message as the dispatcher does: the tag its handler reads, and whether it answered no
-// request; a usable message is handed to its request, then `handler` runs; an unused message (a dump
-// cut short) is not the answer and runs no handler.
+// Handles a message as the dispatcher does: a usable message is handed to its request, `handler`
+// runs (what every message of its kind does), then the request's own code; an unused message (a
+// dump cut short) is not the answer and runs nothing. Gives whose code ran, and whether the
+// message answered no request while others wait.
 Handled handle(PendingRequests& requests, const char* hex, const std::function<void()>& handler = {},
                bool used = true) {
-    PendingRequests::Answering answering(requests, fromSynth(hex));
-    const Handled handled{requests.tag(), requests.handlingUnasked()};
+    const QByteArray message = fromSynth(hex);
+    PendingRequests::Answering answering(requests, message);
+    Handled handled{QString(), requests.handlingUnasked()};
     if (!used) return handled;
     answering.answered();
+    const PendingRequest* asked = requests.answered();
+    const AnswerCall answered = asked ? asked->answered : AnswerCall();
     if (handler) handler();
+    const qsizetype before = answeredAskers().size();
+    if (answered) answered(message);
+    if (answeredAskers().size() > before) handled.answeredBy = answeredAskers().last();
     return handled;
 }
 
-// What waits, oldest first: the tag and what was asked ("-" for a request of any answer).
+QString askedText(const PendingRequest& request) {
+    return request.answer ? QString::fromLatin1(request.asked.toHex(' ').toUpper()) : QStringLiteral("-");
+}
+
+// What waits, oldest first: what each asked ("-" for a request of any answer).
 QStringList waiting(const PendingRequests& requests) {
     QStringList entries;
     for (const PendingRequest& request : requests.pending())
-        entries.append(
-            QString::fromLatin1(request.tag) + ' ' +
-            (request.answer ? QString::fromLatin1(request.asked.toHex(' ').toUpper()) : QStringLiteral("-")));
+        entries.append(askedText(request));
     return entries;
 }
 
@@ -61,11 +80,10 @@ QStringList waiting(const PendingRequests& requests) {
 // bank cut short leaves its request waiting.
 TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
     PendingRequests requests;
-    requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05"));
-    requests.await(asking(AnswerUse::Save, tag::Save, "1D 00"));
-    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "1C 01", RequestWait::DumpWaitWindow));
-    EXPECT_EQ(requests.tag(), tag::Preload);
-    EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}));
+    requests.await(asking("svpr", "1A 00 05"));
+    requests.await(asking("save", "1D 00"));
+    requests.await(asking("prel", "1C 01", RequestWait::DumpWaitWindow));
+    EXPECT_EQ(waiting(requests), (QStringList{"1A 00 05", "1D 00", "1C 01"}));
 
     const struct {
         const char* message;
@@ -73,12 +91,12 @@ TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
         Handled handled;
         QStringList after;
     } steps[] = {
-        {"4D 01", true, {tag::Idle, true}, {"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}},
-        {"4C 01", false, {tag::Preload, false}, {"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}},
-        {"4C 01", true, {tag::Preload, false}, {"svpr 1A 00 05", "save 1D 00"}},
-        {"21", true, {tag::WritePerformance, false}, {"save 1D 00"}},
-        {"21", true, {tag::Idle, true}, {"save 1D 00"}},
-        {"4D 00", true, {tag::Save, false}, {}},
+        {"4D 01", true, {"", true}, {"1A 00 05", "1D 00", "1C 01"}},
+        {"4C 01", false, {"", false}, {"1A 00 05", "1D 00", "1C 01"}},
+        {"4C 01", true, {"prel", false}, {"1A 00 05", "1D 00"}},
+        {"21", true, {"svpr", false}, {"1D 00"}},
+        {"21", true, {"", true}, {"1D 00"}},
+        {"4D 00", true, {"save", false}, {}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.message);
@@ -88,9 +106,8 @@ TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
     // Each request keeps the record of how it ended and what answered it.
     QStringList records;
     for (const EndedRequest& ended : requests.ended())
-        records.append(QString::fromLatin1(ended.request.tag) + ' ' +
-                       QString::fromLatin1(ended.answer.mid(4).toHex(' ').toUpper()));
-    EXPECT_EQ(records, (QStringList{"prel 4C 01 F7", "svpr 21 F7", "save 4D 00 F7"}));
+        records.append(askedText(ended.request) + " by " + QString::fromLatin1(ended.answer.mid(4).toHex(' ').toUpper()));
+    EXPECT_EQ(records, (QStringList{"1C 01 by 4C 01 F7", "1A 00 05 by 21 F7", "1D 00 by 4D 00 F7"}));
 }
 
 // The synthesizer stores every write and confirms them in the order it got them: each confirmation
@@ -98,18 +115,18 @@ TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
 // write asked twice is two writes. The same dump request asked again is one request.
 TEST(PendingRequests, WritesWaitInTheOrderSentAndEachConfirmationGoesToTheOldest) {
     PendingRequests requests;
-    requests.await(asking(AnswerUse::Save, tag::Save, "1D 00"));
-    requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05"));
-    requests.await(asking(AnswerUse::Show, tag::OrganiserPatch, "11 01 07"));
-    requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05"));
-    requests.await(asking(AnswerUse::Save, tag::Save, "1D 00"));
+    requests.await(asking("save", "1D 00"));
+    requests.await(asking("svpr", "1A 00 05"));
+    requests.await(asking("ulpc", "11 01 07"));
+    requests.await(asking("svpr", "1A 00 05"));
+    requests.await(asking("save", "1D 00"));
     EXPECT_EQ(waiting(requests),
-              (QStringList{"svpr 1A 00 05", "ulpc 11 01 07", "svpr 1A 00 05", "save 1D 00"}));
-    EXPECT_EQ(handle(requests, "21"), (Handled{tag::WritePerformance, false}));
-    EXPECT_EQ(handle(requests, "22"), (Handled{tag::OrganiserPatch, false}));
-    EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "save 1D 00"}));
-    EXPECT_EQ(handle(requests, "21"), (Handled{tag::WritePerformance, false}));
-    EXPECT_EQ(waiting(requests), QStringList{"save 1D 00"});
+              (QStringList{"1A 00 05", "11 01 07", "1A 00 05", "1D 00"}));
+    EXPECT_EQ(handle(requests, "21"), (Handled{"svpr", false}));
+    EXPECT_EQ(handle(requests, "22"), (Handled{"ulpc", false}));
+    EXPECT_EQ(waiting(requests), (QStringList{"1A 00 05", "1D 00"}));
+    EXPECT_EQ(handle(requests, "21"), (Handled{"svpr", false}));
+    EXPECT_EQ(waiting(requests), QStringList{"1D 00"});
 }
 
 // Every request has an end besides its answer, and its silence counts from when its message has left
@@ -125,44 +142,44 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
         for (int second = 0; second < seconds; ++second)
             for (const PendingRequest& request :
                  requests.silentSecond({[&](quint64 number) { return number <= leftUpTo; }, 0, std::nullopt}))
-                lapsed.append(QString::fromLatin1(request.tag));
+                lapsed.append(askedText(request));
         return lapsed;
     };
-    requests.sent(requests.await(asking(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, "0C 00")), 1);
-    requests.sent(requests.await(asking(AnswerUse::Save, tag::Save, "10 00 05")), 2);
-    requests.sent(requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05")), 3);
-    requests.sent(requests.await(asking(AnswerUse::Show, tag::WritePatch, "11 00 06"), WriteConfirmation::OnThePanel),
+    requests.sent(requests.await(asking("wdat", "0C 00")), 1);
+    requests.sent(requests.await(asking("save", "10 00 05")), 2);
+    requests.sent(requests.await(asking("svpr", "1A 00 05")), 3);
+    requests.sent(requests.await(asking("svph", "11 00 06"), WriteConfirmation::OnThePanel),
                   4);
-    requests.sent(requests.await(asking(AnswerUse::ChooseMultiset, tag::Multisets, "06")), 5);
-    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "1C 01", RequestWait::DumpWaitWindow));
+    requests.sent(requests.await(asking("muld", "06")), 5);
+    requests.await(asking("prel", "1C 01", RequestWait::DumpWaitWindow));
     EXPECT_TRUE(requests.countsSilence());
     // The SR's newer write has ended the older one.
-    EXPECT_EQ(waiting(requests), (QStringList{"wdat 0C 00", "save 10 00 05", "svph 11 00 06", "muld 06", "prel 1C 01"}));
-    requests.sent(requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05")), 6);
+    EXPECT_EQ(waiting(requests), (QStringList{"0C 00", "10 00 05", "11 00 06", "06", "1C 01"}));
+    requests.sent(requests.await(asking("svpr", "1A 00 05")), 6);
 
     // Nothing has left yet: a bank went out before them.
     EXPECT_TRUE(silence(3 * RequestSilentSeconds).isEmpty());
     leftUpTo = 6;
     EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
-    EXPECT_EQ(silence(1), (QStringList{"wdat", "save", "svpr"}));
+    EXPECT_EQ(silence(1), (QStringList{"0C 00", "10 00 05", "1A 00 05"}));
     EXPECT_EQ(waiting(requests),
-              (QStringList{"wdat 0C 00", "save 10 00 05", "svph 11 00 06", "muld 06", "prel 1C 01"}));
+              (QStringList{"0C 00", "10 00 05", "11 00 06", "06", "1C 01"}));
     // The wait window's request counts from when the window sent it.
     requests.sentUnderWaitWindow(7);
     leftUpTo = 7;
-    EXPECT_EQ(silence(RequestSilentSeconds), QStringList{"prel"});
+    EXPECT_EQ(silence(RequestSilentSeconds), QStringList{"1C 01"});
     EXPECT_FALSE(requests.countsSilence());
 
     // The lapsed save still takes its late answer; the preload's bank 0 after the editor's lapsed
     // request: the preload takes it.
-    EXPECT_EQ(handle(requests, "40 00 05").tag, tag::Save);
-    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "0C 00", RequestWait::DumpWaitWindow));
-    EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 06", "muld 06", "prel 1C 01", "prel 0C 00"}));
-    EXPECT_EQ(handle(requests, "54 00").tag, tag::Preload);
+    EXPECT_EQ(handle(requests, "40 00 05").answeredBy, "save");
+    requests.await(asking("prel", "0C 00", RequestWait::DumpWaitWindow));
+    EXPECT_EQ(waiting(requests), (QStringList{"11 00 06", "06", "1C 01", "0C 00"}));
+    EXPECT_EQ(handle(requests, "54 00").answeredBy, "prel");
 
     EXPECT_TRUE(requests.endUnderWaitWindow());
-    EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 06", "muld 06"}));
-    requests.await(asking(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, "0C 01"));
+    EXPECT_EQ(waiting(requests), (QStringList{"11 00 06", "06"}));
+    requests.await(asking("wdat", "0C 01"));
     EXPECT_TRUE(requests.endRequestsOfTheOldAddress());
     EXPECT_EQ(waiting(requests), QStringList{});
     EXPECT_FALSE(requests.endRequestsOfTheOldAddress());
@@ -177,7 +194,7 @@ namespace {
 int pendingRequestsLapseSecond(const char* asked, const std::optional<ArrivingMessage>& arriving, int before,
                                int during, int after) {
     PendingRequests requests;
-    requests.sent(requests.await(asking(AnswerUse::Show, tag::Idle, asked)), 1);
+    requests.sent(requests.await(asking("xxxx", asked)), 1);
     requests.heard({{}, 1000, std::nullopt});
     int second = 0;
     const auto count = [&](int seconds, const std::optional<ArrivingMessage>& now) {
@@ -232,7 +249,7 @@ TEST(PendingRequests, ALimitIsHeldOnlyByAMessageThatMayBeItsAnswerOrBeganBeforeI
     // A message that held the limit until its function byte said it is no answer held nothing:
     // the count goes on from where it was.
     PendingRequests requests;
-    requests.sent(requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 01 01")), 1);
+    requests.sent(requests.await(asking("svpr", "1A 01 01")), 1);
     for (int second = 1; second < RequestSilentSeconds - 1; ++second)
         EXPECT_TRUE(requests.silentSecond({{}, 1000, std::nullopt}).empty());
     EXPECT_TRUE(
@@ -246,73 +263,66 @@ TEST(PendingRequests, ALimitIsHeldOnlyByAMessageThatMayBeItsAnswerOrBeganBeforeI
 // lapsed request for the same answer, which then waits no more; one still within its silence waits on.
 TEST(PendingRequests, ALapsedRequestGivesWayToAnUnlistedOneForTheSameAnswer) {
     PendingRequests requests;
-    requests.await(asking(AnswerUse::Save, tag::Save, "19 00 03"));
-    requests.await(asking(AnswerUse::Save, tag::Save, "19 00 04"));
+    requests.await(asking("save", "19 00 03"));
+    requests.await(asking("save", "19 00 04"));
     requests.giveWay(pendingRequestsBytes("19 00 03"));
-    EXPECT_EQ(waiting(requests), (QStringList{"save 19 00 03", "save 19 00 04"}));
+    EXPECT_EQ(waiting(requests), (QStringList{"19 00 03", "19 00 04"}));
     for (int second = 0; second < RequestSilentSeconds; ++second)
         requests.silentSecond();
     requests.giveWay(pendingRequestsBytes("19 00 03"));
-    EXPECT_EQ(waiting(requests), QStringList{"save 19 00 04"});
-    EXPECT_EQ(handle(requests, "49 00 03"), (Handled{tag::Idle, true}));
+    EXPECT_EQ(waiting(requests), QStringList{"19 00 04"});
+    EXPECT_EQ(handle(requests, "49 00 03"), (Handled{"", true}));
 }
 
 // A request ended never takes a later one's answer; the one being handled is not ended under its
 // handler, whatever window closes meanwhile.
 TEST(PendingRequests, TheRequestBeingHandledOutlivesTheEndsOfTheOthers) {
     PendingRequests requests;
-    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "1D 00", RequestWait::DumpWaitWindow));
-    requests.await(asking(AnswerUse::Save, tag::Save, "1C 00", RequestWait::DumpWaitWindow));
-    QByteArray tagWhileHandled;
-    handle(requests, "4D 00", [&] {
-        requests.endUnderWaitWindow();
-        tagWhileHandled = requests.tag();
-    });
-    EXPECT_EQ(tagWhileHandled, tag::Preload);
+    requests.await(asking("prel", "1D 00", RequestWait::DumpWaitWindow));
+    requests.await(asking("save", "1C 00", RequestWait::DumpWaitWindow));
+    EXPECT_EQ(handle(requests, "4D 00", [&] { requests.endUnderWaitWindow(); }), (Handled{"prel", false}));
     EXPECT_TRUE(waiting(requests).isEmpty());
-    EXPECT_EQ(handle(requests, "4C 00"), (Handled{tag::Idle, false}));
+    ASSERT_EQ(requests.ended().size(), 2u);
+    EXPECT_EQ(requests.ended()[0].how, RequestEnd::Answered);
+    EXPECT_EQ(requests.ended()[1].how, RequestEnd::Cancelled);
+    EXPECT_EQ(handle(requests, "4C 00"), (Handled{"", false}));
 }
 
 // The dispatcher hands an answer to its request before the handler runs: the request ends there,
 // once, recorded with its answer, so that the same dump arriving under the handler's modal window
-// (a save dialog) is the synthesizer's own; a mark the handler sets reads from then on.
+// (a save dialog) is the synthesizer's own.
 TEST(PendingRequests, AnAnswerIsHandedToItsRequestOnceBeforeItsHandlerRuns) {
     PendingRequests requests;
-    requests.await(asking(AnswerUse::Show, tag::WritePatch, "11 00 05"));
-    requests.await(asking(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, "0C 01"));
-    requests.await(asking(AnswerUse::Save, tag::Save, "10 00 05"));
+    requests.await(asking("svph", "11 00 05"));
+    requests.await(asking("wdat", "0C 01"));
+    requests.await(asking("save", "10 00 05"));
 
-    EXPECT_EQ(handle(requests, "40 00 07"), (Handled{tag::Idle, true}));
-    EXPECT_EQ(requests.tag(), tag::Save);
-    EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 05", "wdat 0C 01", "save 10 00 05"}));
+    EXPECT_EQ(handle(requests, "40 00 07"), (Handled{"", true}));
+    EXPECT_EQ(waiting(requests), (QStringList{"11 00 05", "0C 01", "10 00 05"}));
 
     Handled nested;
-    QByteArray readUnderTheHandler;
+    const PendingRequest* answeredUnderTheHandler = nullptr;
     EXPECT_EQ(handle(requests, "40 00 05",
                      [&] {
                          nested = handle(requests, "40 00 05");
-                         readUnderTheHandler = requests.tag();
+                         answeredUnderTheHandler = requests.answered();
                      }),
-              (Handled{tag::Save, false}));
-    EXPECT_EQ(nested, (Handled{tag::Idle, true}));
-    EXPECT_EQ(readUnderTheHandler, tag::Save);
-    EXPECT_EQ(requests.tag(), tag::Idle);
-    EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 05", "wdat 0C 01"}));
+              (Handled{"save", false}));
+    EXPECT_EQ(nested, (Handled{"", true}));
+    ASSERT_NE(answeredUnderTheHandler, nullptr);
+    EXPECT_EQ(askedText(*answeredUnderTheHandler), "10 00 05");
+    EXPECT_EQ(requests.answered(), nullptr);
+    EXPECT_EQ(waiting(requests), (QStringList{"11 00 05", "0C 01"}));
     ASSERT_EQ(requests.ended().size(), 1u);
-    EXPECT_EQ(requests.ended()[0].request.tag, tag::Save);
+    EXPECT_EQ(askedText(requests.ended()[0].request), "10 00 05");
     EXPECT_EQ(requests.ended()[0].answer, fromSynth("40 00 05"));
+    // The record keeps no call of the asker's.
+    EXPECT_FALSE(requests.ended()[0].request.answered);
 
-    // A bank the write error's message window lets in goes to its own request, and the mark the
-    // error's handling sets reads after it; it is no request.
-    QByteArray nestedTag;
-    EXPECT_EQ(handle(requests, "22",
-                     [&] {
-                         nestedTag = handle(requests, "54 01").tag;
-                         requests.markSent();
-                     }),
-              (Handled{tag::WritePatch, false}));
-    EXPECT_EQ(nestedTag, tag::WaveSequenceEdit);
-    EXPECT_EQ(requests.tag(), tag::Blank);
+    // A bank the write error's message window lets in goes to its own request.
+    Handled nestedBank;
+    EXPECT_EQ(handle(requests, "22", [&] { nestedBank = handle(requests, "54 01"); }), (Handled{"svph", false}));
+    EXPECT_EQ(nestedBank, (Handled{"wdat", false}));
     EXPECT_TRUE(waiting(requests).isEmpty());
 }
 
@@ -321,40 +331,39 @@ TEST(PendingRequests, AnAnswerIsHandedToItsRequestOnceBeforeItsHandlerRuns) {
 // does.
 TEST(PendingRequests, ARequestOfAnyAnswerTakesWhatNoRequestWaitsFor) {
     PendingRequests requests;
-    requests.awaitAnyAnswer(AnswerUse::ChooseMultiset, tag::Multisets);
-    EXPECT_EQ(handle(requests, "62 00"), (Handled{tag::Multisets, false}));
+    requests.awaitAnyAnswer(asking("muld", "").answered);
+    EXPECT_EQ(handle(requests, "62 00"), (Handled{"muld", false}));
     EXPECT_EQ(waiting(requests), QStringList{});
-    EXPECT_EQ(requests.tag(), tag::Idle);
-    requests.awaitAnyAnswer(AnswerUse::ChooseMultiset, tag::Multisets);
-    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "1D 00", RequestWait::DumpWaitWindow));
-    EXPECT_EQ(handle(requests, "51"), (Handled{tag::Idle, true}));
-    EXPECT_EQ(handle(requests, "62 00", {}, false), (Handled{tag::Idle, true}));
-    EXPECT_EQ(handle(requests, "21"), (Handled{tag::Multisets, false}));
-    EXPECT_EQ(waiting(requests), QStringList{"prel 1D 00"});
+    requests.awaitAnyAnswer(asking("muld", "").answered);
+    requests.await(asking("prel", "1D 00", RequestWait::DumpWaitWindow));
+    EXPECT_EQ(handle(requests, "51"), (Handled{"", true}));
+    EXPECT_EQ(handle(requests, "62 00", {}, false), (Handled{"", true}));
+    EXPECT_EQ(handle(requests, "21"), (Handled{"muld", false}));
+    EXPECT_EQ(waiting(requests), QStringList{"1D 00"});
     // Bytes that ask for nothing known make such a request too.
-    requests.await(asking(AnswerUse::Show, tag::OrganiserEditPerformance, "0F"));
-    EXPECT_EQ(waiting(requests), (QStringList{"prel 1D 00", "ptsh -"}));
+    requests.await(asking("ptsh", "0F"));
+    EXPECT_EQ(waiting(requests), (QStringList{"1D 00", "-"}));
 }
 
-// The ends a request has besides its answer: the dump-wait window's Cancel and its time limit end
-// only what it shows, a save's silence ends every save, and the tag as set goes back to idle when it
-// named what ended.
+// The ends a request has besides its answer: the dump-wait window's Cancel ends only what it
+// shows, and an asker ends its own request by its id; the others wait on, each recorded as it ended.
 TEST(PendingRequests, EndingARequestLeavesTheOthersWaiting) {
     PendingRequests requests;
-    requests.await(asking(AnswerUse::Save, tag::Save, "10 00 05"));
-    requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05"));
-    requests.await(asking(AnswerUse::Save, tag::Save, "1C 00", RequestWait::DumpWaitWindow));
-    requests.await(asking(AnswerUse::Show, tag::Idle, "0C 03", RequestWait::DumpWaitWindow));
-    EXPECT_EQ(requests.tag(), tag::Save);
+    const int save = requests.await(asking("save", "10 00 05"));
+    requests.await(asking("svpr", "1A 00 05"));
+    requests.await(asking("save", "1C 00", RequestWait::DumpWaitWindow));
+    requests.await(asking("xxxx", "0C 03", RequestWait::DumpWaitWindow));
 
-    EXPECT_FALSE(requests.end(AnswerUse::ContinuePreload, RequestEnd::Cancelled));
-    EXPECT_TRUE(requests.end(AnswerUse::Save, RequestEnd::Cancelled, RequestWait::DumpWaitWindow));
-    EXPECT_EQ(requests.tag(), tag::Save);
-    EXPECT_TRUE(requests.end(AnswerUse::Show, RequestEnd::Cancelled, RequestWait::DumpWaitWindow));
-    EXPECT_EQ(waiting(requests), (QStringList{"save 10 00 05", "svpr 1A 00 05"}));
-    EXPECT_TRUE(requests.end(AnswerUse::Save, RequestEnd::Cancelled));
-    EXPECT_EQ(requests.tag(), tag::Idle);
-    EXPECT_EQ(waiting(requests), QStringList{"svpr 1A 00 05"});
+    EXPECT_TRUE(requests.endUnderWaitWindow());
+    EXPECT_EQ(waiting(requests), (QStringList{"10 00 05", "1A 00 05"}));
+    EXPECT_FALSE(requests.endUnderWaitWindow());
+    requests.endRequest(save, RequestEnd::WindowClosed);
+    requests.endRequest(save, RequestEnd::Replaced);
+    EXPECT_EQ(waiting(requests), QStringList{"1A 00 05"});
+    QStringList records;
+    for (const EndedRequest& ended : requests.ended())
+        records.append(askedText(ended.request) + (ended.how == RequestEnd::Cancelled ? " cancelled" : " closed"));
+    EXPECT_EQ(records, (QStringList{"1C 00 cancelled", "0C 03 cancelled", "10 00 05 closed"}));
 }
 
 // However a request ends, the asker's `ended` call runs once, with the record it left, after the
@@ -379,7 +388,8 @@ TEST(PendingRequests, TheAskersEndedCallRunsOnceForEachWayARequestEnds) {
         {"Cancel", "1D 01", RequestWait::DumpWaitWindow, [](PendingRequests& r) { r.endUnderWaitWindow(); },
          RequestEnd::Cancelled, {}},
         {"window closed", "1D 01", RequestWait::UntilAnswered,
-         [](PendingRequests& r) { r.end(AnswerUse::Save, RequestEnd::WindowClosed); }, RequestEnd::WindowClosed, {}},
+         [](PendingRequests& r) { r.endRequest(r.pending().front().id, RequestEnd::WindowClosed); },
+         RequestEnd::WindowClosed, {}},
         {"address changed", "1A 00 05", RequestWait::UntilAnswered,
          [](PendingRequests& r) { r.endRequestsOfTheOldAddress(); }, RequestEnd::AddressChanged, {}},
         {"program end", "1D 01", RequestWait::UntilAnswered, [](PendingRequests& r) { r.programEnds(); },
@@ -403,20 +413,21 @@ TEST(PendingRequests, TheAskersEndedCallRunsOnceForEachWayARequestEnds) {
         PendingRequests requests;
         std::vector<EndedRequest> told;
         bool stillListed = true;
-        const int id = requests.await(Request(AnswerUse::Save, tag::Save, pendingRequestsBytes(ending.asked), {},
-                                              ending.wait, std::nullopt, [&](const EndedRequest& ended) {
-                                                  told.push_back(ended);
-                                                  stillListed = !requests.pending().empty();
-                                                  // Asked again from here: the list is whole.
-                                                  requests.await(asking(AnswerUse::Show, tag::Idle, "0E 00"));
-                                              }));
+        Request request = asking("save", ending.asked, ending.wait);
+        request.ended = [&](const EndedRequest& ended) {
+            told.push_back(ended);
+            stillListed = !requests.pending().empty();
+            // Asked again from here: the list is whole.
+            requests.await(asking("xxxx", "0E 00"));
+        };
+        const int id = requests.await(request);
         ending.end(requests);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].request.id, id);
         EXPECT_EQ(told[0].how, ending.how);
         EXPECT_EQ(told[0].answer, ending.answer);
         EXPECT_FALSE(stillListed);
-        EXPECT_EQ(waiting(requests), QStringList{"xxxx 0E 00"});
+        EXPECT_EQ(waiting(requests), QStringList{"0E 00"});
 
         // Nothing that ends requests later tells it again.
         handle(requests, "4D 01");
@@ -444,12 +455,9 @@ TEST(PendingRequests, ARequestTakenOverByANewerOneIsToldItEnded) {
         PendingRequests requests;
         std::vector<std::pair<int, RequestEnd>> told;
         const auto ask = [&] {
-            return requests.await(Request(AnswerUse::Show, tag::Blank, pendingRequestsBytes(c.asked), {},
-                                          RequestWait::UntilAnswered, std::nullopt,
-                                          [&](const EndedRequest& ended) {
-                                              told.emplace_back(ended.request.id, ended.how);
-                                          }),
-                                  c.confirmation);
+            Request request = asking("    ", c.asked);
+            request.ended = [&](const EndedRequest& ended) { told.emplace_back(ended.request.id, ended.how); };
+            return requests.await(request, c.confirmation);
         };
         const int older = ask();
         const int newer = ask();

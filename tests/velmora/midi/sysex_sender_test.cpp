@@ -29,9 +29,7 @@ protected:
     }
 
     void send(const QByteArray& function, const QByteArray& data) {
-        velmora::state().SysexFunctionBytes = function;
-        velmora::state().SysexDataBytes = data;
-        velmora::SendSysexMessage();
+        velmora::SendSysexMessage(function, data);
     }
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> synth;
@@ -71,13 +69,6 @@ TEST_F(SysexSenderTest, ParameterValuesGoOutAsDecimalText) {
     EXPECT_TRUE(wire[0].endsWith(hex("2D313400F7")));
     EXPECT_EQ(wire[1], wire[0]);
     EXPECT_EQ(wire[2], hex("F0423028410300") + "Glasses" + QByteArray(8, ' ') + hex("00F7"));
-    EXPECT_EQ(velmora::state().SysexFunctionBytes, hex("410300"));
-}
-
-TEST_F(SysexSenderTest, SendingAgainWithoutNewStringsRepeatsTheMessage) {
-    send(hex("1C"), hex("04"));
-    velmora::SendSysexMessage();
-    EXPECT_EQ(synth->received(), (QList<QByteArray>{hex("F04230281C0400F7"), hex("F04230281C0400F7")}));
 }
 
 TEST_F(SysexSenderTest, TheVolumeZonesDoubleMessageArrivesAsTwoMessages) {

@@ -23,7 +23,6 @@ protected:
     void SetUp() override {
         ReceiveFixture::SetUp();
         velmora::receiveCallPoints() = {};
-        velmora::dumpHandlerCallPoints() = {};
         velmora::installCallPoints();
         // A request lapses after a silence; no test waits for that, and a slow reply on a loaded
         // machine must not let it lapse under a test.
@@ -43,7 +42,6 @@ protected:
     void TearDown() override {
         m_safetyNet.stop();
         velmora::requestSilenceTimer().stop();
-        velmora::dumpHandlerCallPoints() = {};
         ReceiveFixture::TearDown();
     }
 

@@ -1,7 +1,9 @@
 #include "velmora/midi/wschains_fixture.h"
+#include "support/velmora/RequestsWaiting.h"
 
 #include "velmora/midi/RequestChains.h"
 
+#include "velmora/files/BankFiles.h"
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/organiser_steps.h"
 #include "velmora/librarian/WriteDialog.h"
@@ -164,7 +166,7 @@ TEST_P(WholeChain, SendsEveryRequestInOrderAndEndsIdle) {
     PreloadAllRam();
 
     EXPECT_EQ(takeReceived(), GetParam().requests);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_EQ(state().PreloadStep, PreloadChainOver);
     EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_TRUE(main->Progress->isHidden());
@@ -191,10 +193,10 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
         state().PreloadStep = step;
         state().TransferState = PendingRequests{};
         QString shownWhileWaiting;
-        QByteArray tagWhileWaiting;
+        QStringList waitingWhileUp;
         testsupport::runLater([&] {
             shownWhileWaiting = main->stat[0]->text();
-            tagWhileWaiting = state().TransferState.tag();
+            waitingWhileUp = testsupport::requestsWaiting();
             velmora::forms().state.unload();
         });
         closeModalsLater();
@@ -203,7 +205,8 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
         EXPECT_EQ(shownWhileWaiting, expected->statusText);
         EXPECT_EQ(takeReceived(), QList<QByteArray>{QByteArray("\xF0\x42\x33\x28") + expected->functionBytes +
                                                     expected->dataBytes + QByteArray("\x00\xF7", 2)});
-        EXPECT_EQ(tagWhileWaiting, tag::Preload);
+        EXPECT_EQ(waitingWhileUp,
+                  QStringList{QString::fromLatin1((expected->functionBytes + expected->dataBytes).toHex(' ').toUpper())});
         // The window closed: its request waits on for its bank, until Cancel would end it.
         ASSERT_EQ(state().TransferState.pending().size(), 1u);
         EXPECT_EQ(state().TransferState.pending()[0].asked, expected->functionBytes + expected->dataBytes);
@@ -305,7 +308,7 @@ TEST_F(PreloadChain, DumpsSentMeanwhileLeaveTheChainWaitingForItsOwnBank) {
             return;
         }
         if (answered == 2 && main->combopatch[3]->count() == 0) return; // not yet handled
-        if (answered == 2) waitedOn = velmora::forms().state.isLoaded() && state().TransferState.tag() == tag::Preload;
+        if (answered == 2) waitedOn = velmora::forms().state.isLoaded() && !state().TransferState.pending().empty();
         synth->device().sendToProgram(bankFor(requests[answered++]));
     });
     synthesizer.start(1);
@@ -324,7 +327,7 @@ TEST_F(PreloadChain, DumpsSentMeanwhileLeaveTheChainWaitingForItsOwnBank) {
     EXPECT_EQ(takeReceived(), expected);
     EXPECT_EQ(answered, 9);
     EXPECT_EQ(main->stat[0]->text(), "WaveSequence Bank 3 Received...");
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_EQ(main->sper->text(), "Sent By Itself ");
     EXPECT_EQ(main->combopatch[3]->item(0)->text(), "00 Asked For       ");
     EXPECT_EQ(readHomeFile("Patch Bank 3.syx"), wstest::patchBankDump(4, {"Asked For"}, 3));
@@ -338,7 +341,7 @@ TEST_F(PreloadChain, CancelEndsTheChainAndABankArrivingLaterDoesNotStartItAgain)
     testsupport::processPendingEvents();
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1D 00 00 F7")});
     EXPECT_EQ(state().PreloadStep, 0);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 
     arrive(wstest::performanceBankDump(0, {"Late"}, 3));
     testsupport::processPendingEvents();
@@ -377,31 +380,22 @@ TEST_F(PreloadChain, AWrongLengthBankStopsTheChainAndTheWindowRunsOut) {
 TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
     struct Case {
         int step;
-        AnswerUse use;
-        QByteArray tagBefore;
         int stepAfter;
     };
-    const Case cases[] = {
-        {12, AnswerUse::Show, tag::Idle, 12},
-        {12, AnswerUse::Show, tag::WritePerformance, 12},
-        {12, AnswerUse::ContinuePreload, tag::Preload, 12},
-        {0, AnswerUse::ContinuePreload, tag::Preload, 0},
-        {10, AnswerUse::ContinuePreload, tag::Preload, 0},
-        {13, AnswerUse::ContinuePreload, tag::Preload, 0},
-    };
+    const Case cases[] = {{12, 12}, {0, 0}, {10, 0}, {13, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step << " tag " << c.tagBefore.constData());
+        SCOPED_TRACE(testing::Message() << "step " << c.step);
         state().PreloadStep = c.step;
-        state().TransferState.awaitAnyAnswer(c.use, c.tagBefore);
-        state().SysexFunctionBytes = hexBytes("1C");
-        state().SysexDataBytes = hexBytes("04");
+        state().TransferState = PendingRequests{};
+        const int waiting = state().TransferState.awaitAnyAnswer(recorded("asker"));
         PreloadNextBank();
         testsupport::processPendingEvents();
         EXPECT_TRUE(takeReceived().isEmpty());
         EXPECT_FALSE(velmora::forms().state.isLoaded());
         EXPECT_EQ(state().PreloadStep, c.stepAfter);
         // The chain's end ends no request: what was asked ends when its answer is handed to it.
-        EXPECT_EQ(state().TransferState.tag(), c.tagBefore);
+        ASSERT_EQ(state().TransferState.pending().size(), 1u);
+        EXPECT_EQ(state().TransferState.pending()[0].id, waiting);
     }
 }
 
@@ -414,7 +408,7 @@ TEST_F(PreloadChain, ABankAskedForSavingEndsWithCancelAndWaitsOnWhenItsWindowIsC
         SCOPED_TRACE(end == End::Cancel ? "cancel" : "run out and click");
         synth->answering = false;
         files.requests.clear();
-        QByteArray tagAfterEnd;
+        bool saveWaitedAfterTheWindowsTime = false;
         testsupport::runLater([&] {
             DumpWaitWindow& window = *velmora::forms().state.get();
             if (end == End::Cancel) {
@@ -422,17 +416,21 @@ TEST_F(PreloadChain, ABankAskedForSavingEndsWithCancelAndWaitsOnWhenItsWindowIsC
             } else {
                 for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
                     window.Timer1Tick();
-                tagAfterEnd = state().TransferState.tag();
+                saveWaitedAfterTheWindowsTime = testsupport::aSaveWaits();
                 QTest::mouseClick(window.Panel1, Qt::LeftButton, {}, QPoint(1, 1));
             }
         });
         closeModalsLater();
         // Shows the wait window, which sends it.
-        Ask({AnswerUse::Save, tag::Save, hexBytes("1C"), hexBytes("01"), RequestWait::DumpWaitWindow});
+        Ask({.functionBytes = hexBytes("1C"),
+             .dataBytes = hexBytes("01"),
+             .answered = SaveArrivedBank,
+             .saves = true,
+             .wait = RequestWait::DumpWaitWindow});
         testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); });
         if (end == End::RunOutAndClick) {
             // A bank asked for saving waits out its own silence past the window's time.
-            EXPECT_EQ(tagAfterEnd, tag::Save);
+            EXPECT_TRUE(saveWaitedAfterTheWindowsTime);
             EXPECT_EQ(state().TransferState.pending().size(), 1u);
         } else {
             EXPECT_TRUE(state().TransferState.pending().empty());
@@ -578,7 +576,7 @@ TEST_P(CardBankWhileAWriteWaits, TheCardBankEndsItsOwnWaitAndTheWriteWaitsOn) {
     EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_EQ(main->stat[0]->text(), QString::fromLatin1(card.status));
     EXPECT_EQ(readHomeFile(card.file), card.bank);
-    EXPECT_EQ(state().TransferState.tag(), tag::WritePerformance);
+    EXPECT_TRUE(testsupport::aWriteWaits());
 
     arrive(wstest::statusReply(0x21, 3));
     EXPECT_EQ(main->pnk1->text(), "09");
@@ -609,7 +607,7 @@ TEST_F(PreloadChain, TheCardBankWaitOutlastsABankSentMeanwhile) {
     EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_EQ(main->combopatch[1]->item(0)->text(), "00 Sent By Itself  ");
     EXPECT_EQ(main->combopatch[12]->item(0)->text(), "00 Card One        ");
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // "Preload All Ram" on the EX: the user clicks the wait window away, which only closes it, and,
@@ -727,7 +725,7 @@ namespace {
 struct AskedMeanwhile {
     const char* what;
     QByteArray request;
-    QByteArray tag;
+    bool save;
 };
 
 } // namespace
@@ -740,8 +738,8 @@ struct AskedMeanwhile {
 TEST_F(PreloadChain, ABankAskedForWithoutAWaitWindowLeavesTheChainsWindowUp) {
     setModel(WsModel::SR);
     const AskedMeanwhile cases[] = {
-        {"organiser's Save Bank to HD", hexBytes("F0 42 33 28 1D 01 00 F7"), tag::Save},
-        {"wave-sequence editor", hexBytes("F0 42 33 28 0C 00 00 F7"), tag::WaveSequenceEdit},
+        {"organiser's Save Bank to HD", hexBytes("F0 42 33 28 1D 01 00 F7"), true},
+        {"wave-sequence editor", hexBytes("F0 42 33 28 0C 00 00 F7"), false},
     };
     for (const AskedMeanwhile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -753,7 +751,7 @@ TEST_F(PreloadChain, ABankAskedForWithoutAWaitWindowLeavesTheChainsWindowUp) {
         files.requests.clear();
         synth->answering = false;
         takeReceived();
-        const bool save = c.tag == tag::Save;
+        const bool save = c.save;
         if (save) {
             util& organiser = organisersteps::openOrganiser(*main);
             organisersteps::click(organiser.sor[1]);
@@ -779,7 +777,8 @@ TEST_F(PreloadChain, ABankAskedForWithoutAWaitWindowLeavesTheChainsWindowUp) {
             if (requests.size() <= answered) return;
             if (answered == 1 && !chainWaitedOn) {
                 // Once the first bank has been handled the chain still waits for its own.
-                if (state().TransferState.waits(c.tag)) return;
+                if (testsupport::requestsWaiting().contains(QString::fromLatin1(c.request.mid(4, 2).toHex(' ').toUpper())))
+                    return;
                 chainWaitedOn = velmora::forms().state.isLoaded();
                 if (!chainWaitedOn) return;
             }

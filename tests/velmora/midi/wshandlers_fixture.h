@@ -29,12 +29,7 @@ protected:
         ASSERT_EQ(synth->openOutputCount(), 1);
         main = velmora::forms().f1.get();
         testsupport::emptyBankLists();
-        velmora::dumpHandlerCallPoints() = {};
         synth->clearReceived();
-    }
-    void TearDown() override {
-        velmora::dumpHandlerCallPoints() = {};
-        VelmoraFixture::TearDown();
     }
 
     static void setModel(velmora::WsModel model) { velmora::state().SynthModel = static_cast<int>(model); }

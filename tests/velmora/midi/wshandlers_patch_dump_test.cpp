@@ -1,6 +1,7 @@
 #include "velmora/midi/wshandlers_fixture.h"
 
 #include "platform/forms/FillingControls.h"
+#include "velmora/data/BankMap.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -168,20 +169,15 @@ TEST_F(PatchDumpTest, NameGoesOnlyToTheReceivedBanksOwnListAndRecord) {
 TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver) {
     fillList(main->combopatch[1], 35, "Old");
     velmora::state().Osc[0].OscLevel = 42;
-    int saves = 0;
-    velmora::dumpHandlerCallPoints().SavePatchFile = [&] {
-        ++saves;
-        EXPECT_FALSE(forms::isBeingFilled(main));
-        EXPECT_EQ(main->spat->text(), "Bells          "); // the saver proposes the name shown
-    };
     velmora::state().PatchDumpData = WsDumpBuilder::patch(0, 12)
                                          .name("Bells           ")
                                          .byte(WsDumpBuilder::oscillator(0, 146), 80)
                                          .message();
 
-    velmora::HandlePatchDump(velmora::AnswerUse::Save);
+    EXPECT_TRUE(velmora::ShowPatchDumpToSave());
 
-    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(forms::isBeingFilled(main));
+    EXPECT_EQ(main->spat->text(), "Bells          "); // the saver proposes the name shown
     EXPECT_EQ(main->bnkpat->text(), "1");
     EXPECT_EQ(main->pnkpat->text(), "12");
     EXPECT_EQ(main->patlab->text(), "");
@@ -201,7 +197,7 @@ struct WrittenCase {
     int record; // 0: none
 };
 
-TEST_F(PatchDumpTest, RenameAfterAWriteTakesBankNumberAndNameFromTheWindow) {
+TEST_F(PatchDumpTest, RenameAfterAWriteTakesTheSlotsBankAndNumberAndTheNameFromTheWindow) {
     using K = velmora::ItemKind;
     setModel(velmora::WsModel::SR);
     const WrittenCase cases[] = {
@@ -220,7 +216,11 @@ TEST_F(PatchDumpTest, RenameAfterAWriteTakesBankNumberAndNameFromTheWindow) {
         (patch ? s.pnkpat : s.pnk1) = c.number;
         (patch ? s.spat : s.sper) = "Written";
 
-        patch ? velmora::RenamePatchEntry() : velmora::RenamePerformanceEntry();
+        velmora::WrittenSlot slot;
+        slot.patch = patch;
+        slot.bankCode = velmora::bankCodeOfLabel(c.bankLabel, velmora::WsModel::SR).value_or(-1);
+        slot.number = QString(c.number).toInt();
+        velmora::RenameWrittenEntry(slot);
 
         const QByteArray entry = QByteArray(c.number) + " Written" + QByteArray(8, ' ');
         EXPECT_EQ((patch ? main->patlab : main->perflab)->text(), c.bankLabel + QString(":") + entry);

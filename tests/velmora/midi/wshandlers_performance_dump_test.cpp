@@ -144,7 +144,7 @@ TEST_F(PerformanceDumpTest, GridAndLabelsShowTheDecodedPerformance) {
     EXPECT_EQ(s.Effects.Effect1Type, 3);
     EXPECT_EQ(s.Effects.EffectRoutingParallel, 0);
     EXPECT_FALSE(forms::isBeingFilled(main));
-    EXPECT_EQ(s.TransferState.tag(), velmora::tag::Idle);
+    EXPECT_TRUE(s.TransferState.pending().empty());
     EXPECT_EQ(synth->received().size(), 2);
 }
 
@@ -152,16 +152,13 @@ TEST_F(PerformanceDumpTest, SaveRequestShowsLocationAndNameSendsNothingAndHandsI
     fillList(main->comboperf[1], 50, "Old");
     velmora::state().PartVolume[0] = 42;
     velmora::state().Effects.Effect1Type = 9;
-    int saves = 0;
-    velmora::dumpHandlerCallPoints().SavePerformanceFile = [&] { ++saves; };
     velmora::state().PerformanceDumpData = WsDumpBuilder::performance(0, 20)
                                                .name("Strings         ")
                                                .byte(WsDumpBuilder::part(0, 4), 99)
                                                .message();
 
-    velmora::HandlePerformanceDump(velmora::AnswerUse::Save);
+    EXPECT_TRUE(velmora::ShowPerformanceDumpToSave());
 
-    EXPECT_EQ(saves, 1);
     EXPECT_EQ(main->bnk1->text(), "1");
     EXPECT_EQ(main->pnk1->text(), "20");
     EXPECT_EQ(main->sper->text(), "Strings        ");
@@ -172,7 +169,7 @@ TEST_F(PerformanceDumpTest, SaveRequestShowsLocationAndNameSendsNothingAndHandsI
     EXPECT_EQ(velmora::state().PartVolume[0], 42);
     EXPECT_EQ(velmora::state().Effects.Effect1Type, 9);
     EXPECT_EQ(velmora::state().PerformanceShown, 0);
-    EXPECT_EQ(velmora::state().TransferState.tag(), velmora::tag::Idle);
+    EXPECT_TRUE(velmora::state().TransferState.pending().empty());
 }
 
 } // namespace

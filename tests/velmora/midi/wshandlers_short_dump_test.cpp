@@ -21,7 +21,7 @@ struct Everything {
     velmora::EffectSettings effects;
     velmora::UnpackedEffectBlock unpacked;
     int performanceShown;
-    QByteArray transferState;
+    std::size_t requestsWaiting = 0;
     bool operator==(const Everything&) const = default;
 };
 
@@ -51,7 +51,7 @@ protected:
         e.effects = s.Effects;
         e.unpacked = s.UnpackedEffects;
         e.performanceShown = s.PerformanceShown;
-        e.transferState = s.TransferState.tag();
+        e.requestsWaiting = s.TransferState.pending().size();
         return e;
     }
 };
@@ -75,26 +75,20 @@ TEST_F(ShortDumpTest, DumpOneByteShortChangesNothingAnywhere) {
     const QByteArray patch = WsDumpBuilder::patch(0, 9).name("After").word(194, 50).message();
     const QByteArray performance =
         WsDumpBuilder::performance(0, 9).name("After").byte(WsDumpBuilder::part(0, 4), 20).message();
-    struct Case {
-        const char* what;
-        velmora::AnswerUse use;
-    } cases[] = {{"shown", velmora::AnswerUse::ContinuePreload}, {"saved", velmora::AnswerUse::Save}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        int saves = 0;
-        velmora::dumpHandlerCallPoints().SavePatchFile = [&] { ++saves; };
-        velmora::dumpHandlerCallPoints().SavePerformanceFile = [&] { ++saves; };
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "shown");
         const Everything before = everything();
 
         velmora::state().PatchDumpData = patch.left(patch.size() - 1);
-        velmora::HandlePatchDump(c.use);
+        EXPECT_FALSE(save && velmora::ShowPatchDumpToSave()); // and so not saved
+        if (!save) velmora::HandlePatchDump();
         velmora::state().PerformanceDumpData = performance.left(performance.size() - 1);
-        velmora::HandlePerformanceDump(c.use);
+        EXPECT_FALSE(save && velmora::ShowPerformanceDumpToSave());
+        if (!save) velmora::HandlePerformanceDump();
 
         EXPECT_TRUE(everything() == before);
         EXPECT_EQ(everything().controls, before.controls);
         EXPECT_TRUE(synth->received().isEmpty());
-        EXPECT_EQ(saves, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/midi/BankDumps.h"
+#include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
 
 #include <QDir>
@@ -33,9 +34,7 @@ protected:
     }
     // Asks the simulated synthesizer for a bank as the bank commands do, and handles its answer.
     void requestBank(int request, int bankCode) {
-        state().SysexFunctionBytes = bytes({request});
-        state().SysexDataBytes = bytes({bankCode});
-        SendSysexMessage();
+        SendSysexMessage(bytes({request}), bytes({bankCode}));
         testsupport::drainEvents();
     }
 };
@@ -160,11 +159,11 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
         SCOPED_TRACE(c.what);
         s.PatchBankData = "held patch bank";
         s.PerformanceBankData = "held performance bank";
-        s.TransferState.awaitAnyAnswer(AnswerUse::ContinuePreload, tag::Preload);
+        s.TransferState.awaitAnyAnswer(recorded("PreloadNextBank"));
         arrive(c.message);
         EXPECT_EQ(s.PatchBankData, "held patch bank");
         EXPECT_EQ(s.PerformanceBankData, "held performance bank");
-        EXPECT_EQ(s.TransferState.tag(), tag::Preload);
+        EXPECT_EQ(s.TransferState.pending().size(), 1u);
         EXPECT_EQ(entries(main.combopatch[3]), QStringList{"00 Kept"});
         EXPECT_EQ(entries(main.comboperf[1]), QStringList{"00 Kept"});
         EXPECT_EQ(main.stat[0]->text(), "");
@@ -173,35 +172,36 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
     }
 }
 
-TEST_F(BankDumpTest, WhatTheAnswerDoesDecidesWhatFollowsTheListing) {
+TEST_F(BankDumpTest, TheListingIsFollowedByTheAskersOwnCode) {
     // The bank ends the wait it answers as it is handed over, whatever follows (the chain's next
-    // step asks its own request). The tag the request is read as decides nothing.
+    // step asks its own request); after the listing the asker's code runs, or a bank nobody's code
+    // takes is said to be received.
     const struct {
-        AnswerUse use;
-        QByteArray tag;
+        const char* what;
+        AnswerCall answered;
         QStringList calls;
         QString status;
     } cases[] = {
-        {AnswerUse::Save, tag::Save, {"SavePatchBankFile"}, ""},
-        {AnswerUse::ContinuePreload, tag::Preload, {"PreloadNextBank"}, " received..."},
-        {AnswerUse::Show, tag::Idle, {}, " received..."},
-        {AnswerUse::Show, "prlc", {}, " received..."},
-        {AnswerUse::Show, tag::Save, {}, " received..."},
+        {"a save", recorded("SavePatchBankFile"), {"SavePatchBankFile"}, ""},
+        {"the preload chain's step (the chain over)", PreloadBankArrived, {}, " received..."},
+        {"shown as the synthesizer's own", {}, {}, " received..."},
     };
     f1& main = openEditor();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tag.constData());
+        SCOPED_TRACE(c.what);
         calls.clear();
         main.stat[0]->clear();
         main.Progress->show();
         velmora::forms().state.get();
-        state().TransferState.awaitAnyAnswer(c.use, c.tag);
+        const int asked = state().TransferState.awaitAnyAnswer(c.answered);
         dispatch(wstest::patchBankDump(0));
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+        EXPECT_TRUE(state().TransferState.pending().empty());
+        EXPECT_EQ(state().TransferState.ended().back().request.id, asked);
+        EXPECT_EQ(state().TransferState.ended().back().how, RequestEnd::Answered);
         EXPECT_EQ(main.stat[0]->text(), c.status);
         EXPECT_EQ(main.combopatch[1]->count(), 35);
-        // The tag alone waits under no wait window: the one up is another request's, and it stays
+        // The request waits under no wait window: the one up is another request's, and it stays
         // with its progress bar.
         EXPECT_FALSE(main.Progress->isHidden());
         EXPECT_TRUE(velmora::forms().state.isLoaded());
@@ -216,7 +216,7 @@ TEST_F(BankDumpTest, ALapsedSaveRunsNoMoreAndItsLateBankIsSavedOnce) {
     connectSynth();
     f1& main = openEditor();
     synth->answering = false;
-    Ask({AnswerUse::Save, tag::Save, bytes({0x1C}), bytes({0x00})});
+    Ask({.functionBytes = bytes({0x1C}), .dataBytes = bytes({0x00}), .answered = recorded("SavePatchBankFile"), .saves = true});
     testsupport::drainEvents();
     ASSERT_EQ(WhatRuns().waiting.size(), 1u);
     for (int second = 0; second < RequestSilentSeconds; ++second)
@@ -235,7 +235,7 @@ TEST_F(BankDumpTest, ALapsedSaveRunsNoMoreAndItsLateBankIsSavedOnce) {
     EXPECT_TRUE(after.idle());
     EXPECT_TRUE(after.mayStillBeAnswered.empty());
     const auto answeredSaves = std::count_if(after.ended.begin(), after.ended.end(), [](const EndedRequest& ended) {
-        return ended.request.tag == tag::Save && ended.how == RequestEnd::Answered;
+        return ended.request.asked == bytes({0x1C, 0x00}) && ended.how == RequestEnd::Answered;
     });
     EXPECT_EQ(answeredSaves, 1);
     EXPECT_EQ(after.ended.back().answer, bank);
@@ -274,7 +274,7 @@ TEST_F(BankDumpTest, ARomBankFillsItsOwnListAndCacheBlockButNoFile) {
     f1& main = openEditor();
     QStringList filesAfter = QDir(home.path()).entryList(QDir::Files) << "wsperf.dtn";
     filesAfter.sort();
-    state().TransferState.awaitAnyAnswer(AnswerUse::ContinuePreload, tag::Preload);
+    state().TransferState.awaitAnyAnswer(PreloadBankArrived);
     dispatch(wstest::performanceBankDump(2));
     for (int list = 1; list <= 12; ++list)
         EXPECT_EQ(main.comboperf[list]->count(), list == 11 ? 50 : 0) << list;
@@ -285,7 +285,7 @@ TEST_F(BankDumpTest, ARomBankFillsItsOwnListAndCacheBlockButNoFile) {
     EXPECT_EQ(cache.mid(507 * 18, 18), "07 Perf 07        ");
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), filesAfter);
     EXPECT_EQ(main.stat[0]->text(), "Received...");
-    EXPECT_EQ(calls, QStringList{"PreloadNextBank"});
+    EXPECT_TRUE(state().TransferState.pending().empty()) << "the chain was over";
 }
 
 TEST_F(BankDumpTest, OnTheExTheRomPatchesAlsoFillPatchList3) {

@@ -2,6 +2,7 @@
 
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/WsDumpBuilder.h"
+#include "velmora/midi/RequestChains.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,15 +19,23 @@ namespace {
 
 class DumpWaitTest : public wsreceive::ReceiveFixture {
 protected:
-    // The request for patch bank RAM 3, left for the window to send.
-    void leaveBankRequest() {
-        state().SysexFunctionBytes = bytes({0x1C});
-        state().SysexDataBytes = bytes({0x04});
-    }
     DumpWaitWindow& waitWindow() { return *velmora::forms().state.get(); }
     // The preload chain's request for patch bank RAM 3, under the wait window.
     static Request preloadStep() {
-        return {AnswerUse::ContinuePreload, tag::Preload, bytes({0x1C}), bytes({0x04}), RequestWait::DumpWaitWindow};
+        return {.functionBytes = bytes({0x1C}),
+                .dataBytes = bytes({0x04}),
+                .answered = PreloadBankArrived,
+                .wait = RequestWait::DumpWaitWindow};
+    }
+    // Shows the window for the request for patch bank RAM 3, as it is shown, and runs `whileUp`
+    // once the window has sent it; then closes the window if it is still up.
+    void waitForBankRequest(const std::function<void()>& whileUp) {
+        testsupport::runLater([&] {
+            EXPECT_TRUE(testsupport::processEventsUntil([&] { return !synth->received().isEmpty(); }));
+            whileUp();
+            if (velmora::forms().state.isLoaded()) velmora::forms().state.unload();
+        });
+        waitWindow().waitFor({.functionBytes = bytes({0x1C}), .dataBytes = bytes({0x04})});
     }
 };
 
@@ -36,41 +45,38 @@ TEST_F(DumpWaitTest, ShowingTheWindowSendsTheRequestAndTicksUpToSixtyThenSaysDum
     connectSynth(3);
     synth->answering = false;
     f1& main = openEditor();
-    leaveBankRequest();
-    waitWindow().showForm();
+    waitForBankRequest([&] {
+        EXPECT_EQ(synth->received(), QList<QByteArray>{bytes({0xF0, 0x42, 0x33, 0x28, 0x1C, 0x04, 0x00, 0xF7})});
+        EXPECT_EQ(waitWindow().Timer1->interval(), 200);
+        EXPECT_TRUE(waitWindow().Timer1->isActive());
+        EXPECT_EQ(main.Progress->maximum(), 60);
+        EXPECT_EQ(main.Progress->value(), 0);
+        EXPECT_FALSE(main.Progress->isHidden());
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
-    EXPECT_EQ(synth->received(), QList<QByteArray>{bytes({0xF0, 0x42, 0x33, 0x28, 0x1C, 0x04, 0x00, 0xF7})});
-    EXPECT_EQ(waitWindow().Timer1->interval(), 200);
-    EXPECT_TRUE(waitWindow().Timer1->isActive());
-    EXPECT_EQ(main.Progress->maximum(), 60);
-    EXPECT_EQ(main.Progress->value(), 0);
-    EXPECT_FALSE(main.Progress->isHidden());
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-
-    for (int tick = 1; tick <= 60; ++tick)
+        for (int tick = 1; tick <= 60; ++tick)
+            waitWindow().Timer1Tick();
+        EXPECT_EQ(main.Progress->value(), 60);
+        EXPECT_EQ(main.stat[0]->text(), "");
         waitWindow().Timer1Tick();
-    EXPECT_EQ(main.Progress->value(), 60);
-    EXPECT_EQ(main.stat[0]->text(), "");
-    waitWindow().Timer1Tick();
-    EXPECT_EQ(main.stat[0]->text(), "Dump not received");
-    main.stat[0]->clear();
-    waitWindow().Timer1Tick();
-    EXPECT_EQ(main.stat[0]->text(), "Dump not received");
-    // The window waits on until the user closes it; the request is not sent again.
-    EXPECT_TRUE(velmora::forms().state.isLoaded());
-    EXPECT_EQ(synth->received().size(), 1);
+        EXPECT_EQ(main.stat[0]->text(), "Dump not received");
+        main.stat[0]->clear();
+        waitWindow().Timer1Tick();
+        EXPECT_EQ(main.stat[0]->text(), "Dump not received");
+        // The window waits on until the user closes it; the request is not sent again.
+        EXPECT_TRUE(velmora::forms().state.isLoaded());
+        EXPECT_EQ(synth->received().size(), 1);
+    });
 }
 
 TEST_F(DumpWaitTest, CancelClosesTheWindowAndStopsThePreloadChain) {
     connectSynth();
     synth->answering = false;
     f1& main = openEditor();
-    leaveBankRequest();
     state().PreloadStep = 5;
-    state().TransferState.awaitAnyAnswer(AnswerUse::ContinuePreload, tag::Preload);
-    waitWindow().showForm();
-    waitWindow().Cancel->click();
+    state().TransferState.awaitAnyAnswer(recorded("PreloadNextBank"));
+    waitForBankRequest([&] { waitWindow().Cancel->click(); });
     testsupport::processPendingEvents();
 
     EXPECT_FALSE(velmora::forms().state.isLoaded());
@@ -84,11 +90,11 @@ TEST_F(DumpWaitTest, AClickOnTheWindowClosesItWithoutStoppingTheChain) {
     connectSynth();
     synth->answering = false;
     f1& main = openEditor();
-    leaveBankRequest();
     state().PreloadStep = 5;
-    waitWindow().showForm();
-    QTest::mouseClick(waitWindow().Panel1, Qt::LeftButton);
-    ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); }));
+    waitForBankRequest([&] {
+        QTest::mouseClick(waitWindow().Panel1, Qt::LeftButton);
+        EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); }));
+    });
     EXPECT_EQ(state().PreloadStep, 5);
     EXPECT_TRUE(main.Progress->isHidden());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -107,13 +113,13 @@ TEST_F(DumpWaitTest, TheArrivingBankClosesTheModalWindowAndTheChainGoesOn) {
     Ask(preloadStep());
 
     EXPECT_FALSE(gaveUp);
-    EXPECT_EQ(calls, QStringList{"PreloadNextBank"});
     EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_EQ(main.combopatch[3]->count(), 35);
     EXPECT_EQ(main.stat[0]->text(), " received...");
     EXPECT_TRUE(main.Progress->isHidden());
-    // The bank ended the step it answered; the chain's next step (only recorded here) would ask its own.
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    // The bank ended the step it answered; the chain, over here (no step set), asks nothing more.
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    EXPECT_EQ(state().TransferState.ended().back().how, RequestEnd::Answered);
 }
 
 // The window waits for its request: whichever way the request ends, the window goes, and the progress

@@ -5,7 +5,7 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/librarian/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/procedures/WriteCompletion.h"
 
@@ -66,6 +66,11 @@ protected:
         velmora::DispatchSysex();
     }
 
+    // An asker's own code for its answer that notes `name` in `calls`.
+    velmora::AnswerCall recorded(const char* name) {
+        return [this, name](const QByteArray&) { calls.append(name); };
+    }
+
     QStringList calls;
     std::unique_ptr<wstest::SimulatedWavestation> synth;
 
@@ -75,10 +80,10 @@ private:
         velmora::ReceiveCallPoints& p = velmora::receiveCallPoints();
         const auto record = [this](const char* name) { return [this, name] { calls.append(name); }; };
         p.DecodeSystemSetupDump = record("DecodeSystemSetupDump");
-        // A multiset bank that answers "Get" is recorded as such.
         const auto recordParse = [this](const char* name) {
-            return [this, name](velmora::AnswerUse use) {
-                calls.append(use == velmora::AnswerUse::ChooseMultiset ? QString(name) + " for Get" : QString(name));
+            return [this, name] {
+                calls.append(name);
+                return true;
             };
         };
         p.ParseMultisetEX = recordParse("ParseMultisetEX");
@@ -91,11 +96,6 @@ private:
                                            const bool patch = velmora::state().LastCopyWritten->patch;
                                            calls.append(patch ? "OrganiserPatchWritten" : "OrganiserPerformanceWritten");
                                        });
-        p.PreloadNextBank = record("PreloadNextBank");
-        p.SavePatchBankFile = record("SavePatchBankFile");
-        p.SavePerformanceBankFile = record("SavePerformanceBankFile");
-        p.SaveWaveSequenceBankFile = record("SaveWaveSequenceBankFile");
-        p.DecodeWaveSequence = record("DecodeWaveSequence");
     }
 };
 

@@ -99,13 +99,13 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         bool receivedKept;
         QStringList calls;
     } cases[] = {
-        {"system setup", 0x51, 71, 0, SystemDump, false, {"DecodeSystemSetupDump"}},
-        {"micro-tune of 297 bytes", 0x5A, 297, 0, SystemDump, false, {"MicroTuneDumpArrived"}},
-        {"micro-tune of 296 bytes", 0x5A, 296, 0, SystemDump, false, {}},
-        {"multisets on the EX", 0x55, 2761, 2, MultisetBank, false, {"ParseMultisetEX for Get"}},
-        {"multisets on the A/D", 0x55, 2761, 1, MultisetBank, false, {"ParseMultisetAD for Get"}},
+        {"system setup", 0x51, 71, 0, SystemDump, false, {"DecodeSystemSetupDump", "asker"}},
+        {"micro-tune of 297 bytes", 0x5A, 297, 0, SystemDump, false, {"MicroTuneDumpArrived", "asker"}},
+        {"micro-tune of 296 bytes", 0x5A, 296, 0, SystemDump, false, {"asker"}},
+        {"multisets on the EX", 0x55, 2761, 2, MultisetBank, false, {"ParseMultisetEX", "asker"}},
+        {"multisets on the A/D", 0x55, 2761, 1, MultisetBank, false, {"ParseMultisetAD", "asker"}},
         {"the A/D's multisets on the SR", 0x55, 2761, 0, None, true, {}},
-        {"multisets on the SR", 0x62, 7563, 0, MultisetBank, false, {"ParseMultisetSR for Get", "ListMultisetNamesSR"}},
+        {"multisets on the SR", 0x62, 7563, 0, MultisetBank, false, {"ParseMultisetSR", "ListMultisetNamesSR", "asker"}},
         {"multisets one byte short on the A/D", 0x55, 2760, 1, None, true, {}},
         {"multisets one byte long on the EX", 0x55, 2762, 2, None, true, {}},
         {"the SR's multisets cut short", 0x62, 7562, 0, None, true, {}},
@@ -118,15 +118,15 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         VelmoraState& s = state();
         s.SystemDumpData = s.MultisetBankData = "before";
         s.SynthModel = c.model;
-        s.TransferState.awaitAnyAnswer(AnswerUse::ChooseMultiset, tag::Multisets);
+        s.TransferState.awaitAnyAnswer(recorded("asker"));
         const QByteArray m = message(c.function, c.length);
         dispatch(m);
         EXPECT_EQ(s.SystemDumpData, c.buffer == SystemDump ? m : QByteArray("before"));
         EXPECT_EQ(s.MultisetBankData, c.buffer == MultisetBank ? m : QByteArray("before"));
         EXPECT_EQ(s.ReceivedMessage, c.receivedKept ? m : QByteArray());
-        // A message kept or handled is the answer and ends the wait; one neither kept nor handled
-        // leaves it waiting.
-        EXPECT_EQ(s.TransferState.tag(), c.receivedKept ? tag::Multisets : tag::Idle);
+        // A message kept or handled is the answer, ends the wait and runs the asker's code after
+        // what every message of its kind does; one neither kept nor handled leaves it waiting.
+        EXPECT_EQ(s.TransferState.pending().size(), c.receivedKept ? 1u : 0u);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(velmora::forms().md->Label4->text(), "MIDI COMMUNICATION - OK");
     }
@@ -142,59 +142,60 @@ TEST_F(ReceivePathTest, AnotherModelsMessageIsNotDispatched) {
     EXPECT_EQ(velmora::forms().md->Label4->text(), before);
 }
 
-TEST_F(ReceivePathTest, SingleDumpsAreKeptAndLeaveTheTagIdleWhileCutOnesChangeNothing) {
+TEST_F(ReceivePathTest, SingleDumpsAreKeptAndEndTheirRequestWhileCutOnesChangeNothing) {
     const QByteArray patch = wstest::WsDumpBuilder::patch(0, 3).name("Keeper").message();
     const QByteArray performance = wstest::WsDumpBuilder::performance(1, 4).name("Keeper").message();
     VelmoraState& s = state();
-    s.TransferState.awaitAnyAnswer(AnswerUse::Show, tag::OrganiserEditPerformance);
+    s.TransferState.awaitAnyAnswer({});
     dispatch(patch);
     EXPECT_EQ(s.PatchDumpData, patch);
     EXPECT_TRUE(s.ReceivedMessage.isEmpty());
-    EXPECT_EQ(s.TransferState.tag(), tag::Idle);
-    s.TransferState.awaitAnyAnswer(AnswerUse::Show, tag::OrganiserEditPerformance);
+    EXPECT_TRUE(s.TransferState.pending().empty());
+    s.TransferState.awaitAnyAnswer({});
     dispatch(performance);
     EXPECT_EQ(s.PerformanceDumpData, performance);
-    EXPECT_EQ(s.TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(s.TransferState.pending().empty());
 
-    s.TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
+    s.TransferState.awaitAnyAnswer(recorded("save"), {}, true);
     dispatch(patch.left(860));
     dispatch(performance.left(370));
     EXPECT_EQ(s.PatchDumpData, patch);
     EXPECT_EQ(s.PerformanceDumpData, performance);
-    EXPECT_EQ(s.TransferState.tag(), tag::Save);
+    EXPECT_EQ(s.TransferState.pending().size(), 1u);
+    EXPECT_TRUE(calls.isEmpty());
 }
 
-// The confirmation names the slot its own write carries, whoever asked for the write; a tag set with
-// no write of its own (a mark) gets no rename from it.
+// The confirmation names the slot its own write carries, whoever asked for the write; a request
+// with no write of its own gets no rename from it.
 TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
     const QByteArray patchRecord = "05 Written patch  ";       // record 6: RAM 1, patch 5
     const QByteArray performanceRecord = "07 Written perf   "; // record 58: RAM 2, performance 7
-    const WrittenSlot patchSlot{true, "1", "05", "Written patch"};
-    const WrittenSlot performanceSlot{false, "2", "07", "Written perf"};
+    const WrittenSlot patchSlot{true, "1", "05", "Written patch", false, 0, 5};
+    const WrittenSlot performanceSlot{false, "2", "07", "Written perf", false, 1, 7};
     const auto organiser = [](WrittenSlot slot) {
         slot.organiser = true;
         return slot;
     };
     const struct {
-        AnswerUse use;
-        QByteArray tag;
+        const char* what;
+        bool saves;
         std::optional<WrittenSlot> slot; // none: a request of any answer, with no write of its own
         bool patchRenamed, performanceRenamed;
         QStringList calls;
         bool hintClosed;
     } cases[] = {
-        {AnswerUse::Show, tag::WritePerformance, performanceSlot, false, true, {}, true},
-        {AnswerUse::Show, tag::WritePatch, patchSlot, true, false, {}, true},
-        {AnswerUse::Show, tag::OrganiserPerformance, organiser(performanceSlot), false, true,
+        {"the write dialog's performance", false, performanceSlot, false, true, {}, true},
+        {"the write dialog's patch", false, patchSlot, true, false, {}, true},
+        {"the organiser's performance", false, organiser(performanceSlot), false, true,
          {"OrganiserPerformanceWritten"}, true},
-        {AnswerUse::Show, tag::OrganiserPatch, organiser(patchSlot), true, false, {"OrganiserPatchWritten"}, true},
-        {AnswerUse::Show, tag::WritePerformance, std::nullopt, false, false, {}, false},
-        {AnswerUse::Save, tag::Save, std::nullopt, false, false, {}, false},
+        {"the organiser's patch", false, organiser(patchSlot), true, false, {"OrganiserPatchWritten"}, true},
+        {"no write of its own", false, std::nullopt, false, false, {}, false},
+        {"a save of any answer", true, std::nullopt, false, false, {}, false},
     };
     connectSynth(4);
     openEditor();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tag.constData());
+        SCOPED_TRACE(c.what);
         calls.clear();
         QFile::remove(homeFile("wspatch.dtn"));
         QFile::remove(homeFile("wsperf.dtn"));
@@ -204,12 +205,10 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
         const QByteArray function = patch ? bytes({0x11, 0x00}) : bytes({0x1A, 0x01});
         const QByteArray data = patch ? bytes({0x05}) : bytes({0x07});
         if (c.slot) {
-            Ask({c.use, c.tag, function, data, RequestWait::UntilAnswered, c.slot});
+            Ask({.functionBytes = function, .dataBytes = data, .answered = CompleteAnsweredWrite, .written = c.slot});
         } else {
-            state().TransferState.awaitAnyAnswer(c.use, c.tag);
-            state().SysexFunctionBytes = function;
-            state().SysexDataBytes = data;
-            SendSysexMessage();
+            state().TransferState.awaitAnyAnswer(CompleteAnsweredWrite, {}, c.saves);
+            SendSysexMessage(function, data);
         }
         EXPECT_EQ(synth->received().last(), patch ? bytes({0xF0, 0x42, 0x34, 0x28, 0x11, 0x00, 0x05, 0x00, 0xF7})
                                                   : bytes({0xF0, 0x42, 0x34, 0x28, 0x1A, 0x01, 0x07, 0x00, 0xF7}));
@@ -224,18 +223,21 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
     }
 }
 
-TEST_F(ReceivePathTest, AWriteErrorIsShownAndLeavesTheTagBlank) {
+TEST_F(ReceivePathTest, AWriteErrorIsShownAndEndsItsWrite) {
     connectSynth();
+    openEditor();
     synth->writeReply = 0x22;
-    state().TransferState.awaitAnyAnswer(AnswerUse::Show, tag::WritePerformance);
-    state().SysexFunctionBytes = bytes({0x1A, 0x01});
-    state().SysexDataBytes = bytes({0x31});
-    SendSysexMessage();
+    const WrittenSlot slot{false, "2", "49", "Refused", false, 1, 49};
+    Ask({.functionBytes = bytes({0x1A, 0x01}), .dataBytes = bytes({0x31}), .answered = CompleteAnsweredWrite, .written = slot});
     testsupport::drainEvents();
     EXPECT_EQ(shownMessages(messages),
               QStringList{"WS Velmora - Write error|Can't write to Wavestation - Press any key on "
                           "Wavestation to continue... "});
-    EXPECT_EQ(state().TransferState.tag(), tag::Blank);
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    ASSERT_FALSE(state().TransferState.ended().empty());
+    EXPECT_EQ(state().TransferState.ended().back().how, RequestEnd::Answered);
+    EXPECT_EQ(state().TransferState.ended().back().answer, wstest::statusReply(0x22));
+    EXPECT_EQ(readNameCacheRecord(NameCacheKind::Performance, 100), QByteArray()) << "a refused write renames nothing";
     EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -263,11 +265,10 @@ TEST_F(ReceivePathTest, AFloodOfStrayWriteErrorsIsOneMessage) {
     EXPECT_EQ(shownMessages(messages), QStringList(2, writeError));
 }
 
-TEST_F(ReceivePathTest, MessagesQueuedTogetherAreHandledInOrderEachSeeingTheTagTheFormerLeft) {
+TEST_F(ReceivePathTest, MessagesQueuedTogetherAreHandledInOrderEachSeeingTheRequestsTheFormerLeft) {
     connectSynth();
-    WrittenSlot copy{true, "1", "05", "Copied"};
-    copy.organiser = true;
-    Ask({AnswerUse::Show, tag::OrganiserPatch, bytes({0x11, 0x00}), bytes({0x05}), RequestWait::UntilAnswered, copy});
+    WrittenSlot copy{true, "1", "05", "Copied", true, 0, 5};
+    Ask({.functionBytes = bytes({0x11, 0x00}), .dataBytes = bytes({0x05}), .answered = CompleteAnsweredWrite, .written = copy});
     synth->device().sendToProgram(wstest::statusReply(0x21));
     synth->device().sendToProgram(wstest::statusReply(0x21));
     synth->device().sendToProgram(systemDump());

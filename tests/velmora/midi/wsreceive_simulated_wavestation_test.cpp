@@ -47,14 +47,12 @@ TEST_F(SimulatedWavestationTest, BankDumpsHaveTheSynthesizersLayout) {
 TEST_F(SimulatedWavestationTest, AnswersRequestsOnItsOwnChannelOnly) {
     connectSynth(0);
     synth->globalChannel = 1;
-    state().SysexFunctionBytes = bytes({0x1D});
-    state().SysexDataBytes = bytes({0x00});
-    SendSysexMessage(); // on channel 0: not for this synthesizer
+    SendSysexMessage(bytes({0x1D}), bytes({0x00})); // on channel 0: not for this synthesizer
     testsupport::drainEvents();
     EXPECT_TRUE(state().PerformanceBankData.isEmpty());
 
     openEditor().ChangeGlb(1);
-    SendSysexMessage();
+    SendSysexMessage(bytes({0x1D}), bytes({0x00}));
     testsupport::drainEvents();
     EXPECT_EQ(state().PerformanceBankData, wstest::performanceBankDump(0, {}, 1));
     EXPECT_EQ(synth->received(),
@@ -70,9 +68,7 @@ TEST_F(SimulatedWavestationTest, AConfirmedWriteMakesItsSlotOneTheCheckCompares)
     connectSynth(0);
     synth->keepMemory();
     const auto send = [](const QByteArray& operands) {
-        state().SysexFunctionBytes = operands;
-        state().SysexDataBytes.clear();
-        SendSysexMessage();
+        SendSysexMessage(operands, {});
         testsupport::drainEvents();
     };
     const auto compared = [this](int number) { return synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, number); };
@@ -118,9 +114,7 @@ TEST_F(SimulatedWavestationTest, AConfirmationTakenForAnotherWriteOfTheSameRunLe
         for (const QByteArray& operands : {QByteArray::fromHex("4102002B35"), QByteArray::fromHex("4100002B30"),
                                            QByteArray::fromHex("410300") + "Written        ",
                                            bytes({0x1A, 0x01, char(c.number)})}) {
-            state().SysexFunctionBytes = operands;
-            state().SysexDataBytes.clear();
-            SendSysexMessage();
+            SendSysexMessage(operands, {});
             testsupport::drainEvents();
         }
         EXPECT_EQ(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, c.number), c.compared);

@@ -164,30 +164,21 @@ TEST_F(WaveSequenceBankTest, TheCardOfTheADIsWrittenToTheCardRecords) {
     EXPECT_EQ(velmora::forms().f1->stat[0]->text(), "WaveSequence Card Bank Received...");
 }
 
-TEST_F(WaveSequenceBankTest, WhatTheAnswerDoesDecidesWhatFollowsAndTheDispatcherThenGoesIdle) {
+TEST_F(WaveSequenceBankTest, TheAskersOwnCodeFollowsTheListingAndTheRequestEnds) {
     // The bank ends the wait it answers as it is handed over, whatever follows: the chain's next
     // step asks its own request, and the editor's decode fills it only from the bank it asked for.
-    const struct {
-        AnswerUse use;
-        QByteArray tag;
-        QStringList calls;
-    } cases[] = {
-        {AnswerUse::Save, tag::Save, {"SaveWaveSequenceBankFile"}},
-        {AnswerUse::ContinuePreload, tag::Preload, {"PreloadNextBank"}},
-        {AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, {"DecodeWaveSequence"}},
-        {AnswerUse::Show, "prlc", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.tag.constData());
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked" : "shown as the synthesizer's own");
         calls.clear();
         velmora::forms().state.get();
-        state().TransferState.awaitAnyAnswer(c.use, c.tag);
+        const int request = state().TransferState.awaitAnyAnswer(asked ? recorded("asker") : AnswerCall());
         // A ROM bank: listed into the directory and its records without an automatic copy; the
         // transfer goes on all the same.
         dispatch(wstest::waveSequenceBankDump(2));
-        EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
-        // The tag alone waits under no wait window: the one up is another request's, and it stays.
+        EXPECT_EQ(calls, asked ? QStringList{"asker"} : QStringList{});
+        EXPECT_TRUE(state().TransferState.pending().empty());
+        EXPECT_EQ(state().TransferState.ended().back().request.id, request);
+        // The request waits under no wait window: the one up is another request's, and it stays.
         EXPECT_TRUE(velmora::forms().state.isLoaded());
         velmora::forms().state.unload();
     }
@@ -200,10 +191,10 @@ TEST_F(WaveSequenceBankTest, ABankOfAnyOtherLengthChangesNothing) {
          {bank.left(17574) + char(0xF7), bank.left(17575) + char(0) + char(0xF7)}) {
         SCOPED_TRACE(message.size());
         state().WaveSequenceBankData = "held";
-        state().TransferState.awaitAnyAnswer(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit);
+        state().TransferState.awaitAnyAnswer(recorded("DecodeWaveSequence"));
         dispatch(message);
         EXPECT_EQ(state().WaveSequenceBankData, "held");
-        EXPECT_EQ(state().TransferState.tag(), tag::WaveSequenceEdit);
+        EXPECT_EQ(state().TransferState.pending().size(), 1u);
         EXPECT_TRUE(calls.isEmpty());
         EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
     }

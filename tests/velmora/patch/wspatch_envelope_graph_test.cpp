@@ -1,4 +1,5 @@
 #include "velmora/patch/wspatch_fixture.h"
+#include "support/velmora/RequestsWaiting.h"
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
@@ -112,7 +113,7 @@ TEST_F(EnvelopeGraphTest, DraggingIntoAnotherGraphDropsOnItsOscillator) {
     EXPECT_TRUE(sent().isEmpty()); // a drag sends nothing
     QTest::mouseRelease(w.en1[0], Qt::LeftButton, {}, inGraph3);
     EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(3), wspatchEnvelopeGraphChange(111, "46"), wspatchEnvelopeGraphChange(114, "99")}));
-    EXPECT_EQ(state().TransferState.tag(), tag::PatchEdit);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_EQ(state().Osc[3].AmpEnvRates, (std::array<int, 4>{99, 20, 30, 40}));
     EXPECT_EQ(state().Osc[3].AmpEnvLevels[1], 46);
     EXPECT_EQ(state().Osc[0].AmpEnvRates, (std::array<int, 4>{10, 20, 30, 40}));

@@ -73,7 +73,7 @@ TEST_F(OscillatorWindowTest, ActivationSelectsTheOscillatorAndFillsWithoutSendin
         w.showForm();
         EXPECT_EQ(sent(), QList<QByteArray>{select(k)});
         EXPECT_EQ(state().EditOscillator, k);
-        EXPECT_EQ(state().TransferState.tag(), k == 0 ? tag::PatchEdit : tag::Idle);
+        EXPECT_TRUE(state().TransferState.pending().empty()) << "the selection asks for nothing";
         EXPECT_EQ(w.windowTitle(), QString("Osc %1 - R %2 Wave").arg(k + 1).arg(k));
         EXPECT_EQ(w.ampmode[4]->text(), "-5");
         EXPECT_EQ(w.asrc1->currentText(), "LFO 1");

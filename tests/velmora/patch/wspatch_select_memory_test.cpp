@@ -2,7 +2,7 @@
 
 #include "support/common/HeadlessWindow.h"
 #include "velmora/librarian/MainWindow.h"
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorWindow.h"
 

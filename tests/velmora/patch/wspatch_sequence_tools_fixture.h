@@ -70,11 +70,6 @@ inline constexpr int Ram2Sequence9 = 484 + 32 + 9;
 
 class SequenceToolsFixture : public PatchFixture {
 protected:
-    void SetUp() override {
-        PatchFixture::SetUp();
-        velmora::installWaveSequenceDecodeCallPoint();
-    }
-
     // The user opens directory entry `index` from oscillator A's wave cell and "Edit Wave Sequence",
     // and the bank `reply` arrives; the messages so far are taken.
     velmora::waveseq& openEditor(const QByteArray& reply, int index = Ram2Sequence9,

@@ -1,4 +1,5 @@
 #include "velmora/patch/wspatch_fixture.h"
+#include "support/velmora/RequestsWaiting.h"
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
@@ -54,7 +55,6 @@ class WaveSequenceEditorTest : public wspatch::PatchFixture {
 protected:
     void SetUp() override {
         PatchFixture::SetUp();
-        installWaveSequenceDecodeCallPoint();
         // The buttons' rest, the upload's and the paste's steps come at the ticks the test gives.
         editorClock.holdTimersOfEvery<waveseq>();
     }
@@ -121,7 +121,7 @@ TEST_F(WaveSequenceEditorTest, OpeningSendsTheSelectsAndTheRequestAndTheBankFill
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), " Wave Sequence: " + velmora::forms().f1->waveosc[0]->text());
     EXPECT_EQ(window.windowTitle().mid(18, 2), "02");
-    EXPECT_EQ(state().TransferState.tag(), tag::WaveSequenceEdit);
+    EXPECT_EQ(testsupport::requestsWaiting(), QStringList{"0C 01"});
 
     receive(ram2Bank().message());
     EXPECT_EQ(sent(), QList<QByteArray>{change("413201", "+1")});
@@ -144,7 +144,7 @@ TEST_F(WaveSequenceEditorTest, OpeningSendsTheSelectsAndTheRequestAndTheBankFill
     EXPECT_EQ(window.wvs->count(), 484);
     EXPECT_TRUE(window.wvs->selectedItems().isEmpty());
     // The bank asked for is decoded once.
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -192,7 +192,7 @@ TEST_F(WaveSequenceEditorTest, OnlyTheBankAskedForFillsTheEditorAndOnlyOnce) {
         receive(other.message());
         EXPECT_TRUE(sent().isEmpty());
         EXPECT_EQ(stepTexts(window), before);
-        EXPECT_EQ(state().TransferState.tag(), c.afterDecode ? tag::Idle : tag::WaveSequenceEdit);
+        EXPECT_EQ(testsupport::requestsWaiting().size(), c.afterDecode ? 0 : 1);
     }
 }
 
@@ -249,14 +249,14 @@ TEST_F(WaveSequenceEditorTest, TheBankAskedForFillsTheWindowAfterDumpsSentMeanwh
     EXPECT_EQ(velmora::forms().f1->sper->text(), "Sent By Itself ");
     EXPECT_EQ(velmora::forms().f1->spat->text(), "Patch By Itself");
     EXPECT_TRUE(stepTexts(window).isEmpty());
-    EXPECT_EQ(state().TransferState.tag(), tag::WaveSequenceEdit);
+    EXPECT_EQ(testsupport::requestsWaiting(), QStringList{"0C 01"});
 
     receive(ram2Bank().message());
     EXPECT_EQ(stepTexts(window), (QStringList{romWave(405), romWave(100), romWave(515)}));
     EXPECT_EQ(columns(), (QStringList{"80   99   0    ", "500  30   0    ", "10   24   998  ",
                                       "-12  -12  2    ", "-5   3    0    "}));
     EXPECT_EQ(window.stepSliders[0]->value(), 80);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // The user opens sequence 9 of RAM 2 and closes the editor before its bank comes: the editor's

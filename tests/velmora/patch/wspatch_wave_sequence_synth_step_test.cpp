@@ -11,7 +11,7 @@
 #include "support/velmora/SimulatedWavestation.h"
 #include "velmora/patch/WaveSequenceReportWindow.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "velmora/play/wskeys_fixture.h"
 
 #include "platform/forms/VirtualKeys.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "velmora/play/ControllerWindow.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/SettingsCodec.h"
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 
 #include <QComboBox>
 #include <QDir>

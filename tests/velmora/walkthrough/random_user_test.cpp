@@ -24,7 +24,7 @@
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/MidiPorts.h"
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestAnswers.h"
 #include "velmora/midi/RequestChains.h"
@@ -267,21 +267,26 @@ bool theWavestationHearsTheProgram(const MidiioLib::VirtualMidiDevice& device, i
            input.deviceName(input.deviceId()) == device.name();
 }
 
-// What of Velmora's still runs by its own query, each as its tag and the bytes it asked ("svpr
-// 1A0005"): every request in its list, one that lapsed as well (it takes its answer still when it
+// What of Velmora's still runs by its own query, each as its kind and the bytes it asked ("write
+// 1a0005"): every request in its list, one that lapsed as well (it takes its answer still when it
 // comes), the dump-wait window and the wave-sequence upload. Left out: a lapsed request whose answer
 // cannot come (`answerCannotCome`: the Wavestation left it unanswered, or its answer reached no
 // input of the program's), and a write sent while the program's output, channel or input was not
 // the Wavestation's (`writesHeard` false: the user chose another, or turned the input off), which
 // is never confirmed and never lapses, as a write on a real cable: it waits until one of them
 // changes, which the round need not do.
+// A request's kind as the check names it: a write, a save, or a dump request.
+QString requestKindText(const velmora::PendingRequest& request) {
+    return request.written ? QStringLiteral("write") : request.saves ? QStringLiteral("save") : QStringLiteral("dump");
+}
+
 QStringList stillRunning(const velmora::RunningRequests& running, bool writesHeard,
                          const std::function<bool(const velmora::PendingRequest&)>& answerCannotCome) {
     QStringList runs;
     for (const velmora::PendingRequest& request : running.waiting) {
         if (request.lapsed && answerCannotCome(request)) continue;
         if (request.written && !writesHeard) continue;
-        runs.append(QString::fromLatin1(request.tag) + u' ' + QString::fromLatin1(request.asked.toHex()) +
+        runs.append(requestKindText(request) + u' ' + QString::fromLatin1(request.asked.toHex()) +
                     (request.lapsed ? QStringLiteral(" (lapsed)") : QString()));
     }
     if (running.dumpWaitWindowUp) runs.append(QStringLiteral("the dump-wait window"));
@@ -301,13 +306,13 @@ bool answerCannotCome(const wstest::SimulatedWavestation& synth, const velmora::
 
 // The requests that ended answered by a message that is not the answer they asked for, by their
 // own records read as the simulated Wavestation reads them (not by the program's own matching):
-// each as its tag, the bytes it asked and the message that answered it.
+// each as its kind, the bytes it asked and the message that answered it.
 QStringList answeredByAnother(const velmora::RunningRequests& running) {
     QStringList wrong;
     for (const velmora::EndedRequest& ended : running.ended) {
         if (ended.how != velmora::RequestEnd::Answered) continue;
         if (wstest::SimulatedWavestation::answers(ended.request.asked, ended.answer)) continue;
-        wrong.append(QString::fromLatin1(ended.request.tag) + u' ' + QString::fromLatin1(ended.request.asked.toHex()) +
+        wrong.append(requestKindText(ended.request) + u' ' + QString::fromLatin1(ended.request.asked.toHex()) +
                      QStringLiteral(" answered by ") + QString::fromLatin1(ended.answer.toHex(' ')));
     }
     return wrong;
@@ -1075,9 +1080,8 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
 // where the Wavestation does not hear it; the dump-wait window runs. And every answer the records
 // say a request took is an answer to what it asked.
 TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
-    const auto request = [](const char* tag, const QByteArray& asked, bool lapsed = false) {
+    const auto request = [](const QByteArray& asked, bool lapsed = false) {
         velmora::PendingRequest waiting;
-        waiting.tag = tag;
         waiting.asked = asked;
         waiting.answer = velmora::answerToRequest(asked);
         waiting.lapsed = lapsed;
@@ -1095,13 +1099,13 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
         QStringList runs;
     } cases[] = {
         {"nothing", {}, false, true, {}},
-        {"a dump request", {request("svpr", dump)}, false, true, {"svpr 190005"}},
-        {"a lapsed dump request answered", {request("svpr", dump, true)}, false, true, {"svpr 190005 (lapsed)"}},
-        {"a lapsed dump request left unanswered", {request("svpr", unanswered, true)}, false, true, {}},
-        {"a dump request left unanswered, not lapsed", {request("svpr", unanswered)}, false, true, {"svpr 190006"}},
-        {"a write heard", {request("writ", write)}, false, true, {"writ 1a0005"}},
-        {"a write not heard", {request("writ", write)}, false, false, {}},
-        {"a dump request where the write is not heard", {request("svpr", dump)}, false, false, {"svpr 190005"}},
+        {"a dump request", {request(dump)}, false, true, {"dump 190005"}},
+        {"a lapsed dump request answered", {request(dump, true)}, false, true, {"dump 190005 (lapsed)"}},
+        {"a lapsed dump request left unanswered", {request(unanswered, true)}, false, true, {}},
+        {"a dump request left unanswered, not lapsed", {request(unanswered)}, false, true, {"dump 190006"}},
+        {"a write heard", {request(write)}, false, true, {"write 1a0005"}},
+        {"a write not heard", {request(write)}, false, false, {}},
+        {"a dump request where the write is not heard", {request(dump)}, false, false, {"dump 190005"}},
         {"the dump-wait window", {}, true, true, {"the dump-wait window"}},
     };
     for (const auto& c : cases) {
@@ -1112,13 +1116,13 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
         EXPECT_EQ(stillRunning(running, c.writesHeard, leftUnanswered), c.runs);
     }
     velmora::RunningRequests running;
-    running.ended.push_back({request("writ", write), velmora::RequestEnd::Answered, wstest::statusReply(0x21, 0)});
-    running.ended.push_back({request("svpr", dump), velmora::RequestEnd::GaveWay, {}});
+    running.ended.push_back({request(write), velmora::RequestEnd::Answered, wstest::statusReply(0x21, 0)});
+    running.ended.push_back({request(dump), velmora::RequestEnd::GaveWay, {}});
     EXPECT_EQ(answeredByAnother(running), QStringList());
     const QByteArray tuning = wstest::microTuneDump({{0, 0, 10}}, 0);
-    running.ended.push_back({request("svpr", dump), velmora::RequestEnd::Answered, tuning});
+    running.ended.push_back({request(dump), velmora::RequestEnd::Answered, tuning});
     EXPECT_EQ(answeredByAnother(running),
-              QStringList{QStringLiteral("svpr 190005 answered by ") + QString::fromLatin1(tuning.toHex(' '))});
+              QStringList{QStringLiteral("dump 190005 answered by ") + QString::fromLatin1(tuning.toHex(' '))});
 }
 
 // The check's own reading of an answer, apart from the program's: a message answers a request when

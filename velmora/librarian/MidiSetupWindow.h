@@ -3,7 +3,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/StateChanges.h"
 #include "velmora/files/CommonDialog.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 class QCheckBox;
 class QComboBox;

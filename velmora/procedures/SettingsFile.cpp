@@ -1,4 +1,4 @@
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
@@ -6,7 +6,7 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsCodec.h"
 #include "velmora/midi/MidiPorts.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "velmora/procedures/GlobalChannel.h"
+#include "velmora/midi/GlobalChannel.h"
 
 #include "platform/midi/MidiMessage.h"
 #include "velmora/State.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
-#include "velmora/procedures/WaveSequenceUploads.h"
+#include "velmora/midi/WaveSequenceUploads.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/librarian/DumpWaitWindow.h"
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -55,14 +55,8 @@ void DumpWaitWindow::onActivate() {
     showWaitPointer();
     ShowMainProgress(0, TicksBeforeGivingUp);
     Timer1->start();
-    // The request it was shown for, not what the shared strings hold by the time it comes up: the
-    // window it takes the focus from may send a message of its own as it loses it (the multiset
-    // selection returns the synthesizer to performance mode) through those strings.
-    if (m_shownFor) {
-        state().SysexFunctionBytes = m_shownFor->functionBytes;
-        state().SysexDataBytes = m_shownFor->dataBytes;
-    }
-    m_request = SendSysexMessage();
+    // The request it was shown for, with its own bytes.
+    if (m_shownFor) m_request = SendSysexMessage(m_shownFor->functionBytes, m_shownFor->dataBytes);
     RequestsUnderWaitWindowSent(m_request);
 }
 
@@ -71,7 +65,7 @@ void DumpWaitWindow::Timer1Tick() {
     // that is many seconds later): until then the bar stands still.
     if (!RequestHasLeft(m_request)) return;
     if (StepMainProgress()) return;
-    if (!state().TransferState.waitsOutSilence(AnswerUse::Save)) {
+    if (!state().TransferState.aSaveWaitsOutSilence()) {
         // A dump asked for saving lapses by its own rule, after a silence: a slow bank is still
         // coming after this window's time.
         ShowStatus("Dump not received");

@@ -1,8 +1,8 @@
-#include "velmora/procedures/WaveSequenceUploads.h"
+#include "velmora/midi/WaveSequenceUploads.h"
 
 #include "velmora/State.h"
 #include "velmora/data/WaveDirectory.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 namespace velmora {
 

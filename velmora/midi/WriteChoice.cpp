@@ -1,4 +1,4 @@
-#include "velmora/procedures/WriteChoice.h"
+#include "velmora/midi/WriteChoice.h"
 
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"

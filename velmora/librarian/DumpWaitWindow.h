@@ -12,9 +12,8 @@ class QWidget;
 
 namespace velmora {
 
-// The dump-wait window (registry slot `state`): shown modally for a bank request (waitFor), or by
-// whoever has put one into SysexFunctionBytes / SysexDataBytes. Its activation sends the request (the
-// one it was shown for, put back into those strings) and starts a progress run on the main window;
+// The dump-wait window (registry slot `state`): shown modally for a bank request (waitFor). Its
+// activation sends the request (with the bytes it carries) and starts a progress run on the main window;
 // each 200 ms tick from when the request has left on the cable advances it, and after 60 of them the
 // main window's message area says "Dump not received" (again on every later tick: the window
 // stays), unless a bank asked for saving is still within its silence (it says so itself when it

@@ -1,4 +1,4 @@
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 
 #include "velmora/State.h"
 

@@ -1,14 +1,14 @@
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 
 #include "velmora/State.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/PointerHints.h"
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
-#include "velmora/midi/ComputerKeyboard.h"
-#include "velmora/procedures/WaveSequenceUploads.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/WaveSequenceUploads.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

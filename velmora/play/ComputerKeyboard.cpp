@@ -1,9 +1,10 @@
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/ModalBlocking.h"
 #include "platform/forms/VirtualKeys.h"
 #include "velmora/State.h"
+#include "velmora/StatusLine.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/files/ControllerNames.h"
 

@@ -1,4 +1,4 @@
-#include "velmora/files/SettingsEditorWindow.h"
+#include "velmora/librarian/SettingsEditorWindow.h"
 
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/forms/ListChoice.h"

@@ -1,4 +1,4 @@
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include "platform/forms/MessageSeam.h"
 
