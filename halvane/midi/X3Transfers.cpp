@@ -1015,7 +1015,16 @@ X3GateAction X3GateActionNow(X3Sender sender) {
     return X3GateAction::Passes;
 }
 
-bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
+namespace {
+
+// A message that edits a buffer is noted as it goes out past the gate: it may cross a dump of it.
+void sendEditPastTheGate(const QByteArray& message, int editedBuffer) {
+    sendPastTheGate(message);
+    if (editedBuffer >= 0) X3EditWentOut(X3EditedBuffer(editedBuffer), message);
+}
+
+// `editedBuffer`: the X3EditedBuffer the message edits, or -1.
+bool sendOrHold(const QByteArray& message, X3Sender sender, int editedBuffer) {
     if (message.isEmpty()) return false;
     const X3GateAction action = X3GateActionNow(sender);
     if (waits(action)) {
@@ -1025,12 +1034,23 @@ bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
         held.asksForTheCurrentItem = sender == X3Sender::CurrentRequest;
         held.storedInHalvane = action == X3GateAction::WaitsAsStored;
         held.madeInMode = state().X3EditMode;
+        held.editedBuffer = editedBuffer;
         state().X3HeldSends.append(held);
         return false;
     }
     if (action == X3GateAction::Refused) return false;
-    sendPastTheGate(message);
+    sendEditPastTheGate(message, editedBuffer);
     return true;
+}
+
+} // namespace
+
+bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
+    return sendOrHold(message, sender, -1);
+}
+
+bool X3SendEditOrHold(const QByteArray& message, X3Sender sender, X3EditedBuffer buffer) {
+    return sendOrHold(message, sender, int(buffer));
 }
 
 bool X3ChoiceWaits(int mode) {
@@ -1076,6 +1096,14 @@ QHash<int, qsizetype> lastStoredOfModesLeft(const QList<HalvaneState::X3HeldSend
     return last;
 }
 
+// Whether held message `i` still goes out when the transfer ends: made for a mode the X3 left
+// meanwhile (its PROG or COMBI button, which Halvane followed), an edit, a choice or a mode change
+// would put the X3 back where Halvane no longer is, or change another item, and is dropped; what
+// Halvane stored, and what waited before it in that mode, still goes.
+bool stillGoes(const QList<HalvaneState::X3HeldSend>& held, qsizetype i, const QHash<int, qsizetype>& lastStored) {
+    return !theX3LeftItsMode(held[i]) || i <= lastStored.value(held[i].modeReports, -1);
+}
+
 // The units of a mode the X3 left go out in that mode: the X3 is put into it before them and back
 // into the mode it last reported after them, so that it ends where it and Halvane are.
 class X3ModeLeftReplay {
@@ -1090,7 +1118,7 @@ public:
         }
         if (!send.message.isEmpty()) {
             // The answer of a request would come in the mode the X3 is put back into.
-            if (!send.asksForTheCurrentItem) sendPastTheGate(send.message);
+            if (!send.asksForTheCurrentItem) sendEditPastTheGate(send.message, send.editedBuffer);
             return;
         }
         // The choice of the place whose edit buffer the unit fills: the bank select and program
@@ -1126,17 +1154,13 @@ void X3HoldingTransferEnded() {
     X3ModeLeftReplay replay;
     for (qsizetype i = 0; i < held.size(); ++i) {
         const HalvaneState::X3HeldSend& send = held[i];
-        // Made for a mode the X3 left meanwhile (its PROG or COMBI button, which Halvane followed):
-        // an edit, a choice or a mode change would put the X3 back where Halvane no longer is, or
-        // change another item, and is dropped. What Halvane stored, and what waited before it in
-        // that mode, still goes.
         if (theX3LeftItsMode(send)) {
-            if (i <= lastStored.value(send.modeReports, -1)) replay.sendInItsMode(send);
+            if (stillGoes(held, i, lastStored)) replay.sendInItsMode(send);
             continue;
         }
         if (send.modeReports >= 0) replay.backToTheReportedMode();
         if (!send.message.isEmpty()) {
-            sendPastTheGate(send.message);
+            sendEditPastTheGate(send.message, send.editedBuffer);
             if (send.asksForTheCurrentItem) X3CurrentRequestWentOut();
             continue;
         }
@@ -1148,6 +1172,15 @@ void X3HoldingTransferEnded() {
             X3SelectCurrentCombination();
     }
     replay.backToTheReportedMode();
+}
+
+QList<QByteArray> X3HeldEditsOf(X3EditedBuffer buffer) {
+    const QList<HalvaneState::X3HeldSend>& held = state().X3HeldSends;
+    const QHash<int, qsizetype> lastStored = lastStoredOfModesLeft(held);
+    QList<QByteArray> edits;
+    for (qsizetype i = 0; i < held.size(); ++i)
+        if (held[i].editedBuffer == int(buffer) && stillGoes(held, i, lastStored)) edits.append(held[i].message);
+    return edits;
 }
 
 void X3ForgetHeldSends() {

@@ -754,6 +754,77 @@ TEST_F(X3TransferGateTest, AWriteHeldForAModeTheX3LeftReachesItWholeAfterTheSend
     EXPECT_EQ(image.mid(32800 + 20 * 136, 136), x3->combinations[0][20]);
 }
 
+// The drum kit editor's strip 1 level dragged to -10 during the loader's send waits behind it, while
+// the X3's panel sends its kits (0.6 s on its cable, at the cable's pace): the dump arrives whole
+// while the change still waits, or is still arriving when the change goes out after the send.
+// Either way the X3 applies the change to the kits it had dumped, and Halvane takes the dump with
+// the change applied again: its kits, the editor and the X3 agree.
+TEST_F(X3TransferGateTest, AKitChangeHeldBehindTheSendSurvivesTheX3sKitsDump) {
+    x3->device()->setWirePaced(true);
+    const struct {
+        const char* when;
+        bool dumpEndsDuringTheSend;
+    } cases[] = {
+        {"the dump arrives whole while the change waits", true},
+        {"the change goes out while the dump arrives", false},
+    };
+    const QByteArray kitsAtStart = x3->drumEntries;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        x3->drumEntries = kitsAtStart;
+        ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries)); // Halvane's kits as the X3's
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+        window->tbarDrumkit->trigger();
+        halvane::DrumS* kits = forms().DrumS.get();
+        ASSERT_TRUE(testsupport::activateAndWait(kits));
+        const int note = state().DrumKitOffset + kits->HS->value();
+        QSlider* level = kits->DrumH[0]->Level;
+        level->setSliderDown(true);
+        level->setSliderPosition(-10);
+        level->setSliderDown(false);
+        ASSERT_EQ(quint8(state().drumEntries.entry(note)[4]), 0xF6);
+        const QByteArray change = hex("F042303553").append('\0').append(char(note)).append(hex("03767FF7"));
+        ASSERT_FALSE(x3->received().contains(change));
+
+        // The X3's panel changed the next note: the dump taken brings it.
+        const qsizetype otherLevel = (note + 1) * 14 + 4;
+        x3->drumEntries[otherLevel] = char(quint8(x3->drumEntries[otherLevel]) ^ 0x01);
+        const auto dumpTaken = [&] { return state().drumEntries.bytes()[otherLevel] == x3->drumEntries[otherLevel]; };
+        bool dumpArrivingAsTheChangeCame = false;
+        x3->onDrumParameter = [&](int, int, const QByteArray&) {
+            dumpArrivingAsTheChangeCame = halvane::X3SysexInput().messageArriving();
+        };
+        if (!c.dumpEndsDuringTheSend) ASSERT_NO_FATAL_FAILURE(waitForX3([](const QByteArray& m) { return isWrite(m, 0x1A, 0, 0); }));
+        x3->chunkSize = 256;
+        x3->send(x3->drumKitsDump());
+        x3->chunkSize = 0;
+        if (c.dumpEndsDuringTheSend) {
+            ASSERT_TRUE(testsupport::waitUntil(dumpTaken, kSendEnds));
+            ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+            EXPECT_EQ(quint8(state().drumEntries.entry(note)[4]), 0xF6);
+        }
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return x3->received().contains(change) && dumpTaken() && !halvane::X3SysexInput().messageArriving(); },
+            kSendEnds));
+        testsupport::drainEvents();
+        x3->onDrumParameter = {};
+
+        EXPECT_EQ(dumpArrivingAsTheChangeCame, !c.dumpEndsDuringTheSend);
+        EXPECT_EQ(quint8(x3->drumEntries[note * 14 + 4]), 0xF6);
+        EXPECT_EQ(state().drumEntries.bytes(), x3->drumEntries);
+        EXPECT_EQ(kits->DrumH[0]->LevelP->text(), "-10");
+        expectTheX3StoresTheBank();
+        EXPECT_EQ(messages.texts(), QStringList{});
+
+        forms().CombiLoad.unload();
+        window->tbarCombis->trigger();
+        testsupport::drainEvents();
+    }
+}
+
 // The loader's Send while a transmission is still on the cable (at the cable's pace): its first
 // message goes once the cable is free, and each next one 200 ms after the one before has left, so
 // every write reaches the X3 with nothing of the send handed over behind it; the X3 stores the bank.
