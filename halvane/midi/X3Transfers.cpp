@@ -97,16 +97,48 @@ int fullInterval(const QTimer* timer) {
     return timer->interval() == interval.shortened ? interval.full : timer->interval();
 }
 
+// When a timer counting from a departure is due, on steadyMicros(); -1 when its own interval,
+// counted from its start, is the wait.
+int64_t& cableTimerDue(const QTimer* timer) {
+    static QHash<const QTimer*, int64_t> due;
+    auto found = due.find(timer);
+    if (found == due.end()) found = due.insert(timer, -1);
+    return found.value();
+}
+
+// Starts `timer` for what is left until it is due, in whole milliseconds rounded down: the timer
+// wakes at most a millisecond early (a Qt timer knows no finer step), and stillEarly starts it again
+// for the rest, so the wait ends on the microsecond it is due and never before.
+void armUntilDue(QTimer* timer, int full) {
+    const int64_t left = std::max<int64_t>(0, cableTimerDue(timer) - MidiioLib::steadyMicros());
+    const int shortened = int(std::min<int64_t>(left / 1000, full));
+    cableTimerInterval(timer) = {full, shortened};
+    timer->start(shortened);
+}
+
+// A cable timer woke before it is due: it waits on for the rest (true).
+bool stillEarly(QTimer* timer) {
+    int64_t& due = cableTimerDue(timer);
+    if (due < 0) return false;
+    if (MidiioLib::steadyMicros() >= due) {
+        due = -1;
+        return false;
+    }
+    armUntilDue(timer, fullInterval(timer));
+    return true;
+}
+
 // Counts `timer`'s interval from when the output's last message has left. The report of the
-// departure comes a little later (the pacer's next turn, then the event loop): the time since the
-// departure is taken off, in whole milliseconds rounded down, so the wait is never shorter than
-// the interval. A message already gone when asked counts from now. `dropped` runs instead when the
-// output dropped the message (a failing device). Without it, a message dropped is not answered
-// either: the limit runs all the same, from when the drop was heard, and the transfer ends as its
-// limit says.
+// departure comes a little later (the pacer's next turn, then the event loop): the wait ends the
+// interval after the departure itself, to the microsecond, so it is never shorter than the
+// interval and the report's delay is not added to it. A message already gone when asked counts
+// from now. `dropped` runs instead when the output dropped the message (a failing device). Without
+// it, a message dropped is not answered either: the limit runs all the same, from when the drop
+// was heard, and the transfer ends as its limit says.
 void startWhenLeft(QTimer* timer, std::function<void()> dropped = {}) {
     timer->stop();
     answerLimit(timer) = {};
+    cableTimerDue(timer) = -1;
     const quint64 start = ++cableTimerStarts(timer);
     MidiioLib::MIDIOutput& output = X3Output();
     const MidiioLib::MIDIOutput::MessageNumber message = output.lastMessageNumber();
@@ -130,16 +162,16 @@ void startWhenLeft(QTimer* timer, std::function<void()> dropped = {}) {
         const int64_t departure = X3Output().lastDepartureMicros();
         // A cable carried at once (in tests) books departures ahead of the clock.
         const int64_t now = MidiioLib::steadyMicros();
-        answerLimit(timer).requestLeftAt = departure < 0 ? now : std::min(departure, now);
-        const int64_t lateMs = departure < 0 ? 0 : (MidiioLib::steadyMicros() - departure) / 1000;
-        const int shortened = int(std::clamp<int64_t>(full - lateMs, 0, full));
-        cableTimerInterval(timer) = {full, shortened};
-        timer->start(shortened);
+        const int64_t leftAt = departure < 0 ? now : std::min(departure, now);
+        answerLimit(timer).requestLeftAt = leftAt;
+        cableTimerDue(timer) = leftAt + int64_t(full) * 1000;
+        armUntilDue(timer, full);
     }, std::move(failed));
 }
 
 // A limit counts its whole span again from now.
 void restartCableTimer(QTimer* timer) {
+    cableTimerDue(timer) = -1;
     timer->start(fullInterval(timer));
 }
 
@@ -189,6 +221,7 @@ bool answerLimitHeld(QTimer* limit) {
 
 void stopCableTimer(QTimer* timer) {
     ++cableTimerStarts(timer);
+    cableTimerDue(timer) = -1;
     timer->stop();
     answerLimit(timer).held = false;
     answerLimit(timer).arrivalCounts = false;
@@ -761,27 +794,39 @@ X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
     TimSyx = new QTimer(this);
     TimSyx->setSingleShot(true);
     TimSyx->setInterval(kLoaderSendIntervalMs);
-    connect(TimSyx, &QTimer::timeout, this, &X3TransferTimers::TimSyx_Timer);
+    connect(TimSyx, &QTimer::timeout, this, [this] {
+        if (!stillEarly(TimSyx)) TimSyx_Timer();
+    });
     Timer1 = new QTimer(this);
     ReplyTm = new QTimer(this);
     ReplyTm->setSingleShot(true);
     ReplyTm->setInterval(kX3PullReplyLimitMs);
-    connect(Timer1, &QTimer::timeout, this, &X3TransferTimers::Timer1_Timer);
-    connect(ReplyTm, &QTimer::timeout, this, &X3TransferTimers::ReplyTm_Timer);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (!stillEarly(Timer1)) Timer1_Timer();
+    });
+    connect(ReplyTm, &QTimer::timeout, this, [this] {
+        if (!stillEarly(ReplyTm)) ReplyTm_Timer();
+    });
     DumpTm = new QTimer(this);
     DumpTm->setSingleShot(true);
     DumpTm->setInterval(kDrumDumpIntervalMs);
-    connect(DumpTm, &QTimer::timeout, this, &X3TransferTimers::DumpTm_Timer);
+    connect(DumpTm, &QTimer::timeout, this, [this] {
+        if (!stillEarly(DumpTm)) DumpTm_Timer();
+    });
     MidiStart = new QTimer(this);
     MidiStart->setInterval(kX3HandshakeStartDelayMs);
     MidiOKTm = new QTimer(this);
     MidiOKTm->setInterval(kX3HandshakeWatchdogMs);
     connect(MidiStart, &QTimer::timeout, this, &X3TransferTimers::MidiStart_Timer);
-    connect(MidiOKTm, &QTimer::timeout, this, &X3TransferTimers::MidiOKTm_Timer);
+    connect(MidiOKTm, &QTimer::timeout, this, [this] {
+        if (!stillEarly(MidiOKTm)) MidiOKTm_Timer();
+    });
     RecLimit = new QTimer(this);
     RecLimit->setSingleShot(true);
     RecLimit->setInterval(kX3ReceiveReplyLimitMs);
-    connect(RecLimit, &QTimer::timeout, this, &X3TransferTimers::RecLimit_Timer);
+    connect(RecLimit, &QTimer::timeout, this, [this] {
+        if (!stillEarly(RecLimit)) RecLimit_Timer();
+    });
     Timer2 = new QTimer(this);
     Timer2->setInterval(kSelectionTickMs);
     connect(Timer2, &QTimer::timeout, this, &X3TransferTimers::Timer2_Timer);
