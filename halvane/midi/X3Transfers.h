@@ -34,6 +34,10 @@
 // their run data, and the transmission beside it (X3Transmission); the windows start, show and
 // cancel them. The receive run is started and ended by its window through X3ReceiveRunBegins /
 // X3StopReceiveRun. One field of the state holds the kinds that run; X3RunningTransfer says which.
+// Each run has its own file: X3LoaderSend, X3BankPullRun (with X3OwedAnswers, the answers owed
+// before a pull), X3DrumDump, X3Handshake (with the receive run's limit), X3SelectionRun,
+// X3CableWait; the gate is X3Gate, the cable's timers X3TransferCable, and X3Transfers.cpp keeps
+// the kinds that run, the timers and the texts.
 namespace halvane {
 
 enum class X3TransferKind { None, LoaderSend, BankPull, ReceiveRun, Transmit };
