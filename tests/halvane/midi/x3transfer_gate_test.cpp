@@ -139,6 +139,27 @@ public:
         testsupport::processPendingEvents();
         ASSERT_FALSE(x3->device()->cableFromProgramIdle()) << "the file is still on its way";
     }
+    // Halvane's kits as the X3's, the loader's Send, and after its first program write the drum kit
+    // editor from the tool bar, strip 1's level dragged to -10: stored in `note` of Halvane's kits.
+    void dragAKitLevelDuringTheSend(halvane::DrumS*& kits, int& note) {
+        ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries));
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+        window->tbarDrumkit->trigger();
+        kits = forms().DrumS.get();
+        ASSERT_TRUE(testsupport::activateAndWait(kits));
+        note = state().DrumKitOffset + kits->HS->value();
+        QSlider* level = kits->DrumH[0]->Level;
+        level->setSliderDown(true);
+        level->setSliderPosition(-10);
+        level->setSliderDown(false);
+        ASSERT_EQ(quint8(state().drumEntries.entry(note)[4]), 0xF6);
+    }
+    // The drum kit parameter change that sets `note`'s level to -10.
+    static QByteArray kitLevelMinus10(int note) {
+        return hex("F042303553").append('\0').append(char(note)).append(hex("03767FF7"));
+    }
     // The X3 stores at A:00 what Halvane's bank holds there.
     void expectTheX3StoresTheBank() const {
         EXPECT_EQ(x3->combinations[0][0], state().combinationBanks.record(0, 0));
@@ -716,19 +737,9 @@ TEST_F(X3TransferGateTest, AWriteHeldForAModeTheX3LeftReachesItWholeAfterTheSend
     }
     {
         SCOPED_TRACE("the drum kit editor's strip 1 level dragged to -10");
-        ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries)); // Halvane's kits as the X3's
-        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
-        ASSERT_NO_FATAL_FAILURE(startSend());
-        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
-        window->tbarDrumkit->trigger();
-        halvane::DrumS* kits = forms().DrumS.get();
-        ASSERT_TRUE(testsupport::activateAndWait(kits));
-        const int note = state().DrumKitOffset + kits->HS->value();
-        QSlider* level = kits->DrumH[0]->Level;
-        level->setSliderDown(true);
-        level->setSliderPosition(-10);
-        level->setSliderDown(false);
-        ASSERT_EQ(quint8(state().drumEntries.entry(note)[4]), 0xF6);
+        halvane::DrumS* kits = nullptr;
+        int note = -1;
+        ASSERT_NO_FATAL_FAILURE(dragAKitLevelDuringTheSend(kits, note));
         ASSERT_NE(state().drumEntries.bytes(), x3->drumEntries) << "nothing reached the X3 yet";
         ASSERT_NO_FATAL_FAILURE(pressProg());
         ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
@@ -738,8 +749,7 @@ TEST_F(X3TransferGateTest, AWriteHeldForAModeTheX3LeftReachesItWholeAfterTheSend
         ASSERT_GE(after.size(), 3);
         EXPECT_EQ(after.first(), drumKitMode);
         EXPECT_EQ(after.last(), programPlay);
-        EXPECT_TRUE(after.contains(
-            hex("F042303553").append('\0').append(char(note)).append(hex("03767FF7"))));
+        EXPECT_TRUE(after.contains(kitLevelMinus10(note)));
         EXPECT_EQ(x3->drumEntries, state().drumEntries.bytes());
         EXPECT_EQ(x3->mode, 2);
         expectTheX3StoresTheBank();
@@ -772,20 +782,10 @@ TEST_F(X3TransferGateTest, AKitChangeHeldBehindTheSendSurvivesTheX3sKitsDump) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         x3->drumEntries = kitsAtStart;
-        ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries)); // Halvane's kits as the X3's
-        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
-        ASSERT_NO_FATAL_FAILURE(startSend());
-        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
-        window->tbarDrumkit->trigger();
-        halvane::DrumS* kits = forms().DrumS.get();
-        ASSERT_TRUE(testsupport::activateAndWait(kits));
-        const int note = state().DrumKitOffset + kits->HS->value();
-        QSlider* level = kits->DrumH[0]->Level;
-        level->setSliderDown(true);
-        level->setSliderPosition(-10);
-        level->setSliderDown(false);
-        ASSERT_EQ(quint8(state().drumEntries.entry(note)[4]), 0xF6);
-        const QByteArray change = hex("F042303553").append('\0').append(char(note)).append(hex("03767FF7"));
+        halvane::DrumS* kits = nullptr;
+        int note = -1;
+        ASSERT_NO_FATAL_FAILURE(dragAKitLevelDuringTheSend(kits, note));
+        const QByteArray change = kitLevelMinus10(note);
         ASSERT_FALSE(x3->received().contains(change));
 
         // The X3's panel changed the next note: the dump taken brings it.
