@@ -1,5 +1,5 @@
-// Any bytes as a record and as parameter changes applied to it again (as a program's and as a
-// combination's), and as drum kit parameter changes applied to the kits, as Halvane does for an edit
+// Any bytes as a record and as edits applied to it again (as a program's and as a combination's,
+// effect parameters too), and as drum kit edits applied to the kits, as Halvane does for an edit
 // that crossed the X3's dump.
 // Nothing is read past a message or the record, the record keeps its length, the kits their 1,680
 // bytes, and a message of another function changes nothing.
@@ -19,15 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!input.empty()) {
         const QByteArray message = input.take(input.byte() % 16);
         const QByteArray before = record;
-        const bool applied = X3ApplyProgramParameterChange(record, message);
+        const bool applied = X3ApplyProgramEdit(record, message);
         fuzz::check(record.size() == before.size(), "the record keeps its length");
         fuzz::check(applied || record == before, "a change not applied leaves the record");
         const QByteArray beforeCombination = record;
-        const bool combined = X3ApplyCombinationParameterChange(record, message);
+        const bool combined = X3ApplyCombinationEdit(record, message);
         fuzz::check(record.size() == before.size(), "the record keeps its length as a combination");
         fuzz::check(combined || record == beforeCombination, "a change not applied leaves the combination");
         const X3DrumEntries kitsBefore = kits;
-        const bool kitChanged = X3ApplyDrumParameterChange(kits, message);
+        const bool kitChanged = X3ApplyDrumKitsEdit(kits, message);
         fuzz::check(kits.bytes().size() == 1680, "the kits keep their 1,680 bytes");
         fuzz::check(kitChanged || kits == kitsBefore, "a change not applied leaves the kits");
     }

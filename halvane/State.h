@@ -84,7 +84,8 @@ struct X3LinkState {
     // the X3 has not left that mode since. `asksForTheCurrentItem`: the message asks for the X3's
     // edit buffer, whose answer is owed once it has gone out. `storedInHalvane`: a write or kit
     // change Halvane's banks or kits already hold. `madeInMode`: the edit mode (X3EditModes)
-    // Halvane was in when it was made.
+    // Halvane was in when it was made. `editedBuffer`: the buffer (X3EditedBuffer) an edit
+    // changes, -1 for any other message; an edit is noted as it goes out (midi/CrossingEdits.h).
     struct X3HeldSend {
         QByteArray message;
         int choiceMode = -1;
@@ -94,6 +95,7 @@ struct X3LinkState {
         bool asksForTheCurrentItem = false;
         bool storedInHalvane = false;
         int madeInMode = -1;
+        int editedBuffer = -1;
     };
     QList<X3HeldSend> X3HeldSends;
     // How often Halvane followed the X3 into another edit mode (its PROG or COMBI button).

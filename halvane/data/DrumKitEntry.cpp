@@ -2,6 +2,7 @@
 
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Banks.h"
+#include "halvane/data/X3Dumps.h"
 #include "halvane/data/X3MessageFrame.h"
 
 #include <algorithm>
@@ -111,6 +112,14 @@ bool X3ApplyDrumParameterChange(X3DrumEntries& entries, const QByteArray& messag
     if (entry.isEmpty()) return false;
     const int value = X3TwoByteField{quint8(message[kLow]), quint8(message[kHigh])}.value();
     return entries.setEntry(note, X3SetDrumParameter(entry, quint8(message[kParameter]), value));
+}
+
+bool X3ApplyDrumKitsEdit(X3DrumEntries& entries, const QByteArray& message) {
+    if (X3Result<X3DrumEntries> kits = X3UnpackDrumKitsDump(message)) {
+        entries = *kits;
+        return true;
+    }
+    return X3ApplyDrumParameterChange(entries, message);
 }
 
 std::optional<QByteArray> X3DrumParameterChangeMessage(int globalChannel, int noteIndex, int parameter,

@@ -94,6 +94,10 @@ std::optional<QByteArray> X3DrumParameterChangeMessage(int globalChannel, int no
 // `entries` with the drum parameter change `message` (as X3DrumParameterChangeMessage builds it)
 // applied to its note, as the X3 applies it; false (nothing changed) for any other message.
 bool X3ApplyDrumParameterChange(X3DrumEntries& entries, const QByteArray& message);
+// An edit of the kits that crossed the X3's dump of them, applied to what arrived as the X3 applied
+// it: a drum parameter change to its note, the kits sent ("Transmit Drum Kits") in place of them
+// all. False, and nothing changed, for any other message.
+bool X3ApplyDrumKitsEdit(X3DrumEntries& entries, const QByteArray& message);
 
 // The first entry of the kit behind kit button 0 or 60: kits A1 and A2, or B1 and B2 while program
 // bank B is current.

@@ -1,7 +1,10 @@
 #include "halvane/data/ProgramParameterChange.h"
 
 #include "halvane/data/CombinationRecord.h"
+#include "halvane/data/EffectBlock.h"
+#include "halvane/data/EffectParameterChange.h"
 #include "halvane/data/ProgramRecord.h"
+#include "halvane/data/X3Dumps.h"
 #include "halvane/data/X3MessageFrame.h"
 
 #include <algorithm>
@@ -161,15 +164,26 @@ std::optional<std::pair<int, int>> parameterChange(const QByteArray& message) {
 
 } // namespace
 
-bool X3ApplyProgramParameterChange(QByteArray& record, const QByteArray& message) {
+bool X3ApplyProgramEdit(QByteArray& record, const QByteArray& message) {
+    if (const X3Result<QByteArray> dump = X3UnpackProgramDump(message)) {
+        record = *dump;
+        return true;
+    }
     const auto change = parameterChange(message);
-    return change && X3ApplyProgramParameter(record, change->first, change->second);
+    return change && (X3ApplyProgramParameter(record, change->first, change->second) ||
+                      X3ApplyEffectParameter(record, X3ProgramRecord::EffectBlockOffset, change->first, change->second));
 }
 
-bool X3ApplyCombinationParameterChange(QByteArray& record, const QByteArray& message) {
+bool X3ApplyCombinationEdit(QByteArray& record, const QByteArray& message) {
+    if (const X3Result<QByteArray> dump = X3UnpackCombinationDump(message)) {
+        record = *dump;
+        return true;
+    }
     const auto change = parameterChange(message);
     bool twoReadings = false;
-    return change && X3ApplyCombinationParameter(record, change->first, change->second, twoReadings);
+    return change && (X3ApplyCombinationParameter(record, change->first, change->second, twoReadings) ||
+                      X3ApplyEffectParameter(record, X3CombinationRecord::EffectBlockOffset,
+                                             change->first + X3EffectParameterMap::CombinationShift, change->second));
 }
 
 } // namespace halvane

@@ -24,15 +24,20 @@ std::vector<int> X3BytesNearest(int held);
 // with its low byte and bank byte); false, and nothing changed, for a number the record does not
 // have or a value no byte sends.
 bool X3ApplyProgramParameter(QByteArray& record, int parameter, int value);
-// The same for a parameter change message (F0 42 3g 35 41 pL pH vL vH F7).
-bool X3ApplyProgramParameterChange(QByteArray& record, const QByteArray& message);
 
 // A combination parameter (a timbre's) set to `value` in a combination record, numbered and coded
 // as the combination codecs number and code them. `twoReadings` tells a timbre's program value that
 // two bank groups send alike (300..327 is both GM 100..127 and ROM C 00..27): the one the timbre
 // holds first is taken, as the X3 reads it.
 bool X3ApplyCombinationParameter(QByteArray& record, int parameter, int value, bool& twoReadings);
-// The same for a parameter change message.
-bool X3ApplyCombinationParameterChange(QByteArray& record, const QByteArray& message);
+
+// An edit of the program edit buffer that crossed the X3's dump of it, applied to what arrived as
+// the X3 applied it to its buffer: a parameter change (F0 42 3g 35 41 pL pH vL vH F7; an effect
+// parameter too) to its field, a
+// program dump sent into the buffer ("Send Current", an audition) in place of the whole record.
+// False, and nothing changed, for any other message.
+bool X3ApplyProgramEdit(QByteArray& record, const QByteArray& message);
+// The same for the combination edit buffer, whose effect parameters the X3 numbers lower.
+bool X3ApplyCombinationEdit(QByteArray& record, const QByteArray& message);
 
 } // namespace halvane

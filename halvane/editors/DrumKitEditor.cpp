@@ -699,7 +699,8 @@ void DrumS::mnuRec_Click() {
 void DrumS::mnuTra_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     X3ShowStatus(0, QStringLiteral(" Sending Drum Kits..."));
-    X3SendOrHold(X3PackDrumKitsDump(entries(), st().X3GlobalChannel), X3Sender::GlobalData);
+    X3SendEditOrHold(X3PackDrumKitsDump(entries(), st().X3GlobalChannel), X3Sender::GlobalData,
+                     X3EditedBuffer::DrumKits);
     X3ShowStatus(0, QStringLiteral(" Done"));
     QApplication::restoreOverrideCursor();
 }

@@ -74,6 +74,8 @@ QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer) {
         if (edit.leftAt < 0 || edit.leftAt >= since) crossing.append(edit.message);
         return true;
     });
+    // Those still waiting at the gate reach the X3 after the dump, too.
+    crossing.append(X3HeldEditsOf(buffer));
     return crossing;
 }
 

@@ -7,7 +7,8 @@
 // cable after the X3 began that dump, or after the request the dump answers left: the X3 applied
 // it to its buffer after it had put the dump together, so the dump lacks it. When Halvane takes
 // such a dump it applies the crossing edits again to what arrived, and the X3, the editors and
-// Halvane's memory agree.
+// Halvane's memory agree. An edit held at the gate behind a transfer crosses every dump of its
+// buffer taken before it goes out, and is noted as it goes (X3SendEditOrHold).
 namespace halvane {
 
 enum class X3EditedBuffer { Program, Combination, DrumKits };
@@ -23,7 +24,8 @@ void X3CrossingEditsSeeAMessageEnd();
 // That message has been handled: what is taken after it (an item file) came from no dump.
 void X3CrossingEditsMessageTaken();
 // The dump of `buffer` that has just arrived whole is taken: the edits that crossed it, in the
-// order sent. Every edit of `buffer` sent before is forgotten (the dump holds it).
+// order sent, then those still waiting at the gate for a transfer's end. Every edit of `buffer`
+// sent before is forgotten (the dump holds it).
 QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer);
 
 } // namespace halvane

@@ -379,13 +379,13 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
         s.X3CurrentProgram = *outcome.program;
         // The X3 applied an edit that crossed the dump after it put the dump together.
         for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::Program))
-            X3ApplyProgramParameterChange(s.X3CurrentProgram, edit);
+            X3ApplyProgramEdit(s.X3CurrentProgram, edit);
         X3ApplyProgramRecord(s.X3CurrentProgram);
     }
     if (outcome.combination) {
         s.X3CurrentCombination = *outcome.combination;
         for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::Combination))
-            X3ApplyCombinationParameterChange(s.X3CurrentCombination, edit);
+            X3ApplyCombinationEdit(s.X3CurrentCombination, edit);
         X3ApplyCombinationRecord(s.X3CurrentCombination);
         stateChanges().changed(X3StateChange::Combination);
     }
@@ -411,7 +411,7 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
         s.drumEntries = *outcome.drums;
         // The X3 applied an edit that crossed the dump after it put the dump together.
         for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::DrumKits))
-            X3ApplyDrumParameterChange(s.drumEntries, edit);
+            X3ApplyDrumKitsEdit(s.drumEntries, edit);
         stateChanges().changed(X3StateChange::DrumKits);
         X3ChooseDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
     }

@@ -4,7 +4,6 @@
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/X3Dumps.h"
-#include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3EffectMessages.h"
@@ -62,12 +61,22 @@ void takeCurrentFromBankImage() {
     }
 }
 
+// An edit of the edit buffer of the mode Halvane is in (a parameter change, an effect's, a dump
+// sent into it): of a program or a combination, noted as it goes out, for a dump of that buffer it
+// may cross (CrossingEdits.h).
+void sendItemEdit(const QByteArray& message) {
+    switch (state().X3EditMode) {
+    case X3EditModes::Program: X3SendEditOrHold(message, X3Sender::ItemEdit, X3EditedBuffer::Program); break;
+    case X3EditModes::Combination:
+        X3SendEditOrHold(message, X3Sender::ItemEdit, X3EditedBuffer::Combination);
+        break;
+    default: X3SendOrHold(message, X3Sender::ItemEdit); break;
+    }
+}
+
 void sendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
     const QByteArray message = X3ParameterChangeMessage(channel(), parameter, value);
-    if (X3SendOrHold(message, X3Sender::ItemEdit))
-        X3EditWentOut(state().X3EditMode == X3EditModes::Program ? X3EditedBuffer::Program
-                                                                 : X3EditedBuffer::Combination,
-                      message);
+    sendItemEdit(message);
     if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(message));
 }
 
@@ -128,11 +137,11 @@ void X3SendCombiParameterChange(X3TwoByteField parameter, X3TwoByteField value) 
 
 void X3SendCurrentDump(const QByteArray& dump) {
     const std::optional<QByteArray> message = X3SendCurrentDumpMessage(channel(), state().X3EditMode, dump);
-    if (message) X3SendOrHold(*message, X3Sender::ItemEdit);
+    if (message) sendItemEdit(*message);
 }
 
 void X3SendEffectParameter(int number, int value) {
-    X3SendOrHold(X3EffectParameterMessage(channel(), state().X3EditMode, number, value), X3Sender::ItemEdit);
+    sendItemEdit(X3EffectParameterMessage(channel(), state().X3EditMode, number, value));
 }
 
 void X3SendEditedCurrent() {
@@ -142,13 +151,13 @@ void X3SendEditedCurrent() {
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, s.X3CurrentProgram, QByteArray());
         X3ApplyProgramRecord(s.X3CurrentProgram);
-        if (message) X3SendOrHold(*message, X3Sender::ItemEdit);
+        if (message) sendItemEdit(*message);
     } else if (s.X3EditMode == X3EditModes::Combination) {
         s.X3CurrentCombination = assembleCombinationRecord();
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, QByteArray(), s.X3CurrentCombination);
         X3ApplyCombinationRecord(s.X3CurrentCombination);
-        if (message) X3SendOrHold(*message, X3Sender::ItemEdit);
+        if (message) sendItemEdit(*message);
     }
 }
 
@@ -194,7 +203,7 @@ void X3SendDrumParameter(int index, int parameter, int value) {
         X3ShowStatus(0, QStringLiteral(" Note %1 stored - Transmit Drum Kits sends it").arg(index));
         return;
     }
-    if (X3SendOrHold(*message, X3Sender::KitChange)) X3EditWentOut(X3EditedBuffer::DrumKits, *message);
+    X3SendEditOrHold(*message, X3Sender::KitChange, X3EditedBuffer::DrumKits);
     if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(*message));
 }
 

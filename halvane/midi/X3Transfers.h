@@ -1,5 +1,7 @@
 #pragma once
 
+#include "halvane/midi/CrossingEdits.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -32,6 +34,10 @@
 // their run data, and the transmission beside it (X3Transmission); the windows start, show and
 // cancel them. The receive run is started and ended by its window through X3ReceiveRunBegins /
 // X3StopReceiveRun. One field of the state holds the kinds that run; X3RunningTransfer says which.
+// Each run has its own file: X3LoaderSend, X3BankPullRun (with X3OwedAnswers, the answers owed
+// before a pull), X3DrumDump, X3Handshake (with the receive run's limit), X3SelectionRun,
+// X3CableWait; the gate is X3Gate, the cable's timers X3TransferCable, and X3Transfers.cpp keeps
+// the kinds that run, the timers and the texts.
 namespace halvane {
 
 enum class X3TransferKind { None, LoaderSend, BankPull, ReceiveRun, Transmit };
@@ -262,6 +268,13 @@ X3GateAction X3GateActionNow(X3Sender sender);
 // Sends `message` (System Exclusive, or a channel message of three bytes) of `sender`, or holds it
 // behind the holding transfer's last message as the gate's table says; true when it went out at once.
 bool X3SendOrHold(const QByteArray& message, X3Sender sender);
+// The same for an edit of `buffer` (a parameter change, a dump into an edit buffer, a kit note's
+// change, the kits): whenever it goes out, at once or from behind the transfer, it is noted as an
+// edit that can cross a dump of that buffer (CrossingEdits.h).
+bool X3SendEditOrHold(const QByteArray& message, X3Sender sender, X3EditedBuffer buffer);
+// The edits of `buffer` waiting behind the holding transfer that go out when it ends, in the order
+// made: a dump of that buffer the X3 sends meanwhile lacks them, and the X3 applies them to it.
+QList<QByteArray> X3HeldEditsOf(X3EditedBuffer buffer);
 // The choice of the current item of edit mode `mode` on the X3 while a holding transfer runs: true
 // when it waits (a later choice replaces a waiting one) to be made when the transfer ends, if
 // Halvane is still in that mode; false when it is to be made at once.

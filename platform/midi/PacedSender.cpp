@@ -129,8 +129,12 @@ void PacedSender::pump() {
     if (!m_pacer.idle()) wakeAt = std::min(wakeAt, m_pacer.nextDueMicros());
     if (wakeAt == INT64_MAX) return;
     const int64_t waitMicros = std::max<int64_t>(0, wakeAt - steadyMicros());
-    // Rounded up: waking early would only spin until the wire is free.
-    m_timer.start(int((waitMicros + 999) / 1000));
+    // Rounded down: the timer wakes up to a millisecond early and the sender looks again from the
+    // event loop until the time has come, so an item arrives, and a departure is told, on its booked
+    // microsecond; whoever counts a spacing from it waits no rounded millisecond more. Nothing
+    // leaves before its time. (A piece of System Exclusive is at most 256 bytes, 82 ms on the wire:
+    // the sender looks again through at most one millisecond of each.)
+    m_timer.start(int(waitMicros / 1000));
 }
 
 } // namespace MidiioLib

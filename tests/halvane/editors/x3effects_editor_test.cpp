@@ -26,6 +26,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -227,6 +228,50 @@ TEST_F(X3EffectsEditorTest, SlotsModulationAndSwitchesSendWithTheirOwnProcessors
     // The X3's program edit buffer took every change.
     EXPECT_EQ(x3->editProgram.mid(135), halvane::X3EncodeEffectBlock(fx->model(), state().X3EffectEditState));
     EXPECT_TRUE(x3->unplacedParameterChanges.isEmpty());
+}
+
+// The X3's panel puts its drum kits dump on its cable (0.6 s, at the cable's pace) as the user
+// clicks a program; before its answer, queued behind the kits, arrives, the user moves FX2's first
+// slot, or sends the current program ("Send Current"). The X3 applied it after it put the answer
+// together: Halvane takes the answer with it applied again, so its current program, the effects
+// editor and the X3's edit buffer agree.
+TEST_F(X3EffectsEditorTest, AnEffectEditOrSendCurrentCrossingTheAnswerToAChoiceSurvivesIt) {
+    const struct {
+        const char* edit;
+        int row;
+        bool sendCurrent;
+    } cases[] = {
+        {"FX2's chorus time 26 -> 27", 2, false},
+        {"Send Current", 3, true},
+    };
+    const QByteArray block = halvane::X3MakeDefaultEffectBlock();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        x3->programs[0][c.row].replace(135, 29, block);
+        open(block);
+        ASSERT_NO_FATAL_FAILURE(chooseWhileTheX3SendsItsKits(window->ProgList, c.row, hex("F042303510F7")));
+        const auto edited = [&] {
+            const QList<QByteArray> sent = sysexSent();
+            return std::any_of(sent.begin(), sent.end(), [&](const QByteArray& m) {
+                return c.sendCurrent ? halvane::X3UnpackProgramDump(m).ok() : m == effect(179, 27);
+            });
+        };
+        x3->clearReceived();
+        if (c.sendCurrent)
+            ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuSendCurrent));
+        else
+            fx->YS[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return edited() && x3->device()->everythingDelivered() &&
+                   !halvane::X3SysexInput().messageArriving();
+        }));
+        testsupport::drainEvents();
+
+        EXPECT_NE(x3->editProgram, x3->programs[0][c.row]) << "the X3 holds the edit over the program chosen";
+        EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
+        if (!c.sendCurrent) EXPECT_EQ(fx->SY[0]->text(), "27 ms");
+        x3->device()->setWirePaced(false);
+    }
 }
 
 // The X3 takes the placement and its mix controls as the window holds them: PARALLEL3 starts with

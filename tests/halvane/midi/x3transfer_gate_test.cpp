@@ -139,6 +139,27 @@ public:
         testsupport::processPendingEvents();
         ASSERT_FALSE(x3->device()->cableFromProgramIdle()) << "the file is still on its way";
     }
+    // Halvane's kits as the X3's, the loader's Send, and after its first program write the drum kit
+    // editor from the tool bar, strip 1's level dragged to -10: stored in `note` of Halvane's kits.
+    void dragAKitLevelDuringTheSend(halvane::DrumS*& kits, int& note) {
+        ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries));
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+        window->tbarDrumkit->trigger();
+        kits = forms().DrumS.get();
+        ASSERT_TRUE(testsupport::activateAndWait(kits));
+        note = state().DrumKitOffset + kits->HS->value();
+        QSlider* level = kits->DrumH[0]->Level;
+        level->setSliderDown(true);
+        level->setSliderPosition(-10);
+        level->setSliderDown(false);
+        ASSERT_EQ(quint8(state().drumEntries.entry(note)[4]), 0xF6);
+    }
+    // The drum kit parameter change that sets `note`'s level to -10.
+    static QByteArray kitLevelMinus10(int note) {
+        return hex("F042303553").append('\0').append(char(note)).append(hex("03767FF7"));
+    }
     // The X3 stores at A:00 what Halvane's bank holds there.
     void expectTheX3StoresTheBank() const {
         EXPECT_EQ(x3->combinations[0][0], state().combinationBanks.record(0, 0));
@@ -716,19 +737,9 @@ TEST_F(X3TransferGateTest, AWriteHeldForAModeTheX3LeftReachesItWholeAfterTheSend
     }
     {
         SCOPED_TRACE("the drum kit editor's strip 1 level dragged to -10");
-        ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries)); // Halvane's kits as the X3's
-        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
-        ASSERT_NO_FATAL_FAILURE(startSend());
-        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
-        window->tbarDrumkit->trigger();
-        halvane::DrumS* kits = forms().DrumS.get();
-        ASSERT_TRUE(testsupport::activateAndWait(kits));
-        const int note = state().DrumKitOffset + kits->HS->value();
-        QSlider* level = kits->DrumH[0]->Level;
-        level->setSliderDown(true);
-        level->setSliderPosition(-10);
-        level->setSliderDown(false);
-        ASSERT_EQ(quint8(state().drumEntries.entry(note)[4]), 0xF6);
+        halvane::DrumS* kits = nullptr;
+        int note = -1;
+        ASSERT_NO_FATAL_FAILURE(dragAKitLevelDuringTheSend(kits, note));
         ASSERT_NE(state().drumEntries.bytes(), x3->drumEntries) << "nothing reached the X3 yet";
         ASSERT_NO_FATAL_FAILURE(pressProg());
         ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
@@ -738,8 +749,7 @@ TEST_F(X3TransferGateTest, AWriteHeldForAModeTheX3LeftReachesItWholeAfterTheSend
         ASSERT_GE(after.size(), 3);
         EXPECT_EQ(after.first(), drumKitMode);
         EXPECT_EQ(after.last(), programPlay);
-        EXPECT_TRUE(after.contains(
-            hex("F042303553").append('\0').append(char(note)).append(hex("03767FF7"))));
+        EXPECT_TRUE(after.contains(kitLevelMinus10(note)));
         EXPECT_EQ(x3->drumEntries, state().drumEntries.bytes());
         EXPECT_EQ(x3->mode, 2);
         expectTheX3StoresTheBank();
@@ -752,6 +762,67 @@ TEST_F(X3TransferGateTest, AWriteHeldForAModeTheX3LeftReachesItWholeAfterTheSend
     const QByteArray image = readHomeFile(QStringLiteral("_x3.dat"));
     ASSERT_EQ(image.size(), 61708);
     EXPECT_EQ(image.mid(32800 + 20 * 136, 136), x3->combinations[0][20]);
+}
+
+// The drum kit editor's strip 1 level dragged to -10 during the loader's send waits behind it, while
+// the X3's panel sends its kits (0.6 s on its cable, at the cable's pace): the dump arrives whole
+// while the change still waits, or is still arriving when the change goes out after the send.
+// Either way the X3 applies the change to the kits it had dumped, and Halvane takes the dump with
+// the change applied again: its kits, the editor and the X3 agree.
+TEST_F(X3TransferGateTest, AKitChangeHeldBehindTheSendSurvivesTheX3sKitsDump) {
+    x3->device()->setWirePaced(true);
+    const struct {
+        const char* when;
+        bool dumpEndsDuringTheSend;
+    } cases[] = {
+        {"the dump arrives whole while the change waits", true},
+        {"the change goes out while the dump arrives", false},
+    };
+    const QByteArray kitsAtStart = x3->drumEntries;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        x3->drumEntries = kitsAtStart;
+        halvane::DrumS* kits = nullptr;
+        int note = -1;
+        ASSERT_NO_FATAL_FAILURE(dragAKitLevelDuringTheSend(kits, note));
+        const QByteArray change = kitLevelMinus10(note);
+        ASSERT_FALSE(x3->received().contains(change));
+
+        // The X3's panel changed the next note: the dump taken brings it.
+        const qsizetype otherLevel = (note + 1) * 14 + 4;
+        x3->drumEntries[otherLevel] = char(quint8(x3->drumEntries[otherLevel]) ^ 0x01);
+        const auto dumpTaken = [&] { return state().drumEntries.bytes()[otherLevel] == x3->drumEntries[otherLevel]; };
+        bool dumpArrivingAsTheChangeCame = false;
+        x3->onDrumParameter = [&](int, int, const QByteArray&) {
+            dumpArrivingAsTheChangeCame = halvane::X3SysexInput().messageArriving();
+        };
+        if (!c.dumpEndsDuringTheSend) ASSERT_NO_FATAL_FAILURE(waitForX3([](const QByteArray& m) { return isWrite(m, 0x1A, 0, 0); }));
+        x3->chunkSize = 256;
+        x3->send(x3->drumKitsDump());
+        x3->chunkSize = 0;
+        if (c.dumpEndsDuringTheSend) {
+            ASSERT_TRUE(testsupport::waitUntil(dumpTaken, kSendEnds));
+            ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+            EXPECT_EQ(quint8(state().drumEntries.entry(note)[4]), 0xF6);
+        }
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return x3->received().contains(change) && dumpTaken() && !halvane::X3SysexInput().messageArriving(); },
+            kSendEnds));
+        testsupport::drainEvents();
+        x3->onDrumParameter = {};
+
+        EXPECT_EQ(dumpArrivingAsTheChangeCame, !c.dumpEndsDuringTheSend);
+        EXPECT_EQ(quint8(x3->drumEntries[note * 14 + 4]), 0xF6);
+        EXPECT_EQ(state().drumEntries.bytes(), x3->drumEntries);
+        EXPECT_EQ(kits->DrumH[0]->LevelP->text(), "-10");
+        expectTheX3StoresTheBank();
+        EXPECT_EQ(messages.texts(), QStringList{});
+
+        forms().CombiLoad.unload();
+        window->tbarCombis->trigger();
+        testsupport::drainEvents();
+    }
 }
 
 // The loader's Send while a transmission is still on the cable (at the cable's pace): its first

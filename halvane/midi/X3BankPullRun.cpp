@@ -1,0 +1,306 @@
+#include "halvane/midi/X3Transfers.h"
+
+#include "halvane/State.h"
+#include "halvane/data/CardCaches.h"
+#include "halvane/files/FileWriter.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3TransferRuns.h"
+#include "halvane/procedures/Messages.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+// The bank pull: each item of the bank chosen on the X3, asked for and taken.
+namespace halvane {
+
+namespace {
+
+// What the bank pull tells its window: that the pull took its bank.
+struct BankPullDisplay {
+    std::function<void()> finished;
+};
+
+constexpr uint8_t kX3TransfersControlChange = 0xB0;
+constexpr uint8_t kX3TransfersProgramChange = 0xC0;
+constexpr uint8_t kBankSelectLow = 32;
+
+uint8_t channelStatus(uint8_t status) {
+    return uint8_t(status | (state().X3GlobalChannel & 0x0F));
+}
+
+QByteArray joined(const QList<QByteArray>& records) {
+    QByteArray all;
+    for (const QByteArray& record : records)
+        all.append(record);
+    return all;
+}
+
+// The pull's progress changes: it is stored and told, and the pull's window draws it.
+void changePullProgress(const std::function<void(X3BankPullProgress&)>& change) {
+    change(state().BankPullProgress);
+    stateChanges().changed(X3StateChange::Transfers);
+}
+
+// Whether the X3 can be asked for the pull's items in `mode` (its mode byte).
+bool pullsIn(int mode) {
+    if (pullingPrograms()) return mode == X3ModeByte::ProgramPlay || mode == X3ModeByte::ProgramEdit;
+    return mode == X3ModeByte::CombinationPlay || mode == X3ModeByte::CombinationEdit;
+}
+
+void requestNextProgram() {
+    // The program asked for becomes the current one, played on the X3 and asked for as a click on
+    // its entry in the main window's list would; in the pull's bank, whatever bank a choice made
+    // meanwhile listed.
+    state().CurrentProgramBank = state().BankPullRun.bank;
+    state().CurrentProgramNumber = state().BankPullRun.Pull_T;
+    stateChanges().changed(X3StateChange::Place);
+    const X3TransferOwnSends own;
+    X3SelectCurrentProgram();
+}
+
+void requestNextCombination() {
+    const HalvaneState::X3BankPullRun& run = state().BankPullRun;
+    MidiioLib::MIDIOutput& output = X3Output();
+    output.sendShort(channelStatus(kX3TransfersControlChange), kBankSelectLow, uint8_t(run.bank));
+    output.sendShort(channelStatus(kX3TransfersProgramChange), uint8_t(run.Pull_T), 0);
+    // The wait before the request counts from when the choice has left.
+    startWhenLeft(x3TransferTimers().Timer1);
+}
+
+void requestNextItem() {
+    if (pullingPrograms())
+        requestNextProgram();
+    else
+        requestNextCombination();
+    // The item's limit counts from when its choice has left, and again from its request.
+    startWhenLeft(x3TransferTimers().ReplyTm);
+}
+
+// The pull chooses its programs through the current place, as clicks on the list would: a choice
+// the user made meanwhile waits with the place it was made at, which becomes the place again as the
+// pull ends, so that the choice made then is the user's. Whether one waited.
+bool giveTheUsersPlaceBack(int mode) {
+    HalvaneState& s = state();
+    const auto choice = std::find_if(s.X3HeldSends.cbegin(), s.X3HeldSends.cend(), [mode](const auto& send) {
+        return send.message.isEmpty() && send.choiceMode == mode;
+    });
+    if (choice == s.X3HeldSends.cend()) return false;
+    if (mode == X3EditModes::Program) {
+        s.CurrentProgramBank = choice->choiceBank;
+        s.CurrentProgramNumber = choice->choiceNumber;
+    } else {
+        s.CurrentCombinationBank = choice->choiceBank;
+        s.CurrentCombinationNumber = choice->choiceNumber;
+    }
+    stateChanges().changed(X3StateChange::Place);
+    return true;
+}
+
+void finishBankPull() {
+    HalvaneState& s = state();
+    const int mode = s.BankPullRun.mode;
+    const int bank = s.BankPullRun.bank;
+    s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(mode);
+    s.BankPullRun.mode = -1;
+    s.BankPullAwaitingAnswer = false;
+    stopCableTimer(x3TransferTimers().Timer1);
+    stopCableTimer(x3TransferTimers().ReplyTm);
+    changePullProgress([](X3BankPullProgress& progress) {
+        progress.pulling = false;
+        progress.received = QStringLiteral("Done...");
+    });
+    bool cacheWritten = false;
+    if (mode == X3EditModes::Program) {
+        s.programBanks.setBankBytes(bank, joined(s.PulledItems));
+        cacheWritten = WriteProgramCardCache(s.programBanks);
+    } else {
+        s.combinationBanks.setBankBytes(bank, joined(s.PulledItems));
+        cacheWritten = WriteCombinationCardCache(s.combinationBanks);
+    }
+    stateChanges().changed(mode == X3EditModes::Program ? X3StateChange::ProgramBanks
+                                                        : X3StateChange::CombinationBanks);
+    X3TransferEnds(X3TransferKind::BankPull);
+    const BankPullDisplay display = std::exchange(shownIn<BankPullDisplay>().display, {});
+    if (shownIn<BankPullDisplay>().window && display.finished) display.finished();
+    // The bank is this run's all the same; only the next start would list the old one.
+    if (!cacheWritten)
+        X3ShowFileNotWritten(mode == X3EditModes::Program ? ProgramCardCachePath()
+                                                          : CombinationCardCachePath());
+}
+
+// The item of the pull arrived whole.
+void takePulledItem(const QByteArray& record) {
+    HalvaneState& s = state();
+    s.BankPullAwaitingAnswer = false;
+    stopCableTimer(x3TransferTimers().ReplyTm);
+    const QString received = QString::number(s.BankPullRun.Pull_T) + QStringLiteral(" ") +
+                             QString::fromLatin1(record.left(kX3NameLength));
+    const int pulled = ++s.BankPullRun.Pull_T;
+    changePullProgress([&](X3BankPullProgress& progress) {
+        progress.received = received;
+        if (pulled > progress.barMaximum) progress.barMaximum = kX3PullRaisedBarMaximum;
+        progress.barValue = pulled;
+    });
+    s.PulledItems.append(record);
+    if (pulled >= s.BankPullRun.itemCount)
+        finishBankPull();
+    else
+        requestNextItem();
+}
+
+// The message when it is the item asked for: applied and taken.
+bool takeAsPulledItem(const QByteArray& message) {
+    // Only the answer to the request that went out is taken, and only the kind being pulled.
+    if (!state().BankPullAwaitingAnswer) return false;
+    if (pullingPrograms()) {
+        const auto record = X3UnpackProgramDump(message);
+        if (!record) return false;
+        X3ApplyProgramRecord(*record);
+        takePulledItem(*record);
+        return true;
+    }
+    const auto record = X3UnpackCombinationDump(message);
+    if (!record) return false;
+    X3ApplyCombinationRecord(*record);
+    takePulledItem(*record);
+    return true;
+}
+
+} // namespace
+
+bool pullingPrograms() {
+    return state().BankPullRun.mode == X3EditModes::Program;
+}
+
+void X3StartBankPull(QObject* window, std::function<void()> finished) {
+    HalvaneState& s = state();
+    const auto say = [](const QString& text) {
+        changePullProgress([&text](X3BankPullProgress& progress) { progress.received = text; });
+    };
+    if (X3TransferStartWaits(say)) return;
+    if (X3StartWhenTheCableIsFree(window, say, [window, finished] { X3StartBankPull(window, finished); }))
+        return;
+    if (anAnswerIsOwed()) {
+        const bool looking = answerWait().waits();
+        answerWait() = {window, [window, finished] { X3StartBankPull(window, finished); }};
+        if (!looking) QTimer::singleShot(kOwedAnswerLookMs, window, [] { lookWhetherTheAnswerCame(); });
+        return;
+    }
+    // Only a program or a combination bank can be pulled: in any other mode there is nothing to
+    // ask for, and a pull that asks for nothing would hold the receive path for ever.
+    HalvaneState::X3BankPullRun run;
+    if (s.X3EditMode == X3EditModes::Program) {
+        run.bank = s.CurrentProgramBank;
+        run.itemCount = s.programBanks.bankSize(run.bank);
+    } else if (s.X3EditMode == X3EditModes::Combination) {
+        run.bank = s.CurrentCombinationBank;
+        run.itemCount = s.combinationBanks.bankSize(run.bank);
+    } else {
+        return;
+    }
+    if (run.itemCount <= 0) return;
+    run.mode = s.X3EditMode;
+    s.BankPullRun = run;
+    shownIn<BankPullDisplay>().window = window;
+    shownIn<BankPullDisplay>().display = {std::move(finished)};
+    s.BankPullAwaitingAnswer = false;
+    X3TransferBegins(X3TransferKind::BankPull);
+    s.PulledItems.clear();
+    changePullProgress([](X3BankPullProgress& progress) {
+        progress.barMaximum = kX3PullBarMaximum;
+        progress.barValue = 0;
+    });
+    requestNextItem();
+    changePullProgress([](X3BankPullProgress& progress) { progress.pulling = true; });
+}
+
+namespace {
+
+// `usersChoiceStays`: the pull stops in its own mode, and a choice the user made meanwhile is made.
+void stopBankPull(bool usersChoiceStays) {
+    HalvaneState& s = state();
+    const bool running = X3TransferRuns(X3TransferKind::BankPull);
+    if (running && usersChoiceStays)
+        s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(s.BankPullRun.mode);
+    s.BankPullRun.mode = -1;
+    // The item asked for last may still come: a pull started next must not take it for its own.
+    if (std::exchange(s.BankPullAwaitingAnswer, false)) oweAnAnswer(true);
+    stopCableTimer(x3TransferTimers().Timer1);
+    stopCableTimer(x3TransferTimers().ReplyTm);
+    shownIn<BankPullDisplay>().window = nullptr;
+    shownIn<BankPullDisplay>().display = {};
+    answerWait() = {};
+    if (!running) return;
+    s.PulledItems.clear();
+    X3TransferEnds(X3TransferKind::BankPull);
+    changePullProgress([](X3BankPullProgress& progress) {
+        progress.barValue = 0;
+        progress.pulling = false;
+    });
+}
+
+} // namespace
+
+void X3StopBankPull() {
+    stopBankPull(true);
+}
+
+void X3SetBankPullDelay(int milliseconds) {
+    x3TransferTimers().Timer1->setInterval(milliseconds);
+}
+
+void X3BankPullMessageArrived() {
+    if (!X3TransferRuns(X3TransferKind::BankPull)) {
+        X3DispatchAndEcho();
+        return;
+    }
+    const QByteArray message = state().X3ReceivedMessage;
+    const std::optional<int> mode = X3ReportedMode(message);
+    // The user changed the X3's mode (its PROG or COMBI button): what it answers from now on is no
+    // item of this bank. The pull stops with the bank and the card caches as they were, and the
+    // program follows the X3 into its mode as it does without a pull (and the pull's window goes).
+    if (mode && !pullsIn(*mode)) {
+        // A program is asked for by the main list's selection sequence: in the new mode it would
+        // put the X3 into that mode's edit and ask for its item.
+        if (pullingPrograms()) X3StopSelectionSequence();
+        // What waited behind the pull goes out once Halvane followed the X3 into its mode: a choice
+        // made in the mode left is then dropped, not made on the X3 in that mode.
+        {
+            const X3HeldSendsWait wait;
+            stopBankPull(false);
+            X3DispatchAndEcho();
+        }
+        X3HoldingTransferEnded();
+        return;
+    }
+    if (!mode && takeAsPulledItem(message)) return;
+    // Any other message (a status reply, the other kind's dump, an item the X3 sends by itself
+    // before the request went out) is no item of the pull: it is handled as outside a pull.
+    X3DispatchAndEcho();
+}
+
+void X3TransferTimers::Timer1_Timer() {
+    Timer1->stop();
+    if (!X3TransferRuns(X3TransferKind::BankPull)) return;
+    {
+        const X3TransferOwnSends own;
+        X3RequestCurrent();
+    }
+    startWhenLeft(ReplyTm);
+}
+
+void X3TransferTimers::ReplyTm_Timer() {
+    if (answerLimitHeld(ReplyTm)) return;
+    stopCableTimer(ReplyTm);
+    if (!X3TransferRuns(X3TransferKind::BankPull)) return;
+    X3StopBankPull();
+    X3ShowMessage(X3PullNoReplyText);
+}
+
+} // namespace halvane

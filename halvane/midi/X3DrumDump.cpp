@@ -1,0 +1,89 @@
+#include "halvane/midi/X3Transfers.h"
+
+#include "halvane/State.h"
+#include "halvane/data/DrumLibrary.h"
+#include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3TransferRuns.h"
+#include "halvane/procedures/Messages.h"
+
+#include <QTimer>
+
+#include <optional>
+#include <utility>
+
+// The drum library's dump of an entry into a kit note, one parameter a step.
+namespace halvane {
+
+namespace {
+
+constexpr int kDrumAuditionIntervalMs = 200;
+
+// A failing device dropped a step of the drum library's dump: the dump ends there, and the user
+// learns which kit note the X3 did not get whole.
+void drumDumpStepDropped() {
+    const int note = state().DrumDumpRun.target;
+    X3StopDrumDump();
+    X3ShowMessage(QStringLiteral("Drum Library's dump into kit note %1").arg(note) + X3NotArrivedText);
+}
+
+} // namespace
+
+void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
+    QTimer* timer = x3TransferTimers().DumpTm;
+    if (timer->isActive()) return;
+    shownIn<X3DrumDumpDisplay>().window = window;
+    shownIn<X3DrumDumpDisplay>().display = std::move(display);
+    startWhenLeft(timer);
+}
+
+void X3StopDrumDump() {
+    QTimer* timer = x3TransferTimers().DumpTm;
+    stopCableTimer(timer);
+    timer->setInterval(kDrumDumpIntervalMs);
+    state().DrumDumpRun = HalvaneState::X3DrumDumpRun();
+    const X3DrumDumpDisplay display = std::exchange(shownIn<X3DrumDumpDisplay>().display, {});
+    const bool shown = shownIn<X3DrumDumpDisplay>().window != nullptr;
+    shownIn<X3DrumDumpDisplay>().window = nullptr;
+    if (shown && display.busy) display.busy(false);
+}
+
+void X3TransferTimers::DumpTm_Timer() {
+    HalvaneState::X3DrumDumpRun& run = state().DrumDumpRun;
+    const X3DrumDumpDisplay& display = shownIn<X3DrumDumpDisplay>().display;
+    if (!shownIn<X3DrumDumpDisplay>().window) {
+        X3StopDrumDump();
+        return;
+    }
+    if (run.DumpStep == 0) {
+        const std::optional<X3DrumDumpChoice> choice = display.choose ? display.choose() : std::nullopt;
+        if (!choice || choice->target < 0) {
+            X3StopDrumDump();
+            return;
+        }
+        run.entry = choice->entry;
+        run.target = choice->target;
+        run.audition = choice->audition;
+        if (display.busy) display.busy(true);
+    }
+    if (run.DumpStep < kX3DrumDumpSteps) {
+        X3DrumEntries& kits = state().drumEntries;
+        const int step = run.DumpStep;
+        kits.setEntry(run.target, X3DrumDumpStepResult(kits.entry(run.target), run.entry, step));
+        ++run.DumpStep;
+        if (run.DumpStep == kX3DrumDumpSteps) DumpTm->setInterval(kDrumAuditionIntervalMs);
+        X3SendDrumParameter(run.target, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
+                            X3DrumDumpStepValue(run.entry, step));
+        // The next step (the audition after the last) counts from when this one has left.
+        startWhenLeft(DumpTm, [] { drumDumpStepDropped(); });
+        // The kit editor and the library's own note list show the note as it now is.
+        stateChanges().changed(X3StateChange::DrumKits);
+        return;
+    }
+    const int dumped = run.target;
+    const bool audition = run.audition;
+    const std::function<void(int, bool)> told = display.dumped;
+    X3StopDrumDump();
+    if (told) told(dumped, audition);
+}
+
+} // namespace halvane

@@ -1,0 +1,145 @@
+#include "halvane/midi/X3Transfers.h"
+
+#include "halvane/State.h"
+#include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transmission.h"
+#include "halvane/procedures/Messages.h"
+
+#include <QTimer>
+
+#include <optional>
+#include <utility>
+
+// The start handshake of the receive run and the transmission, and the receive run's limit.
+namespace halvane {
+
+namespace {
+
+// The bar of all data and sequencer data counts received bytes in hundreds; the wire carries
+// 3,125 bytes a second.
+constexpr qint64 kX3ReceiveBytesPerBarStep = 100;
+constexpr qint64 kX3WireBytesPerSecond = 3125;
+constexpr int kX3ReceiveAllDataKind = 4;
+constexpr int kX3ReceiveSequencerKind = 5;
+
+X3TransferKind handshakeKind() {
+    return X3TransferKind(state().TransferHandshakeKind);
+}
+
+// The handshake is over (answered, or not): the run it belonged to is named no more.
+ShownIn<X3HandshakeDisplay> endHandshake() {
+    state().TransferHandshakeKind = int(X3TransferKind::None);
+    return std::exchange(shownIn<X3HandshakeDisplay>(), {});
+}
+
+// The receive run asks for the kind its Start was pressed for, and waits for it within its limit.
+void startReceiveRequests() {
+    const int kind = state().ReceiveStartedKind;
+    X3RequestBank(kind);
+    if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
+    QTimer* limit = x3TransferTimers().RecLimit;
+    limit->setInterval(X3ReceiveReplyLimitMs(kind));
+    startWhenLeft(limit);
+}
+
+} // namespace
+
+void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeDisplay display) {
+    state().TransferHandshakeKind = int(kind);
+    shownIn<X3HandshakeDisplay>().window = window;
+    shownIn<X3HandshakeDisplay>().display = std::move(display);
+    X3TransferTimers& timers = x3TransferTimers();
+    timers.MidiStart->stop();
+    X3SendDeviceInquiry();
+    // The watchdog counts from when the inquiry has left on the cable.
+    startWhenLeft(timers.MidiOKTm);
+}
+
+void X3HandshakeAnswered() {
+    X3TransferTimers& timers = x3TransferTimers();
+    // Answered once: the start timer runs, or the handshake is over.
+    if (timers.MidiStart->isActive() || !X3TransferRuns(handshakeKind())) return;
+    stopCableTimer(timers.MidiOKTm);
+    timers.MidiStart->start();
+}
+
+void X3StopHandshake(X3TransferKind kind) {
+    X3TransferTimers& timers = x3TransferTimers();
+    if (handshakeKind() == kind) {
+        stopCableTimer(timers.MidiOKTm);
+        timers.MidiStart->stop();
+        endHandshake();
+    }
+    if (kind == X3TransferKind::ReceiveRun) stopCableTimer(timers.RecLimit);
+}
+
+void X3TransferTimers::MidiStart_Timer() {
+    MidiStart->stop();
+    // A handshake that ended (its window went) starts nothing.
+    const X3TransferKind kind = handshakeKind();
+    if (kind == X3TransferKind::None) return;
+    const ShownIn<X3HandshakeDisplay> shown = endHandshake();
+    if (kind == X3TransferKind::ReceiveRun) startReceiveRequests();
+    if (kind == X3TransferKind::Transmit) X3RunTransmission();
+    if (shown.window && shown.display.started) shown.display.started();
+}
+
+void X3TransferTimers::MidiOKTm_Timer() {
+    if (answerLimitHeld(MidiOKTm)) return;
+    stopCableTimer(MidiOKTm);
+    // A handshake that ended (answered, or its window went) says nothing.
+    const X3TransferKind kind = handshakeKind();
+    if (kind == X3TransferKind::None) return;
+    const ShownIn<X3HandshakeDisplay> shown = endHandshake();
+    // The run ends before the message waits for the user: a dump arriving meanwhile is no part of
+    // it, and none of its replies may be taken as its data.
+    X3TransferEnds(kind);
+    if (kind == X3TransferKind::ReceiveRun) state().ReceiveChainAll = false;
+    X3ShowMessage(X3NoMidiCommunicationText);
+    if (shown.window && shown.display.noCommunication) shown.display.noCommunication();
+}
+
+int X3ReceiveReplyLimitMs(int kind) {
+    if (kind != kX3ReceiveAllDataKind && kind != kX3ReceiveSequencerKind) return kX3ReceiveReplyLimitMs;
+    const std::optional<X3BankRequest> request = X3RequestBankMessage(0, kind);
+    const qint64 bytes = request && request->barMaximum ? *request->barMaximum * kX3ReceiveBytesPerBarStep : 0;
+    return kX3ReceiveReplyLimitMs + int(bytes * 1000 / kX3WireBytesPerSecond);
+}
+
+void X3ReceiveRunReported() {
+    QTimer* limit = x3TransferTimers().RecLimit;
+    if (limit->isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) restartCableTimer(limit);
+}
+
+void X3ReceiveRunEnded() {
+    stopCableTimer(x3TransferTimers().RecLimit);
+}
+
+void X3ReceiveRunBegins(int kind, bool chainAll) {
+    HalvaneState& s = state();
+    s.ReceiveChainAll = chainAll;
+    X3TransferBegins(X3TransferKind::ReceiveRun);
+    s.ReceiveAwaitedKind = 0;
+    s.ReceiveStartedKind = kind;
+}
+
+void X3StopReceiveRun() {
+    X3StopHandshake(X3TransferKind::ReceiveRun);
+    X3TransferEnds(X3TransferKind::ReceiveRun);
+    state().ReceiveChainAll = false;
+}
+
+void X3TransferTimers::RecLimit_Timer() {
+    stopCableTimer(RecLimit);
+    HalvaneState& s = state();
+    if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
+    // The run is over: a dump that still arrives is taken as outside a run and asks for nothing more.
+    X3TransferEnds(X3TransferKind::ReceiveRun);
+    s.ReceiveChainAll = false;
+    s.ReceiveProgress.status = X3DataNotReceivedText;
+    s.ReceiveProgress.exitEnabled = true;
+    stateChanges().changed(X3StateChange::Transfers);
+}
+
+} // namespace halvane

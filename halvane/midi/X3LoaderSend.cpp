@@ -1,0 +1,104 @@
+#include "halvane/midi/X3Transfers.h"
+
+#include "halvane/State.h"
+#include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3TransferRuns.h"
+#include "halvane/procedures/Messages.h"
+
+#include <optional>
+#include <utility>
+
+// The combination loader's send: one entry every tick, 200 ms after the one before has left.
+namespace halvane {
+
+namespace {
+
+// A user's choice whose steps had not all gone out when the loader's send began: its request would
+// be answered from the edit buffer the send fills, and its mode steps would put the X3 into edit on
+// the send's last item. The whole choice is made again once the send ended. (A bank pull chooses
+// its items through the same sequence, which drops the user's steps; a combination pull leaves them
+// to the gate.)
+void holdTheUsersSelection() {
+    if (!X3SelectionRunsForTheUser()) return;
+    const int mode = state().SelectionRun.mode;
+    X3StopSelectionSequence();
+    X3ChoiceWaits(mode);
+}
+
+// The next entry of the loader's send goes to the X3 and its status text is returned; none once
+// every entry went.
+// The status text of the loader's last entry that went to the X3 (a spacer sends nothing).
+QString& loaderEntryLastSent() {
+    static QString status;
+    return status;
+}
+
+std::optional<QString> loaderSendStep() {
+    HalvaneState& s = state();
+    if (s.LoaderSendPosition >= s.LoaderSendQueue.size()) return std::nullopt;
+    const qsizetype entry = s.LoaderSendPosition++;
+    const QByteArray& message = s.LoaderSendQueue[entry];
+    if (!message.isEmpty()) {
+        loaderEntryLastSent() = s.LoaderStatusQueue.value(entry);
+        X3Output().sendSysex(message);
+    }
+    return s.LoaderStatusQueue.value(entry);
+}
+
+// A failing device dropped an entry of the loader's send: the send ends there, and the user learns
+// which entry did not reach the X3.
+void loaderEntryDropped() {
+    if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
+    const ShownIn<X3LoaderSendDisplay>& loader = shownIn<X3LoaderSendDisplay>();
+    if (loader.window && loader.display.ended) loader.display.ended();
+    X3StopLoaderSend();
+    X3ShowMessage(QStringLiteral("Combination Loader: ") + loaderEntryLastSent().trimmed() + X3NotArrivedText);
+}
+
+} // namespace
+
+bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& statuses, QObject* window,
+                       X3LoaderSendDisplay display) {
+    HalvaneState& s = state();
+    s.LoaderSendQueue = messages;
+    s.LoaderStatusQueue = statuses;
+    s.LoaderSendPosition = 0;
+    if (messages.isEmpty()) return false;
+    shownIn<X3LoaderSendDisplay>().window = window;
+    shownIn<X3LoaderSendDisplay>().display = std::move(display);
+    X3TransferBegins(X3TransferKind::LoaderSend);
+    holdTheUsersSelection();
+    stateChanges().changed(X3StateChange::Transfers);
+    startWhenLeft(x3TransferTimers().TimSyx);
+    return true;
+}
+
+void X3StopLoaderSend() {
+    stopCableTimer(x3TransferTimers().TimSyx);
+    shownIn<X3LoaderSendDisplay>().window = nullptr;
+    shownIn<X3LoaderSendDisplay>().display = {};
+    if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
+    X3TransferEnds(X3TransferKind::LoaderSend);
+    stateChanges().changed(X3StateChange::Transfers);
+}
+
+void X3TransferTimers::TimSyx_Timer() {
+    if (!X3TransferRuns(X3TransferKind::LoaderSend)) {
+        TimSyx->stop();
+        return;
+    }
+    const ShownIn<X3LoaderSendDisplay>& loader = shownIn<X3LoaderSendDisplay>();
+    const bool shown = loader.window != nullptr;
+    if (const std::optional<QString> status = loaderSendStep()) {
+        // The next entry 200 ms after this one has left (a spacer's 200 ms after the one before):
+        // the X3 gets its time to store what it took, whatever else was on the cable. The send
+        // ends a tick after its last write has left.
+        startWhenLeft(TimSyx, [] { loaderEntryDropped(); });
+        if (shown && loader.display.entrySent) loader.display.entrySent(*status);
+        return;
+    }
+    if (shown && loader.display.ended) loader.display.ended();
+    X3StopLoaderSend();
+}
+
+} // namespace halvane

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "halvane/midi/X3Transfers.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+// What the files of the transfers' runs share (the gate, the cable's timers, the loader's send, the
+// bank pull and the answers owed before it, the drum library's dump, the handshake, the selection
+// sequence, the cable wait); no other file includes it.
+namespace halvane {
+
+// The intervals of the runs' timers.
+inline constexpr int kLoaderSendIntervalMs = 200;
+inline constexpr int kDrumDumpIntervalMs = 50;
+inline constexpr int kSelectionTickMs = 10;
+
+// The window a transfer shows itself in, while that window lives, and what the transfer tells it.
+template <class Display> struct ShownIn {
+    QPointer<QObject> window;
+    Display display;
+};
+
+// Each transfer tells its window through a display of its own type: one of each.
+template <class Display> ShownIn<Display>& shownIn() {
+    static ShownIn<Display> shown;
+    return shown;
+}
+
+// A Start that waits for something before its transfer begins, while its window lives.
+struct WaitingStart {
+    QPointer<QObject> window;
+    std::function<void()> start;
+    bool waits() const { return window && start; }
+};
+
+// ---- The cable's timers (X3TransferCable.cpp)
+
+// Counts `timer`'s interval from when the output's last message has left on the cable; `dropped`
+// runs instead when the output dropped it (a failing device).
+void startWhenLeft(QTimer* timer, std::function<void()> dropped = {});
+// A limit counts its whole span again from now.
+void restartCableTimer(QTimer* timer);
+// The timer stops, and a start still waiting for the cable is superseded.
+void stopCableTimer(QTimer* timer);
+// A cable timer woke before it is due: it waits on for the rest (true).
+bool stillEarly(QTimer* timer);
+// A limit that waits for the X3's answer ran out: true when a message arriving holds it.
+bool answerLimitHeld(QTimer* limit);
+// More of a message from the X3 came, or one ended: the limits that wait for an answer follow it.
+void answerLimitsSeeBytes();
+void answerLimitsSeeAMessageEnd();
+
+// ---- The gate (X3Gate.cpp)
+
+// While one lives, a holding transfer that ends lets nothing that waited behind it go out: the
+// message that ended it is handled first.
+class X3HeldSendsWait {
+public:
+    X3HeldSendsWait();
+    ~X3HeldSendsWait();
+    X3HeldSendsWait(const X3HeldSendsWait&) = delete;
+    X3HeldSendsWait& operator=(const X3HeldSendsWait&) = delete;
+};
+
+// ---- The bank pull (X3BankPullRun.cpp) and the answers owed before it (X3OwedAnswers.cpp)
+
+// Whether the pull that runs reads programs (else combinations).
+bool pullingPrograms();
+// One more answer is owed; its limit counts from when the request has left on the cable (now, for a
+// request already on its way whose hand-over is past).
+void oweAnAnswer(bool countFromNow);
+// Whether an answer is still owed (one owed longer than the pull's reply limit is forgotten).
+bool anAnswerIsOwed();
+// The Start that waits for an answer still owed, and how often it looks whether it came.
+WaitingStart& answerWait();
+inline constexpr int kOwedAnswerLookMs = 20;
+void lookWhetherTheAnswerCame();
+
+} // namespace halvane
