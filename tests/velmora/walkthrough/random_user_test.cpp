@@ -279,6 +279,15 @@ bool theWavestationHearsTheProgram(const MidiioLib::VirtualMidiDevice& device, i
            input.deviceName(input.deviceId()) == device.name();
 }
 
+// Whether what the program sends reaches the simulated Wavestation: its output open on the device,
+// on the channel the Wavestation listens on.
+bool theProgramsOutputReaches(wstest::SimulatedWavestation& synth) {
+    if (!velmora::portsSetUp()) return false;
+    const MidiioLib::MIDIOutput& output = velmora::ports().moutc;
+    return output.state() != 0 && output.deviceName(output.deviceId()) == synth.device().name() &&
+           velmora::state().GlobalChannel == synth.globalChannel;
+}
+
 // What of Velmora's still runs by its own query, each as its tag and the bytes it asked ("svpr
 // 1A0005"): every request in its list, one that lapsed as well (it takes its answer still when it
 // comes), the dump-wait window and the wave-sequence upload. Left out: a lapsed request whose answer
@@ -507,6 +516,8 @@ public:
     // brings back the steps a panel instruction left apart.
     void follow() {
         if (!velmora::forms().f1.isLoaded()) m_synth.programEnded();
+        else if (!theProgramsOutputReaches(m_synth))
+            m_synth.programOutputAway();
         if (velmora::forms().waveseq.isLoaded()) return;
         m_panelInstructionShown = false;
     }
@@ -546,8 +557,9 @@ public:
         if (!slot) return QStringLiteral("not now, no write went unheard");
         for (int second = 0; second <= velmora::RequestSilentSeconds + 1; ++second) {
             if (!velmora::forms().f1.isLoaded() || !writeStillWaitsUnlapsed(*slot)) {
+                const int seconds = m_silentSecondsOfTheUnheardWrite;
                 unheardWriteEnded();
-                return QStringLiteral("the write ended");
+                return QStringLiteral("the write ended after %1 silent seconds").arg(seconds);
             }
             const bool counts = theWavestationHearsTheProgram(m_synth.device(), m_synth.globalChannel) &&
                                 !m_synth.statusOnItsWay() && writeTheProgramWaitsFor() == slot &&
@@ -653,6 +665,10 @@ public:
              "Wavestation does not model which part of its performance plays a patch written, which the program "
              "shows as the current part's patch), until the program takes a performance",
              buffers(Apart::PatchWritten)},
+            {"looks at the performance edit buffer after the program's output went away from the Wavestation while it "
+             "ran (by design: the user's Stop, or another port or channel, leaves the Wavestation without what the "
+             "program edited meanwhile), until the program takes a performance",
+             buffers(Apart::OutputAway)},
             {"looks at the patch edit buffer (the simulated Wavestation does not model the patch parameters of "
              "function 41)",
              counted(&WavestationAgreement::m_patchBuffersNotModelled)},
@@ -810,7 +826,7 @@ private:
     }
 
     void unheardWriteEnded() {
-        if (m_silentSecondsOfTheUnheardWrite > velmora::RequestSilentSeconds) ++m_unheardWritesLapsed;
+        if (m_silentSecondsOfTheUnheardWrite >= velmora::RequestSilentSeconds) ++m_unheardWritesLapsed;
         ++m_unheardWrites;
         m_synth.forgetTheUnheardWrite();
         m_silentSecondsOfTheUnheardWrite = 0;
@@ -1965,7 +1981,8 @@ TEST_F(RandomUserInVelmora, TheCheckComparesTheCurrentPerformanceWithTheEditBuff
 // the rule that says why, until the program takes a performance again. Each case on the EX, after
 // RAM 1 04 was chosen: then a look compares nothing of the buffer and counts the case's rule once;
 // the user chooses RAM 1 04 again in the main window's list, and the check compares its 8 parts and
-// agrees.
+// agrees. A part muted while the MIDI setup's Stop has closed the output never reaches the
+// Wavestation: the buffer stays out until the program takes a performance once the output is back.
 TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
@@ -2031,6 +2048,20 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
              ASSERT_TRUE(shown("f1"));
          },
          "looks at the performance edit buffer before the program took a performance in its run"},
+        {"a part muted while the output is stopped",
+         [this] {
+             velmoratest::openWindow("md");
+             ASSERT_TRUE(shown("md"));
+             velmora::md& setup = *velmora::forms().md.get();
+             QTest::mouseClick(setup.cex2, Qt::LeftButton);
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() == 0; }));
+             QTest::mouseClick(velmora::forms().f1->partmute[3], Qt::LeftButton);
+             testsupport::processPendingEvents();
+             agreement->follow(); // the round's turn that sees the output stopped
+             velmoratest::chooseTheWavestation(setup);
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
+         },
+         "looks at the performance edit buffer after the program's output went away"},
     };
     const auto chooseRamOne04 = [this] {
         ASSERT_TRUE(testsupport::clickListRow(velmora::forms().f1->comboperf[1], 4));
@@ -2247,6 +2278,49 @@ TEST_F(RandomUserInVelmora, ThePatchEditBufferIsCountedAsNotModelled) {
     EXPECT_FALSE(windows.join(u',').contains(QStringLiteral("patch edit buffer")));
 }
 
+// A write the Wavestation did not hear must lapse while its panel keeps sending messages that answer
+// no write. On the EX the Wavestation misses the user's write to RAM 1 09, then seconds pass in each
+// of which its panel sends a micro-tune dump: the program ends the write by its lapse at the eighth,
+// and the check agrees and counts it waited out. On the SR, where a write has no lapse, the same write still
+// waits, and the check names it.
+TEST_F(RandomUserInVelmora, AWriteTheWavestationMissedMustLapseWhileItsPanelSends) {
+    const struct {
+        const char* model;
+        int setting;
+        const char* waits; // what the check says the program does, or nothing
+    } cases[] = {
+        {"EX", 2, nullptr},
+        {"SR", 0, "waits after 10 silent seconds"},
+    };
+    // The SR's hint to confirm the write on its panel, clicked away.
+    QTimer hintClickedAway;
+    hintClickedAway.callOnTimeout([] {
+        if (velmora::forms().srmess.isLoaded() && velmora::forms().srmess->isVisible())
+            QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton);
+    });
+    hintClickedAway.start(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(startAs(c.setting));
+        ASSERT_EQ(agreement->missTheNextWrite(), QString());
+        ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Missed"), 9));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return synth->unheardWrite().has_value() && nothingOnItsWay(*device) && !velmora::forms().srmess.isLoaded();
+        }));
+        device->setWirePaced(true);
+        EXPECT_EQ(agreement->secondsWhileThePanelSends(),
+                  c.waits ? QStringLiteral("10 silent seconds") : QStringLiteral("the write ended after 8 silent seconds"));
+        device->setWirePaced(false);
+        QStringList waits;
+        for (const testsupport::HeldValue& value : agreement->compare())
+            if (value.window == QLatin1String("the program's writes")) waits.append(value.program);
+        EXPECT_EQ(waits, c.waits ? QStringList{QString::fromLatin1(c.waits)} : QStringList());
+        EXPECT_EQ(listedName(velmora::state().comboperf[1], 9), QStringLiteral("Perf 09"));
+        if (!c.waits) EXPECT_TRUE(agreement->summary().contains(QStringLiteral("1 of them waited out")));
+    }
+}
+
 // Every rule of the check, a row each: the self-tests that show the case it leaves out and a case
 // it must not (so that a rule widened or narrowed fails one of them). A rule added without its row,
 // or a row naming a self-test that is gone, fails here.
@@ -2286,6 +2360,8 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
         {"looks at the performance edit buffer after the organiser chose",
          {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold", "TheWavestationPlaysThePartParametersItTakes"}},
         {"looks at the performance edit buffer after a patch write",
+         {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
+        {"looks at the performance edit buffer after the program's output went away",
          {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
         {"looks at the patch edit buffer", {"ThePatchEditBufferIsCountedAsNotModelled"}},
     };
