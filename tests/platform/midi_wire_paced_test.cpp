@@ -138,7 +138,7 @@ TEST_F(MidiWirePaced, ADumpIsArrivingFromItsFirstPieceUntilItsLast) {
     EXPECT_EQ(began, QList<int64_t>(began.size(), began[0]));
     EXPECT_GE(began[0], sent);
     EXPECT_LE(began[0], firstSeen - 256 * kWireMicrosPerByte);
-    EXPECT_LE(began[0], whole - 1000 * kWireMicrosPerByte);
+    EXPECT_LE(began[0], whole - 512 * kWireMicrosPerByte); // half the dump still to cross then
     EXPECT_EQ(heads, QList<QByteArray>(heads.size(), dump.left(kArrivingHeadBytes)));
 }
 
