@@ -4,6 +4,7 @@
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "VelmoraSession.h"
+#include "platform/forms/FillingControls.h"
 #include "velmora/Forms.h"
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/midi/DumpHandlers.h"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "a cut dump wrote a name-cache record");
     }
     fuzz::check(s.TransferState.pending().empty(), "a handler asked for something");
-    fuzz::check(s.WsUpdatingControls == 0, "controls left marked as being updated");
+    fuzz::check(!forms::isBeingFilled(&window), "the main window left marked as being filled");
     fuzz::checkNameCache("wspatch.dtn", 35);
     fuzz::checkNameCache("wsperf.dtn", 50);
     fuzz::settleEvents();

@@ -5,6 +5,7 @@
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "VelmoraSession.h"
+#include "platform/forms/FillingControls.h"
 #include "velmora/Forms.h"
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/WaveSequenceDump.h"
@@ -64,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (velmora::forms().waveseq.isLoaded()) {
         const waveseq& window = *velmora::forms().waveseq.get();
         fuzz::check(window.sq->count() == s.WaveSequenceSteps.size(), "list and columns out of step");
+        fuzz::check(!forms::isBeingFilled(&window), "the editor left marked as being filled");
     }
-    fuzz::check(s.WsUpdatingControls == 0, "controls left marked as being updated");
     fuzz::check(s.WaveSequenceBankData.isEmpty() || s.WaveSequenceBankData == bytes, "a held bank changed");
     fuzz::check(s.WaveSequenceBankData.isEmpty() || s.WaveSequenceBankData.size() == WaveSequenceBankDump::Length,
                 "a held bank of another length");
