@@ -114,7 +114,13 @@ struct X3LinkState {
     };
     QList<X3SentEdit> SentEdits;
     quint64 SentEditCount = 0;
-    QMap<int, qint64> BufferRequestsLeftAt;
+    // A request owed its dump: when it left (the largest qint64 until it has) and when the X3's
+    // cable last ended a message after it (-1 before), from which its answer limit counts.
+    struct X3BufferWait {
+        qint64 leftAt = -1;
+        qint64 heardAt = -1;
+    };
+    QMap<int, X3BufferWait> BufferRequestsWaiting;
     qint64 ArrivingMessageBegan = -1;
     qint64 TakenMessageBegan = -1;
     // A transmission handed everything to the output and ends once its last byte has left on the

@@ -27,5 +27,8 @@ void X3CrossingEditsMessageTaken();
 // order sent, then those still waiting at the gate for a transfer's end. Every edit of `buffer`
 // sent before is forgotten (the dump holds it).
 QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer);
+// The ports closed (STOP, START, another port): what was sent before crosses no dump taken after,
+// and no request still waits for its answer, which a closed input would not take.
+void X3CrossingEditsForgotten();
 
 } // namespace halvane

@@ -34,6 +34,7 @@ void transmissionLeft() {
 void transmissionDropped() {
     if (!state().TransmissionOnTheCable) return;
     const QString transmitted = X3TransmitCaptionOf(state().TransmitStartedChoice);
+    X3TransmissionDropped();
     transmissionLeft();
     X3ShowMessage(transmitted + X3NotArrivedText);
 }

@@ -5,6 +5,7 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/midi/ComputerKeyboard.h"
+#include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
@@ -296,6 +297,7 @@ void X3ActivatePorts() {
 
 void X3DeactivatePorts() {
     closeAll(x3Ports());
+    X3CrossingEditsForgotten();
 }
 
 void X3AskTheX3() {

@@ -1,6 +1,7 @@
 #include "halvane/midi/X3Transmission.h"
 
 #include "halvane/State.h"
+#include "halvane/midi/CrossingEdits.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
@@ -75,6 +76,12 @@ void runSteps(qint64 left) {
 }
 
 void showWhatHasLeft() {
+    // After a drop the output has nothing left to send, and none of what it dropped left.
+    const MidiioLib::MIDIOutput& output = X3Output();
+    if (follower().handed > 0 && output.wasDropped(output.lastMessageNumber())) {
+        X3TransmissionDropped();
+        return;
+    }
     runSteps(bytesLeftOnTheCable());
     CableFollower& following = follower();
     if (following.steps.empty())
@@ -163,6 +170,8 @@ void transmitSet(const QString& choice) {
             });
         });
     }
+    // The kits sent replace on the X3 what every edit of them before did.
+    if (choice == X3TransmitChoice::DrumKits) X3EditWentOut(X3EditedBuffer::DrumKits, set.buffer);
     const qsizetype lastPiece = pieces.back().size();
     onceLeft([lastPiece] {
         changeProgress([lastPiece](X3TransferProgress& progress) {
@@ -270,6 +279,12 @@ void X3RunTransmission() {
     // has left on the cable.
     changeProgress([](X3TransferProgress& progress) { progress.exitEnabled = true; });
     X3TransmissionHandedOver();
+}
+
+void X3TransmissionDropped() {
+    CableFollower& following = follower();
+    following.steps.clear();
+    following.timer->stop();
 }
 
 void X3StopTransmission() {

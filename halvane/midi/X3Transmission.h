@@ -63,5 +63,8 @@ void X3RunTransmission();
 // The transmit window goes: its handshake stops and a transmission not yet handed over ends; one
 // on the cable goes on out.
 void X3StopTransmission();
+// A failing device dropped what the transmission still had to send: what the window shows stops
+// where the cable stopped, and nothing after it is shown.
+void X3TransmissionDropped();
 
 } // namespace halvane

@@ -3,6 +3,7 @@
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/X3Ports.h"
 #include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
@@ -170,6 +171,30 @@ TEST_F(X3DrumEditorTest, AnEditCrossingTheX3sKitsDumpSurvivesIt) {
     EXPECT_EQ(state().drumEntries.bytes(), x3->drumEntries);
     EXPECT_EQ(editor->DrumH[0]->LevelP->text(), "-10");
     EXPECT_EQ(editor->DrumH[0]->Level->value(), -10);
+}
+
+// "Midi Setup": STOP, the user drags strip 1's level to -10, START, and the X3's panel sends its
+// kits. The edit went to a closed output and never reached the X3, so it crossed no dump: Halvane
+// takes the kits as they came, the old level, as the X3 holds them.
+TEST_F(X3DrumEditorTest, AnEditTheClosedOutputDroppedCrossesNoLaterDump) {
+    const int note = state().DrumKitOffset + editor->HS->value();
+    const QByteArray kits = x3->drumEntries;
+    ASSERT_NE(quint8(kits[note * 14 + 4]), 0xF6);
+    halvane::MIDI_IOI* setup = halvane::forms().MIDI_IOI.get();
+    setup->showForm();
+    QTest::mouseClick(setup->Disable_IO, Qt::LeftButton);
+    sentNow();
+    drag(editor->DrumH[0]->Level, -10);
+    ASSERT_EQ(quint8(entry(note)[4]), 0xF6);
+    QTest::mouseClick(setup->Enable_IO, Qt::LeftButton);
+    setup->Exit_IO->click();
+    testsupport::drainEvents();
+
+    x3->send(x3->drumKitsDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().drumEntries.bytes() == kits; }))
+        << "Halvane keeps the level the X3 never heard";
+    EXPECT_EQ(x3->drumEntries, kits);
+    EXPECT_NE(editor->DrumH[0]->LevelP->text(), "-10");
 }
 
 TEST_F(X3DrumEditorTest, AStripEditStoresTheNoteAndSendsItsParameterChange) {

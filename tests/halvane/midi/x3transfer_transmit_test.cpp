@@ -549,6 +549,13 @@ TEST_F(X3TransmissionOnTheCable, WhatAFailingInterfaceDroppedEndsTheTransmission
     EXPECT_FALSE(halvane::X3Output().holdsMessages());
     EXPECT_EQ(messages.texts(), (QStringList{"Any Sysex File did not reach the X3!",
                                              halvane::X3Output().Tag + "\r\nMIDI data could not be sent: the device is gone."}));
+    // The count stops where the cable stopped: at most the first piece (5,000 of 9,375 bytes) had
+    // left when the device failed, and nothing after the drop counts on.
+    const QString stopped = state().TransmitProgress.counter;
+    EXPECT_TRUE(stopped == "0" || stopped == "5000") << stopped.toStdString();
+    EXPECT_FALSE(testsupport::waitUntil([&] { return state().TransmitProgress.counter != stopped; }, 200))
+        << "counted on to " << state().TransmitProgress.counter.toStdString();
+    EXPECT_NE(state().TransmitProgress.status, " ") << "no closing dots for a file that did not leave";
 }
 
 // Both windows answer a handshake that gets no reply the same way.
