@@ -11,12 +11,12 @@
 #include "halvane/library/ControlDrags.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/PatchViewWindow.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/models/ProgramModel.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "halvane/procedures/Messages.h"
 #include "platform/forms/FillingControls.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/models/EditorServices.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "halvane/procedures/Messages.h"
 #include "platform/forms/StateChanges.h"
 #include "platform/midi/MidiMessage.h"

@@ -1,4 +1,4 @@
-#include "halvane/midi/BankPull.h"
+#include "halvane/main/BankPull.h"
 
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CardCaches.h"

@@ -1,4 +1,4 @@
-#include "halvane/midi/TransferWindow.h"
+#include "halvane/main/TransferWindow.h"
 
 #include "halvane/ControlHelpers.h"
 #include "halvane/State.h"
