@@ -1,6 +1,7 @@
 #include "halvane/editors/DrumKitEditor.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
@@ -17,7 +18,6 @@
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/BankChoice.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"

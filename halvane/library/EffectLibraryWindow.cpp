@@ -1,6 +1,7 @@
 #include "halvane/library/EffectLibraryWindow.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/EffectLibraryEntries.h"
 #include "halvane/data/LibraryFiles.h"
@@ -17,7 +18,6 @@
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/models/ProgramModel.h"
 #include "halvane/play/ComputerKeyboardForm.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/FillingControls.h"
 
 #include <QApplication>

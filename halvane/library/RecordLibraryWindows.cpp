@@ -2,6 +2,7 @@
 
 #include "halvane/ControlHelpers.h"
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CombinationGenetics.h"
@@ -17,7 +18,6 @@
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
 #include "halvane/play/ComputerKeyboardForm.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/FillingControls.h"
 
 #include <QApplication>

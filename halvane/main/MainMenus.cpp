@@ -1,6 +1,7 @@
 #include "halvane/main/MainMenus.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
@@ -24,7 +25,6 @@
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/play/JoystickWindow.h"
 #include "halvane/play/VirtualPiano.h"
-#include "halvane/procedures/Messages.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -131,11 +131,10 @@ const WindowFolderRule kVelmoraFolders{"velmora", {"librarian", "patch", "effect
 // and files/ and are never called back; the MIDI layer and the files do not include each other both
 // ways): empty this list as they are undone.
 const QStringList kHalvaneFolderCyclesBeingUndone = {
-    "halvane/files -> halvane/midi",       "halvane/files -> halvane/procedures",
-    "halvane/midi -> halvane/files",       "halvane/midi -> halvane/models",
-    "halvane/midi -> halvane/procedures",  "halvane/models -> halvane/midi",
-    "halvane/models -> halvane/procedures", "halvane/procedures -> halvane/midi",
-    "halvane/procedures -> halvane/models",
+    "halvane/files -> halvane/midi",
+    "halvane/midi -> halvane/files",
+    "halvane/midi -> halvane/models",
+    "halvane/models -> halvane/midi",
 };
 
 TEST(SourceTree, NoWindowClassLivesOutsideAWindowFolder) {
