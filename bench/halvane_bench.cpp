@@ -5,10 +5,10 @@
 
 #include "halvane/CallPoints.h"
 #include "halvane/Forms.h"
+#include "halvane/main/BankPull.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
-#include "halvane/midi/BankPull.h"
-#include "halvane/midi/ReceiveWindow.h"
+#include "halvane/main/ReceiveWindow.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/x3transfer_fixture.h"
 #include "support/common/HeadlessWindow.h"

@@ -4,8 +4,8 @@
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
 #include "halvane/Forms.h"
-#include "halvane/midi/BankPull.h"
 #include "halvane/data/CardCaches.h"
+#include "halvane/main/BankPull.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Transfers.h"

@@ -1,10 +1,10 @@
 #include "halvane/CallPoints.h"
 
 #include "halvane/editors/ZonesWindow.h"
+#include "halvane/main/BankPull.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/ProcedureCalls.h"
-#include "halvane/midi/BankPull.h"
-#include "halvane/midi/ReceiveWindow.h"
+#include "halvane/main/ReceiveWindow.h"
 
 namespace halvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "halvane/editors/ZoneBarPicture.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/models/CombinationModel.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QPixmap>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "halvane/State.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QFrame>
 #include <QPixmap>

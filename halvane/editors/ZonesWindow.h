@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halvane/editors/ZoneBarPicture.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QString>

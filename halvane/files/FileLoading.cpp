@@ -1,14 +1,13 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/X3FileTypes.h"
 
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/midi/ReceivePath.h"
-#include "halvane/procedures/BankChoice.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/files/WholeFile.h"
 
 #include <QFile>
@@ -86,6 +85,11 @@ void loadFromDialog(X3CommonDialog& dialog, const QString& title, qsizetype leng
 
 } // namespace
 
+X3FileNews& x3FileNews() {
+    static X3FileNews news;
+    return news;
+}
+
 X3Result<QByteArray> ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return X3DataError::FileUnreadable;
@@ -114,7 +118,7 @@ X3Result<X3LoadedFile> LoadFileByContent(const QString& path) {
     data.X3AllDataImage = *bytes;
     X3SplitAllDataImage();
     showLoaded(path, QStringLiteral("All Data"));
-    X3ListLoadedBank(X3ProgramBanks::A);
+    x3FileNews().banksLoaded(X3ProgramBanks::A);
     return X3LoadedFile::AllData;
 }
 

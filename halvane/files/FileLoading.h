@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/data/X3DumpsResult.h"
+#include "platform/forms/CallPoint.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,6 +34,15 @@ enum class X3LoadedFile { ProgramBanks, CombinationBanks, AllData };
 // status. Any other file, or a dump whose data are corrupt, changes nothing and shows nothing; the
 // reason comes back.
 X3Result<X3LoadedFile> LoadFileByContent(const QString& path);
+
+// What a load tells the procedures that take it: the files never call a procedure themselves.
+// Installed as the program starts (installProcedureCalls).
+struct X3FileNews {
+    // A whole set of banks was loaded (an all-data file): bank `bank` of the programs is to be listed.
+    forms::CallPoint<void(int bank)> banksLoaded{"banksLoaded"};
+};
+
+X3FileNews& x3FileNews();
 
 // The File menu's loaders: the dialog, shown again until a file of the accepted length is chosen
 // or the user cancels, then LoadFileByContent.

@@ -1,6 +1,7 @@
 #include "halvane/files/FileSaving.h"
 #include "halvane/files/X3FileTypes.h"
 
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Banks.h"
@@ -8,7 +9,6 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileWriter.h"
-#include "halvane/procedures/Messages.h"
 
 namespace halvane {
 

@@ -1,8 +1,8 @@
 #include "halvane/files/FileWriter.h"
 
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/X3Banks.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/Form.h"
 
 #include <QRect>

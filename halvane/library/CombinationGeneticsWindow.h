@@ -2,7 +2,7 @@
 
 #include "halvane/data/CombinationGenetics.h"
 #include "halvane/library/OffspringLists.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>

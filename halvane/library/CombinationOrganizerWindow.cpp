@@ -1,11 +1,11 @@
 #include "halvane/library/CombinationOrganizerWindow.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/models/CombinationModel.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 

@@ -1,6 +1,7 @@
 #include "halvane/library/DrumLibraryWindow.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/DrumLibrary.h"
@@ -10,7 +11,6 @@
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListEntries.h"
 

@@ -2,7 +2,7 @@
 
 #include "halvane/files/FileDialogs.h"
 #include "halvane/library/LibraryEditing.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>

@@ -1,6 +1,7 @@
 #include "halvane/library/EffectLibraryWindow.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/EffectLibraryEntries.h"
 #include "halvane/data/LibraryFiles.h"
@@ -11,13 +12,12 @@
 #include "halvane/library/ControlDrags.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/PatchViewWindow.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/models/ProgramModel.h"
-#include "halvane/procedures/Messages.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/FillingControls.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "halvane/library/FileListWindows.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FolderListing.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/FolderLists.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/InnerEventLoop.h"
 

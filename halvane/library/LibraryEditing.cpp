@@ -3,7 +3,7 @@
 #include "halvane/data/CollectionRange.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3NameField.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QApplication>
 #include <QFocusEvent>

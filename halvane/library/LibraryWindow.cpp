@@ -5,7 +5,7 @@
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/ControlDrags.h"
 #include "halvane/main/MainWindow.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/VirtualKeys.h"

@@ -6,8 +6,8 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/ProgramGenetics.h"
 #include "halvane/library/ControlDrags.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 

@@ -1,6 +1,7 @@
 #include "halvane/library/ProgramGeneticsWindow.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/LibraryFiles.h"
@@ -9,7 +10,6 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/models/ProgramModel.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"

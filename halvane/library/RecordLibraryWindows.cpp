@@ -2,6 +2,7 @@
 
 #include "halvane/ControlHelpers.h"
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CombinationGenetics.h"
@@ -13,11 +14,10 @@
 #include "halvane/library/ControlDrags.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/main/WriteDialog.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
-#include "halvane/procedures/Messages.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/FillingControls.h"
 
 #include <QApplication>

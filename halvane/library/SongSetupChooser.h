@@ -1,6 +1,6 @@
 #pragma once
 
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
 #include <array>

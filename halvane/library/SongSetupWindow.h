@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halvane/data/SongSetup.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
 #include <array>

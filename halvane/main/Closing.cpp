@@ -1,6 +1,7 @@
 #include "halvane/main/Closing.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/ProgramFolder.h"
 #include "halvane/data/X3Banks.h"
@@ -9,7 +10,6 @@
 #include "halvane/main/ProgramFolderLock.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/procedures/Messages.h"
 
 #include "platform/files/WholeFile.h"
 

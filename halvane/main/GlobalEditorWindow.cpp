@@ -7,7 +7,7 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
-#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/main/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"

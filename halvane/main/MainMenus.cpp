@@ -1,6 +1,7 @@
 #include "halvane/main/MainMenus.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
@@ -10,21 +11,20 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/files/PatchNameFiles.h"
+#include "halvane/main/BankPull.h"
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
 #include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/main/MainWindow.h"
+#include "halvane/main/ReceiveWindow.h"
+#include "halvane/main/TransmitWindow.h"
 #include "halvane/main/WriteDialog.h"
-#include "halvane/midi/BankPull.h"
-#include "halvane/midi/ReceiveWindow.h"
-#include "halvane/midi/TransmitWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/play/JoystickWindow.h"
 #include "halvane/play/VirtualPiano.h"
-#include "halvane/procedures/Messages.h"
 
 #include <QAction>
 #include <QActionGroup>

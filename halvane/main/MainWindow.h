@@ -1,8 +1,8 @@
 #pragma once
 
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/Messages.h"
 #include "halvane/models/EditorServices.h"
-#include "halvane/procedures/Messages.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 #include "platform/midi/MidiMessage.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "halvane/procedures/Messages.h"
+#include "halvane/Messages.h"
 #include "platform/forms/MessageWindow.h"
 
 #include <QByteArray>

@@ -2,9 +2,13 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/WindowCalls.h"
+#include "halvane/files/FileLoading.h"
+#include "halvane/midi/ReceivePath.h"
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/models/ProgramModel.h"
-#include "halvane/procedures/WindowCalls.h"
+#include "halvane/procedures/BankChoice.h"
+#include "halvane/procedures/ModeSwitch.h"
 
 namespace halvane {
 
@@ -76,6 +80,10 @@ void installProcedureCalls() {
     calls.hideCombinationLoader = [] { hideIfLoaded(forms().CombiLoad); };
     calls.showDrumKitEditor = [] { forms().DrumS->showForm(); };
     calls.programMadeCurrent = &refreshProgramEditorForCurrentProgram;
+    X3ReceiveNews& receive = x3ReceiveNews();
+    receive.drumKitArrived = &X3ChooseDrumKit;
+    receive.editModeReported = [](int mode) { X3ChangeEditMode(mode, X3ModeOrigin::X3); };
+    x3FileNews().banksLoaded = &X3ListLoadedBank;
 }
 
 namespace {

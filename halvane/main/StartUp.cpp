@@ -1,6 +1,7 @@
 #include "halvane/main/StartUp.h"
 
 #include "halvane/Forms.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/CardCaches.h"
 #include "halvane/data/DefaultRecords.h"
@@ -15,7 +16,6 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/models/ItemEffectBlock.h"
-#include "halvane/procedures/Messages.h"
 
 #include <QAction>
 #include <QApplication>

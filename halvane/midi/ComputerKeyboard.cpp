@@ -1,13 +1,13 @@
 #include "halvane/midi/ComputerKeyboard.h"
 #include "halvane/midi/KeyboardThru.h"
 
+#include "halvane/Messages.h"
 #include "halvane/State.h"
+#include "halvane/WindowCalls.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/procedures/Messages.h"
-#include "halvane/procedures/WindowCalls.h"
 
 #include <QLabel>
 #include <algorithm>

@@ -1,11 +1,12 @@
 #include "halvane/midi/ReceivePath.h"
 
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/NameTables.h"
-#include "halvane/data/ProgramParameterChange.h"
 #include "halvane/data/ProgramFolder.h"
+#include "halvane/data/ProgramParameterChange.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/midi/CrossingEdits.h"
@@ -14,9 +15,6 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/procedures/BankChoice.h"
-#include "halvane/procedures/Messages.h"
-#include "halvane/procedures/ModeSwitch.h"
 #include "platform/files/WholeFile.h"
 #include "platform/midi/MidiPorts.h"
 
@@ -315,6 +313,11 @@ X3ReceiveHooks& x3ReceiveHooks() {
     return hooks;
 }
 
+X3ReceiveNews& x3ReceiveNews() {
+    static X3ReceiveNews news;
+    return news;
+}
+
 namespace {
 
 // Chunks that arrived while the start-up ran.
@@ -413,10 +416,10 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
         for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::DrumKits))
             X3ApplyDrumKitsEdit(s.drumEntries, edit);
         stateChanges().changed(X3StateChange::DrumKits);
-        X3ChooseDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
+        x3ReceiveNews().drumKitArrived(X3DrumKitAfterDump(s.CurrentProgramBank));
     }
     if (outcome.reportedModeByte) s.X3ReportedModeByte = *outcome.reportedModeByte;
-    if (outcome.editMode) X3ChangeEditMode(*outcome.editMode, X3ModeOrigin::X3);
+    if (outcome.editMode) x3ReceiveNews().editModeReported(*outcome.editMode);
     if (outcome.accumulator) s.X3DumpAccumulator = *outcome.accumulator;
 
     reportToReceiveWindow(outcome);

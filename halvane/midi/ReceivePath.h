@@ -159,6 +159,18 @@ struct X3ReceiveHooks {
 
 X3ReceiveHooks& x3ReceiveHooks();
 
+// What arrived, told to the procedures that take it: the receive path never calls a procedure
+// itself. Installed as the program starts (installProcedureCalls).
+struct X3ReceiveNews {
+    // A dump brought the drum kits: the kit starting at drum entry `firstEntry` becomes the one
+    // edited, within the batch that tells the kits.
+    forms::CallPoint<void(int firstEntry)> drumKitArrived{"drumKitArrived"};
+    // The X3 reported the edit mode it is in: Halvane edits in it and does not tell the X3 back.
+    forms::CallPoint<void(int mode)> editModeReported{"editModeReported"};
+};
+
+X3ReceiveNews& x3ReceiveNews();
+
 // ---------------------------------------------------------------------------------------------
 // Handlers
 

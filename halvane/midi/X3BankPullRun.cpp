@@ -1,5 +1,6 @@
 #include "halvane/midi/X3Transfers.h"
 
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/CardCaches.h"
 #include "halvane/files/FileWriter.h"
@@ -8,7 +9,6 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
-#include "halvane/procedures/Messages.h"
 
 #include <QTimer>
 

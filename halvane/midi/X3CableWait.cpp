@@ -1,10 +1,10 @@
 #include "halvane/midi/X3Transfers.h"
 
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3TransferRuns.h"
 #include "halvane/midi/X3Transmission.h"
-#include "halvane/procedures/Messages.h"
 
 #include <utility>
 

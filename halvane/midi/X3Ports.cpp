@@ -1,5 +1,6 @@
 #include "halvane/midi/X3Ports.h"
 
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/ProgramFolder.h"
 #include "halvane/files/FileWriter.h"
@@ -9,7 +10,6 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/MidiSystemCheck.h"
 

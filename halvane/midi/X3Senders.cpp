@@ -1,5 +1,6 @@
 #include "halvane/midi/X3Senders.h"
 
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DrumKitEntry.h"
@@ -11,7 +12,6 @@
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
-#include "halvane/procedures/Messages.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "halvane/models/ProgramModel.h"
 
 #include "halvane/State.h"
+#include "halvane/WindowCalls.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/ItemEffectBlock.h"
-#include "halvane/procedures/WindowCalls.h"
 
 namespace halvane {
 

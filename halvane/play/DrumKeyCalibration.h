@@ -2,7 +2,7 @@
 
 #include "halvane/State.h"
 #include "halvane/midi/ComputerKeyboard.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halvane/State.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QString>
 #include <QWidget>

@@ -127,36 +127,20 @@ const QStringList kWindowWiring = {"Forms.h", "Forms.cpp", "CallPoints.h", "Call
 const WindowFolderRule kHalvaneFolders{"halvane", {"main", "editors", "library", "play"}, kWindowWiring};
 const WindowFolderRule kVelmoraFolders{"velmora", {"librarian", "patch", "effects", "play"}, kWindowWiring};
 
-// Halvane's windows still kept in midi/, being moved to its window folders: empty this list as
-// they move.
-const QStringList kHalvaneWindowClassesBeingMoved = {
-    "halvane/midi/BankPull.h: PullB",
-    "halvane/midi/ComputerKeyboardForm.h: X3KeyPlayingForm",
-    "halvane/midi/MidiSetupWindow.h: MIDI_IOI",
-    "halvane/midi/ReceiveWindow.h: MidiRec",
-    "halvane/midi/TransferWindow.h: X3TransferWindow",
-    "halvane/midi/TransmitWindow.h: MidiTran",
-};
-
 // Halvane's folder includes below the windows still on a cycle, being undone (procedures call midi/
 // and files/ and are never called back; the MIDI layer and the files do not include each other both
 // ways): empty this list as they are undone.
 const QStringList kHalvaneFolderCyclesBeingUndone = {
-    "halvane/files -> halvane/midi",       "halvane/files -> halvane/procedures",
-    "halvane/midi -> halvane/files",       "halvane/midi -> halvane/models",
-    "halvane/midi -> halvane/procedures",  "halvane/models -> halvane/midi",
-    "halvane/models -> halvane/procedures", "halvane/procedures -> halvane/midi",
-    "halvane/procedures -> halvane/models",
+    "halvane/files -> halvane/midi",
+    "halvane/midi -> halvane/files",
+    "halvane/midi -> halvane/models",
+    "halvane/models -> halvane/midi",
 };
 
 TEST(SourceTree, NoWindowClassLivesOutsideAWindowFolder) {
     const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
     EXPECT_EQ(windowClassesOutsideTheWindowFolders(root, kVelmoraFolders).join('\n').toStdString(), "");
-    EXPECT_EQ(beyondTheAllowance(windowClassesOutsideTheWindowFolders(root, kHalvaneFolders),
-                                 kHalvaneWindowClassesBeingMoved)
-                  .join('\n')
-                  .toStdString(),
-              "");
+    EXPECT_EQ(windowClassesOutsideTheWindowFolders(root, kHalvaneFolders).join('\n').toStdString(), "");
 }
 
 TEST(SourceTree, NoIncludeCycleAmongTheFoldersBelowTheWindows) {
@@ -169,8 +153,6 @@ TEST(SourceTree, NoIncludeCycleAmongTheFoldersBelowTheWindows) {
 }
 
 TEST(SourceTree, HalvanesWindowFoldersAreLeaves) {
-    // The windows that live in midi/ (the setup and transfer windows) need none of the window folders
-    // either: they build on the key-playing base and control helpers that lie below the windows.
     EXPECT_EQ(windowFolderIncludesBelowTheWindows(QStringLiteral(TESTS_SOURCE_DIR "/.."), kHalvaneFolders),
               QStringList{});
 }

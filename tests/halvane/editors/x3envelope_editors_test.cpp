@@ -1,10 +1,10 @@
 #include "halvane/editors/EnvelopeEditors.h"
 #include "halvane/editors/EnvelopeGraph.h"
 #include "halvane/editors/x3editors_fixture.h"
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/FillingControls.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
-#include "platform/forms/FillingControls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

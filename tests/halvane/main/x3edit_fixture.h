@@ -3,10 +3,10 @@
 #include "halvane/Forms.h"
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/x3editors_fixture.h"
-#include "halvane/midi/BankPull.h"
-#include "support/halvane/X3DumpBuilder.h"
+#include "halvane/main/BankPull.h"
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/halvane/X3DumpBuilder.h"
 
 #include <QFile>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 // A bank list refilled by the program (a received bank, New Bank) and then given the focus again
 // sends nothing: only the user's own click or arrow key selects on the X3.
-#include "halvane/midi/ReceiveWindow.h"
+#include "halvane/main/ReceiveWindow.h"
 #include "halvane/midi/X3Transfers.h"
 
 #include "halvane/main/x3main_fixture.h"
@@ -11,10 +11,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
-#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 

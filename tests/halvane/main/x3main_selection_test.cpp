@@ -1,4 +1,4 @@
-#include "halvane/procedures/Selection.h"
+#include "halvane/midi/Selection.h"
 
 #include "support/common/HexBytes.h"
 #include "support/common/QtGtestPrinters.h"

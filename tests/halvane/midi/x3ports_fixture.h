@@ -1,6 +1,6 @@
 #pragma once
 
-#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/main/MidiSetupWindow.h"
 #include "platform/midi/VirtualMidi.h"
 #include "support/common/HexBytes.h"
 #include "support/common/QtGtestPrinters.h"

@@ -1,11 +1,11 @@
-#include "halvane/midi/BankPull.h"
+#include "halvane/main/BankPull.h"
 
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CardCaches.h"
+#include "halvane/midi/Selection.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/x3transfer_fixture.h"
-#include "halvane/procedures/Selection.h"
 #include "support/common/FullDisk.h"
 
 #include <QElapsedTimer>

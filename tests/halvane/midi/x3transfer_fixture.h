@@ -3,15 +3,15 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/files/FileDialogs.h"
-#include "halvane/midi/BankPull.h"
-#include "halvane/midi/TransferWindow.h"
+#include "halvane/main/BankPull.h"
+#include "halvane/main/TransferWindow.h"
 #include "halvane/midi/X3Senders.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/HexBytes.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
-#include "support/common/HexBytes.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,22 +1,22 @@
-#include "halvane/midi/TransmitWindow.h"
+#include "halvane/main/TransmitWindow.h"
 
-#include "halvane/midi/MidiSetupWindow.h"
-#include "halvane/midi/ReceiveWindow.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/main/MidiSetupWindow.h"
+#include "halvane/main/ReceiveWindow.h"
 #include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/x3transfer_fixture.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "support/common/ScrollBarClicks.h"
-#include "halvane/midi/x3transfer_fixture.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
-#include <QScrollBar>
-#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "halvane/midi/ComputerKeyboard.h"
 
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "halvane/play/x3play_fixture.h"
 
 #include <QLineEdit>

@@ -12,14 +12,14 @@
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/LibraryWindow.h"
+#include "halvane/main/BankPull.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
+#include "halvane/main/MidiSetupWindow.h"
+#include "halvane/main/ReceiveWindow.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/main/TransmitWindow.h"
 #include "halvane/main/WriteDialog.h"
-#include "halvane/midi/BankPull.h"
-#include "halvane/midi/MidiSetupWindow.h"
-#include "halvane/midi/ReceiveWindow.h"
-#include "halvane/midi/TransmitWindow.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/models/CombinationModel.h"
@@ -39,15 +39,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTableWidgetItem>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTableWidgetItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/midi/X3Ports.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QString>

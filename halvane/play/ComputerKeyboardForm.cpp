@@ -1,4 +1,4 @@
-#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 
 #include "halvane/midi/ComputerKeyboard.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "halvane/midi/TransferWindow.h"
+#include "halvane/main/TransferWindow.h"
 #include "halvane/midi/X3Transmission.h"
 
 #include <array>

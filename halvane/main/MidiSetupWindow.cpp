@@ -1,4 +1,4 @@
-#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/main/MidiSetupWindow.h"
 
 #include "halvane/ControlHelpers.h"
 #include "halvane/State.h"

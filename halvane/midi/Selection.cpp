@@ -1,4 +1,4 @@
-#include "halvane/procedures/Selection.h"
+#include "halvane/midi/Selection.h"
 
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"

@@ -1,6 +1,6 @@
-#include "halvane/procedures/Messages.h"
+#include "halvane/Messages.h"
 
-#include "halvane/procedures/WindowCalls.h"
+#include "halvane/WindowCalls.h"
 #include "platform/forms/MessageWindow.h"
 
 namespace halvane {

@@ -1,4 +1,4 @@
-#include "halvane/midi/ReceiveWindow.h"
+#include "halvane/main/ReceiveWindow.h"
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"

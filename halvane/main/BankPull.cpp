@@ -1,10 +1,10 @@
-#include "halvane/midi/BankPull.h"
+#include "halvane/main/BankPull.h"
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/main/MidiSetupWindow.h"
+#include "halvane/main/TransferWindow.h"
 #include "halvane/midi/ReceivePath.h"
-#include "halvane/midi/TransferWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"

@@ -1,4 +1,4 @@
-#include "halvane/midi/TransmitWindow.h"
+#include "halvane/main/TransmitWindow.h"
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"

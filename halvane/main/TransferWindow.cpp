@@ -1,9 +1,9 @@
-#include "halvane/midi/TransferWindow.h"
+#include "halvane/main/TransferWindow.h"
 
 #include "halvane/ControlHelpers.h"
+#include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/procedures/Messages.h"
 #include "platform/forms/FillingControls.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "halvane/procedures/WindowCalls.h"
+#include "halvane/WindowCalls.h"
 
 namespace halvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "halvane/main/TransferWindow.h"
 #include "halvane/midi/ReceivePath.h"
-#include "halvane/midi/TransferWindow.h"
 
 #include <QString>
 #include <array>
