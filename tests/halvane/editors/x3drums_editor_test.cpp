@@ -3,7 +3,7 @@
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/main/x3main_fixture.h"
-#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/main/MidiSetupWindow.h"
 #include "halvane/midi/X3Ports.h"
 #include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
