@@ -162,9 +162,11 @@ for ((wait = 0; wait < 100 && $(grep -c '^start ' "$output") < 2; ++wait)); do s
 touch "$imitations/release"
 wait "$run"
 
-# A round line that lacks a count's words: the run says which, and fails.
+# A round line that lacks a count's words: the run says which, and fails. Five seconds: on a machine
+# busy with the sanitized tests the first round may start a second late, and none starts after the
+# time is up.
 touch "$imitations/old"
-old=$(imitated -t 1 -j 1 velmora/util 2>&1)
+old=$(imitated -t 5 -j 1 velmora/util 2>&1)
 status=$?
 ((status != 0)) && grep -qE '^the sums leave out velmora/util seed [0-9]+: no count of "overlaps" in its line: ' <<<"$old" ||
   fail "a round line without its count of overlaps is summed (status $status):"$'\n'"$old"
