@@ -14,6 +14,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/CombinationModel.h"
+#include "halvane/models/EditedCurrent.h"
 #include "halvane/models/EditorServices.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/MenuClosing.h"

@@ -15,6 +15,7 @@
 #include "halvane/midi/Selection.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/EditedCurrent.h"
 #include "halvane/models/EditorServices.h"
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/models/ProgramModel.h"

@@ -1,12 +1,11 @@
 #include "halvane/files/FileDialogs.h"
 
 #include "halvane/files/X3FileTypes.h"
-#include "halvane/midi/X3Ports.h"
 
 namespace halvane {
 
 void X3CommonDialog::beforeDialog() {
-    m_heldOff = std::make_shared<X3MidiInputsHeldOff>();
+    m_heldOff = x3FileDialogCalls().holdMidiInputsOff();
 }
 
 void X3CommonDialog::afterDialog() {
@@ -25,28 +24,14 @@ X3FileDialogs::X3FileDialogs() {
     DrumFileDial.Filter = X3DrumKitsFile::Filter;
 }
 
+X3FileDialogCalls& x3FileDialogCalls() {
+    static X3FileDialogCalls calls;
+    return calls;
+}
+
 X3FileDialogs& FileX() {
     static X3FileDialogs dialogs;
     return dialogs;
-}
-
-void X3SetMidiInputEvents(bool on) {
-    if (!X3PortsSetUp()) return;
-    X3SysexInput().setEventsEnabled(on);
-    X3KeyboardInput().setEventsEnabled(on);
-}
-
-X3MidiInputsHeldOff::X3MidiInputsHeldOff() {
-    if (!X3PortsSetUp()) return;
-    m_sysexWasOn = X3SysexInput().eventsEnabled();
-    m_keyboardWasOn = X3KeyboardInput().eventsEnabled();
-    X3SetMidiInputEvents(false);
-}
-
-X3MidiInputsHeldOff::~X3MidiInputsHeldOff() {
-    if (!X3PortsSetUp()) return;
-    X3SysexInput().setEventsEnabled(m_sysexWasOn);
-    X3KeyboardInput().setEventsEnabled(m_keyboardWasOn);
 }
 
 } // namespace halvane

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/forms/CallPoint.h"
 #include "platform/forms/CommonDialog.h"
 
 #include <QString>
 #include <memory>
 
 namespace halvane {
-
-class X3MidiInputsHeldOff;
 
 // A file dialog control: what it shows, and afterwards the name chosen. While it is open the
 // message events of the two MIDI inputs are off, so no reply is handled behind the dialog; they are
@@ -19,8 +18,18 @@ protected:
     void afterDialog() override;
 
 private:
-    std::shared_ptr<X3MidiInputsHeldOff> m_heldOff; // only while the dialog is open
+    std::shared_ptr<void> m_heldOff; // only while the dialog is open
 };
+
+// What a file dialog asks of the MIDI layer around it: the files never reach the ports themselves.
+// Installed as the program starts (installProcedureCalls).
+struct X3FileDialogCalls {
+    // The MIDI inputs' message events go off while a dialog is open: what comes back holds them
+    // off until it goes, and then puts them back as they were (X3MidiInputsHeldOff).
+    forms::CallPoint<std::shared_ptr<void>()> holdMidiInputsOff{"holdMidiInputsOff"};
+};
+
+X3FileDialogCalls& x3FileDialogCalls();
 
 // The flags the loaders and savers give their dialogs: the file must exist (4096) and, for a save,
 // ask before overwriting (4098).
@@ -41,22 +50,5 @@ struct X3FileDialogs {
 };
 
 X3FileDialogs& FileX();
-
-// Switches the message events of the MIDI window's SysEx and keyboard inputs on or off; nothing
-// when the MIDI window is not loaded (it is never loaded just for this).
-void X3SetMidiInputEvents(bool on);
-
-// Holds the MIDI inputs' message events off for its lifetime, and puts them back as they were.
-class X3MidiInputsHeldOff {
-public:
-    X3MidiInputsHeldOff();
-    ~X3MidiInputsHeldOff();
-    X3MidiInputsHeldOff(const X3MidiInputsHeldOff&) = delete;
-    X3MidiInputsHeldOff& operator=(const X3MidiInputsHeldOff&) = delete;
-
-private:
-    bool m_sysexWasOn = true;
-    bool m_keyboardWasOn = true;
-};
 
 } // namespace halvane

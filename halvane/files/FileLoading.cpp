@@ -7,7 +7,6 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileDialogs.h"
-#include "halvane/midi/ReceivePath.h"
 #include "platform/files/WholeFile.h"
 
 #include <QFile>
@@ -156,14 +155,6 @@ QByteArray LoadCombinationFile() {
                         X3CombinationFile::Filter, X3CombinationFile::Length);
 }
 
-bool X3DispatchItemFile(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return false;
-    state().X3ReceivedMessage = bytes;
-    state().EditorRefreshPending = 1;
-    X3DispatchSysex();
-    return true;
-}
-
 int LoadDrumKitsFile(int firstEntry) {
     X3CommonDialog& dialog = FileX().DrumFileDial;
     dialog.DialogTitle = QStringLiteral("Load Drum Kits");
@@ -182,10 +173,7 @@ int LoadDrumKitsFile(int firstEntry) {
         stateChanges().changed(X3StateChange::DrumKits);
         return -1;
     }
-    if (bytes.size() == X3DrumKitsDump::Length) {
-        state().X3ReceivedMessage = bytes;
-        X3DispatchSysex();
-    }
+    if (bytes.size() == X3DrumKitsDump::Length) x3FileNews().drumKitsDumpLoaded(bytes);
     return firstEntry;
 }
 

@@ -40,6 +40,8 @@ X3Result<X3LoadedFile> LoadFileByContent(const QString& path);
 struct X3FileNews {
     // A whole set of banks was loaded (an all-data file): bank `bank` of the programs is to be listed.
     forms::CallPoint<void(int bank)> banksLoaded{"banksLoaded"};
+    // A drum kits dump file was read: the dump goes through the dispatcher, as from the X3.
+    forms::CallPoint<void(const QByteArray& dump)> drumKitsDumpLoaded{"drumKitsDumpLoaded"};
 };
 
 X3FileNews& x3FileNews();
@@ -55,16 +57,10 @@ void LoadAllDataFile();
 QByteArray LoadProgramFile();
 QByteArray LoadCombinationFile();
 
-// What the callers of LoadProgramFile and LoadCombinationFile do with the bytes: they become the
-// message being handled and go through the dispatcher, which takes a program dump (40) or a
-// combination dump (49) of the exact length as the current item and ignores anything else. The
-// editor is asked to redisplay. False, and nothing done, for empty bytes (the user cancelled).
-bool X3DispatchItemFile(const QByteArray& bytes);
-
 // The drum kit window's loader, given the first entry of the kit being edited (0, 60, 120 or 180).
 // A 420-byte file holds one kit: its 60 entries replace that kit's and -1 comes back. A 1,927-byte
-// file holds a drum kits dump and goes through the dispatcher, which replaces all four kits; the
-// first entry comes back unchanged, as it does on Cancel.
+// file holds a drum kits dump and goes through the dispatcher (X3FileNews::drumKitsDumpLoaded),
+// which replaces all four kits; the first entry comes back unchanged, as it does on Cancel.
 int LoadDrumKitsFile(int firstEntry);
 
 // A raw SysEx file of any length, for sending as it is; the dialog is shown once. Empty on Cancel

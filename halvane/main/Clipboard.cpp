@@ -6,9 +6,11 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
+#include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/CombinationModel.h"
+#include "halvane/models/EditedCurrent.h"
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/models/ProgramModel.h"
 

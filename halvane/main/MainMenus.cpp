@@ -21,6 +21,7 @@
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/EditedCurrent.h"
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/play/JoystickWindow.h"

@@ -3,8 +3,10 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/WindowCalls.h"
+#include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/models/ProgramModel.h"
 #include "halvane/procedures/BankChoice.h"
@@ -83,7 +85,13 @@ void installProcedureCalls() {
     X3ReceiveNews& receive = x3ReceiveNews();
     receive.drumKitArrived = &X3ChooseDrumKit;
     receive.editModeReported = [](int mode) { X3ChangeEditMode(mode, X3ModeOrigin::X3); };
-    x3FileNews().banksLoaded = &X3ListLoadedBank;
+    X3FileNews& fileNews = x3FileNews();
+    fileNews.banksLoaded = &X3ListLoadedBank;
+    fileNews.drumKitsDumpLoaded = [](const QByteArray& dump) {
+        state().X3ReceivedMessage = dump;
+        X3DispatchSysex();
+    };
+    x3FileDialogCalls().holdMidiInputsOff = [] { return std::make_shared<X3MidiInputsHeldOff>(); };
 }
 
 namespace {

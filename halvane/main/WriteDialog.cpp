@@ -10,6 +10,7 @@
 #include "halvane/files/PatchNameFiles.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/EditedCurrent.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"

@@ -530,6 +530,14 @@ void X3DispatchSysex() {
     applyOutcome(X3DecideDispatch(s.X3ReceivedMessage, context));
 }
 
+bool X3DispatchItemFile(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return false;
+    state().X3ReceivedMessage = bytes;
+    state().EditorRefreshPending = 1;
+    X3DispatchSysex();
+    return true;
+}
+
 void X3DispatchAndEcho() {
     HalvaneState& s = state();
     const QByteArray message = s.X3ReceivedMessage;

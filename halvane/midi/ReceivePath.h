@@ -202,6 +202,12 @@ bool X3AnswersReceiveRun(const QByteArray& message, int awaitedKind);
 // answer to the run's last request reports in the receive window and ends or continues the run.
 void X3DispatchSysex();
 
+// What the callers of LoadProgramFile and LoadCombinationFile do with the bytes: they become the
+// message being handled and go through the dispatcher, which takes a program dump (40) or a
+// combination dump (49) of the exact length as the current item and ignores anything else. The
+// editor is asked to redisplay. False, and nothing done, for empty bytes (the user cancelled).
+bool X3DispatchItemFile(const QByteArray& bytes);
+
 // Acts on the message in X3ReceivedMessage as on any message no transfer takes: X3DispatchSysex,
 // then a status reply or other short message is echoed on the main window's status bar.
 void X3DispatchAndEcho();

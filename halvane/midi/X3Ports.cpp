@@ -218,6 +218,25 @@ MidiioLib::MIDIInput& X3KeyboardInput() {
     return x3Ports().MIDIkbd;
 }
 
+void X3SetMidiInputEvents(bool on) {
+    if (!X3PortsSetUp()) return;
+    X3SysexInput().setEventsEnabled(on);
+    X3KeyboardInput().setEventsEnabled(on);
+}
+
+X3MidiInputsHeldOff::X3MidiInputsHeldOff() {
+    if (!X3PortsSetUp()) return;
+    m_sysexWasOn = X3SysexInput().eventsEnabled();
+    m_keyboardWasOn = X3KeyboardInput().eventsEnabled();
+    X3SetMidiInputEvents(false);
+}
+
+X3MidiInputsHeldOff::~X3MidiInputsHeldOff() {
+    if (!X3PortsSetUp()) return;
+    X3SysexInput().setEventsEnabled(m_sysexWasOn);
+    X3KeyboardInput().setEventsEnabled(m_keyboardWasOn);
+}
+
 void X3ReadSettings() {
     const QString path = X3SettingsFilePath();
     HalvaneState& s = state();

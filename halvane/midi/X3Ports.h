@@ -83,6 +83,24 @@ MidiioLib::MIDIInput& X3SysexInput();
 // The input an external keyboard plays the X3 through.
 MidiioLib::MIDIInput& X3KeyboardInput();
 
+// Switches the message events of the SysEx and keyboard inputs on or off; nothing when the ports
+// are not set up (they are never set up just for this).
+void X3SetMidiInputEvents(bool on);
+
+// Holds the MIDI inputs' message events off for its lifetime, and puts them back as they were
+// (while a file dialog is open: no reply is handled behind it).
+class X3MidiInputsHeldOff {
+public:
+    X3MidiInputsHeldOff();
+    ~X3MidiInputsHeldOff();
+    X3MidiInputsHeldOff(const X3MidiInputsHeldOff&) = delete;
+    X3MidiInputsHeldOff& operator=(const X3MidiInputsHeldOff&) = delete;
+
+private:
+    bool m_sysexWasOn = true;
+    bool m_keyboardWasOn = true;
+};
+
 // The settings file: read into the program's state, written from it.
 void X3ReadSettings();
 void X3WriteSettings();

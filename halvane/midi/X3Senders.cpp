@@ -10,8 +10,6 @@
 #include "halvane/midi/X3EffectMessages.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/models/CombinationModel.h"
-#include "halvane/models/ProgramModel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,15 +30,6 @@ int channel() {
 
 void showRequestStatus(const QString& text) {
     X3ShowStatus(0, text);
-}
-
-// The program and the combination are the editors' models: the record is built from them under
-// the current name.
-QByteArray assembleProgramRecord() {
-    return X3AssembleProgramRecord(state().X3CurrentProgramName);
-}
-QByteArray assembleCombinationRecord() {
-    return X3AssembleCombinationRecord(state().X3CurrentCombinationName);
 }
 
 // "Edit OFF-LINE": the item comes from the bank image, nothing is asked of the X3.
@@ -144,16 +133,14 @@ void X3SendEffectParameter(int number, int value) {
     sendItemEdit(X3EffectParameterMessage(channel(), state().X3EditMode, number, value));
 }
 
-void X3SendEditedCurrent() {
+void X3SendCurrentRecord() {
     HalvaneState& s = state();
     if (s.X3EditMode == X3EditModes::Program) {
-        s.X3CurrentProgram = assembleProgramRecord();
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, s.X3CurrentProgram, QByteArray());
         X3ApplyProgramRecord(s.X3CurrentProgram);
         if (message) sendItemEdit(*message);
     } else if (s.X3EditMode == X3EditModes::Combination) {
-        s.X3CurrentCombination = assembleCombinationRecord();
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, QByteArray(), s.X3CurrentCombination);
         X3ApplyCombinationRecord(s.X3CurrentCombination);

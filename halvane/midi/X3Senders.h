@@ -46,9 +46,11 @@ void X3SendCurrentDump(const QByteArray& dump);
 // Effect edits are not echoed on the status bar.
 void X3SendEffectParameter(int number, int value);
 
-// The current program or combination, with its current name, packed and sent into the X3's edit
-// buffer; the record is applied to the editors again (without sending). Nothing in other modes.
-void X3SendEditedCurrent();
+// The current program or combination record as the state holds it (X3CurrentProgram,
+// X3CurrentCombination), packed and sent into the X3's edit buffer; the record is applied to the
+// editors again (without sending). Nothing in other modes. X3SendEditedCurrent (models) first
+// builds that record from the editors' models.
+void X3SendCurrentRecord();
 
 // Makes the X3 store its edit buffer as program (or combination, by the edit mode) `number` of
 // bank `bank` (0 A, 1 B), and stores the current record into the bank image at the same place.

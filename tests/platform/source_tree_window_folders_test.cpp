@@ -111,31 +111,10 @@ QStringList includeCyclesBelowTheWindows(const QString& root, const WindowFolder
     return cycles;
 }
 
-// What `found` holds besides `allowed`; and every entry of `allowed` it no longer holds, marked, so
-// that an allowance that has served its time is taken out of the list.
-QStringList beyondTheAllowance(const QStringList& found, const QStringList& allowed) {
-    QStringList beyond;
-    for (const QString& entry : found)
-        if (!allowed.contains(entry)) beyond.append(entry);
-    for (const QString& entry : allowed)
-        if (!found.contains(entry)) beyond.append(QStringLiteral("no longer found, take out of the allowance: ") + entry);
-    return beyond;
-}
-
 const QStringList kWindowWiring = {"Forms.h", "Forms.cpp", "CallPoints.h", "CallPoints.cpp", "main.cpp"};
 
 const WindowFolderRule kHalvaneFolders{"halvane", {"main", "editors", "library", "play"}, kWindowWiring};
 const WindowFolderRule kVelmoraFolders{"velmora", {"librarian", "patch", "effects", "play"}, kWindowWiring};
-
-// Halvane's folder includes below the windows still on a cycle, being undone (procedures call midi/
-// and files/ and are never called back; the MIDI layer and the files do not include each other both
-// ways): empty this list as they are undone.
-const QStringList kHalvaneFolderCyclesBeingUndone = {
-    "halvane/files -> halvane/midi",
-    "halvane/midi -> halvane/files",
-    "halvane/midi -> halvane/models",
-    "halvane/models -> halvane/midi",
-};
 
 TEST(SourceTree, NoWindowClassLivesOutsideAWindowFolder) {
     const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
@@ -146,10 +125,7 @@ TEST(SourceTree, NoWindowClassLivesOutsideAWindowFolder) {
 TEST(SourceTree, NoIncludeCycleAmongTheFoldersBelowTheWindows) {
     const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
     EXPECT_EQ(includeCyclesBelowTheWindows(root, kVelmoraFolders).join('\n').toStdString(), "");
-    EXPECT_EQ(beyondTheAllowance(includeCyclesBelowTheWindows(root, kHalvaneFolders), kHalvaneFolderCyclesBeingUndone)
-                  .join('\n')
-                  .toStdString(),
-              "");
+    EXPECT_EQ(includeCyclesBelowTheWindows(root, kHalvaneFolders).join('\n').toStdString(), "");
 }
 
 TEST(SourceTree, HalvanesWindowFoldersAreLeaves) {
@@ -221,8 +197,6 @@ TEST(SourceTree, WindowClassAndCycleChecksNameWhatTheyFind) {
               (QStringList{"prog/Registry.h: Hint", "prog/midi/Wait.h: Wait"}));
     EXPECT_EQ(includeCyclesBelowTheWindows(root, rule),
               (QStringList{"prog/files -> prog/midi", "prog/midi -> prog/steps", "prog/steps -> prog/files"}));
-    EXPECT_EQ(beyondTheAllowance({"a", "b"}, {"b", "c"}),
-              (QStringList{"a", "no longer found, take out of the allowance: c"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/midi/ComputerKeyboard.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/EditedCurrent.h"
 #include "halvane/midi/x3ports_fixture.h"
 #include "platform/midi/WirePacer.h"
 #include "support/common/HeadlessWindow.h"

@@ -5,6 +5,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/models/EditedCurrent.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
