@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-// The X3's MIDI ports as a service of the program: the senders, the receive path, the transfers and
-// the file dialogs reach them here, not through a window. The service owns the three ports, opens
+// The X3's MIDI ports as a service of the program: the senders, the receive path and the transfers
+// reach them here (the file dialogs through the wiring `main/` installs), not through a window. The service owns the three ports, opens
 // and closes them, and reads and writes the settings file that holds their choices; the MIDI window
 // only shows the choices and changes them through the calls below. The ports are set up on first
 // use (the start-up does it), as the settings say.
