@@ -244,6 +244,14 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
         m_requestsLeftUnanswered.append(operands);
         return;
     }
+    if (m_leaveTheNextWriteUnheard && operands.size() >= 3) {
+        const auto kind = kindOfFunction(quint8(operands[0]));
+        if (kind && quint8(operands[0]) == layoutOf(*kind).writeRequest) {
+            m_leaveTheNextWriteUnheard = false;
+            m_unheardWrite = Slot{*kind, quint8(operands[1]), quint8(operands[2])};
+            return;
+        }
+    }
     const int editsBefore = m_waveSequences.edits();
     m_waveSequences.receive(operands);
     if (m_waveSequences.edits() != editsBefore && (!m_waveSequenceBanksOnTheWay.isEmpty() || waveSequenceBankWaitingInTheProgram()))

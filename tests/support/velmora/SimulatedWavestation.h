@@ -148,6 +148,8 @@ public:
     // choice put a performance there as its memory stores it, and only a dump the program took as
     // its current performance (or sent) tells the program.
     const SimulatedPerformanceBuffer& performanceBuffer() const { return m_performanceBuffer; }
+    // The program's output does not reach it now: what the program edits is not heard.
+    void programOutputAway() { m_performanceBuffer.outputAway(); }
     // What the program was told ends with its run.
     void programEnded() { m_performanceBuffer.programEnded(); }
     // Its own panel: the item chosen (it becomes the edit buffer) and dumped, a whole bank dumped,
@@ -168,6 +170,14 @@ public:
     // confirms: a write never lapses, so one lost would wait for good. Nor does the multiset bank's
     // request, which keeps its wait however long.
     void leaveRequestsUnanswered(int count) { m_requestsToLeaveUnanswered = count; }
+    // A stretch in which it does not hear the program, as when a cable drops a message: the next
+    // write request it gets goes unheard (nothing stored, nothing confirmed), while its panel may
+    // send on. The slot of the last write left so, until `forgetTheUnheardWrite`.
+    void leaveTheNextWriteUnheard() { m_leaveTheNextWriteUnheard = true; }
+    std::optional<Slot> unheardWrite() const { return m_unheardWrite; }
+    void forgetTheUnheardWrite() { m_unheardWrite.reset(); }
+    // Whether a status it sent is still on its way to the program (neither reached nor lost).
+    bool statusOnItsWay() const { return !m_unconfirmed.empty(); }
     int requestsLeftUnanswered() const { return int(m_requestsLeftUnanswered.size()); }
     // Whether a request of these operands (its function and data bytes) went unanswered: a request
     // of the program's asking so may wait on for good.
@@ -302,6 +312,8 @@ private:
     int m_selectedPatchBank = 0;
     int m_selectedPatchNumber = 0;
     int m_requestsToLeaveUnanswered = 0;
+    bool m_leaveTheNextWriteUnheard = false;
+    std::optional<Slot> m_unheardWrite;
     QList<QByteArray> m_requestsLeftUnanswered;
     QList<QByteArray> m_lostOnTheWay;
     // The statuses sent whose answer has not reached the program's input yet, nor was lost on the
