@@ -344,8 +344,14 @@ QStringList answeredByAnother(const velmora::RunningRequests& running) {
 // round's report (the preload's and the card's bank requests stayed so while the dump-wait window,
 // coming up over the multiset selection, sent that window's mode change in their place).
 QStringList velmoraStillRunning(const MidiioLib::VirtualMidiDevice& device, const wstest::SimulatedWavestation& synth) {
-    return stillRunning(velmora::WhatRuns(), theWavestationHearsTheProgram(device, synth.globalChannel),
-                        [](const velmora::PendingRequest&) { return true; });
+    const velmora::RunningRequests running = velmora::WhatRuns();
+    QStringList runs = stillRunning(running, theWavestationHearsTheProgram(device, synth.globalChannel),
+                                    [](const velmora::PendingRequest&) { return true; });
+    // An answer owed to a request whose asker ended it is still on its way, unless it cannot come.
+    for (const velmora::PendingRequest& owed : running.answersOwed)
+        if (!answerCannotCome(synth, owed))
+            runs.append(QStringLiteral("owed ") + requestKindText(owed) + u' ' + QString::fromLatin1(owed.asked.toHex()));
+    return runs;
 }
 
 // The lapsed requests still in Velmora's list though their answer could come.
