@@ -98,12 +98,11 @@ public:
     // How many wave-sequence edits it took while a wave sequence bank it sent was on its way to the
     // program or waited in its input: the bank carries the steps as they were before them.
     int waveSequenceEditsBehindABank() const { return m_editsBehindABank; }
-    // Whether the wave sequence bank that last reached the program carries every edit it took: none
-    // came while it was on its way, nor while another was, and no other is on its way now.
-    bool lastWaveSequenceBankReachedCarriesEveryEdit() const {
-        return m_waveSequenceBanksOnTheWay.isEmpty() &&
-               m_editsBehindABank == m_editsBehindABankWhenTheLastBankReachedWasSent;
-    }
+    // Whether the wave sequence bank of its own the program takes now carries every edit it took:
+    // none came while that bank was on its way or waited in the program's input. The bank taken is
+    // the last that reached the program and no longer waits in its input (later banks may wait
+    // there behind it, sent after edits it does not carry).
+    bool waveSequenceBankTakenCarriesEveryEdit() const;
 
     // Keeps a memory of its own, as the synthesizer does: each bank holds at first the dump it answers
     // with; a bank dump received replaces it, a confirmed write stores the edit buffer's name in the
@@ -335,12 +334,15 @@ private:
     struct Reached {
         bool status;
         bool waveSequenceBank;
+        // A wave sequence bank of its own: the edits behind a bank counted when it was sent.
+        std::optional<int> editsBehindABankWhenSent;
     };
     std::deque<Reached> m_reachedTheProgram;
+    // The first of those still waiting in the program's input, untaken.
+    std::deque<Reached>::const_iterator firstWaitingInTheProgram() const;
     QList<QByteArray> m_waveSequenceBanksOnTheWay;
     // The edits behind a bank counted when each bank on its way was sent, in the same order.
     QList<int> m_editsBehindABankWhenSent;
-    int m_editsBehindABankWhenTheLastBankReachedWasSent = 0;
     int m_editsBehindABank = 0;
     int m_writesStored = 0;
     std::map<WriteLeftOut, int> m_writesLeftOut;

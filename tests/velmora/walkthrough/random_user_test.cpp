@@ -517,7 +517,7 @@ public:
         // Steps edited behind a bank agree again once the editor shows a bank that carries those
         // edits; closing it is not enough, as its next opening may get no bank and show what it held.
         velmora::stateChanges().listen(this, velmora::StateChange::WaveSequenceDecoded, [this](auto) {
-            if (m_synth.lastWaveSequenceBankReachedCarriesEveryEdit())
+            if (m_synth.waveSequenceBankTakenCarriesEveryEdit())
                 m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
         });
     }
@@ -2187,7 +2187,9 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCam
 // editor takes a bank sent after those edits: closing it is not enough, as its next opening may get
 // no answer and show the steps it held. On the EX the user opens the editor on RAM 1's first
 // sequence, closes it, opens it again and moves the fine tune while the answer is still on the
-// cable: the bank shows the fine tune as it was. The editor closed and opened again with its request
+// cable, and its panel sends the same bank behind it, carrying the edit: the editor takes the first
+// bank, which shows the fine tune as it was (the second waits behind it in the program's input, and
+// must not count as the bank taken). The editor closed and opened again with its request
 // left unanswered still shows it, and the check leaves it out rather than failing; opened once more
 // with its bank answered, it shows the edit and the check compares the steps again.
 TEST_F(RandomUserInVelmora, StepsEditedBehindABankStayLeftOutUntilTheEditorTakesOneAgain) {
@@ -2212,6 +2214,11 @@ TEST_F(RandomUserInVelmora, StepsEditedBehindABankStayLeftOutUntilTheEditorTakes
     const int fineBefore = fine->value();
     QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, fine->height() - 4));
     ASSERT_NE(fine->value(), fineBefore);
+    // Once the edit is in, the Wavestation's panel sends the same bank behind the editor's, carrying
+    // it: both wait in the program's input, and the editor takes the first, which does not.
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return synth->waveSequences().edited()->steps.value(0).fine != fineBefore; }));
+    synth->sendBankFromThePanel(WsItemKind::WaveSequence, s.OpenWaveSequenceBank);
     device->carryEverythingNow();
     ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
     device->setWirePaced(false);
