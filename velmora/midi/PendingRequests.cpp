@@ -20,6 +20,14 @@ RequestLapse lapseOf(const AwaitedAnswer& answer, WriteConfirmation confirmation
     return RequestLapse::GivesWay;
 }
 
+// Whether the synthesizer still answers a request that ends so: a dump request handed to the output
+// whose asker let it go, or which the same request asked again took over (its answer may well come;
+// one that lapsed may never).
+bool stillAnswered(const PendingRequest& request, RequestEnd how) {
+    const bool letGo = how == RequestEnd::WindowClosed || how == RequestEnd::Replaced || how == RequestEnd::GaveWay;
+    return letGo && request.message && request.answer && !isWrite(*request.answer) && !request.lapsed;
+}
+
 std::optional<quint8> functionOf(const QByteArray& message) {
     if (message.size() <= FunctionByteOffset) return std::nullopt;
     return quint8(message[FunctionByteOffset]);
@@ -61,8 +69,8 @@ int PendingRequests::await(const Request& request, WriteConfirmation confirmatio
     }
     const AwaitedAnswer& answer = *entered.answer;
     if (!isWrite(answer)) {
-        // The same request asked again for the same purpose is one request; one that lapsed gives
-        // way to this one.
+        // The same request asked again for the same purpose is one request (the older one's answer
+        // is owed, and this one takes the next); one that lapsed gives way to this one.
         removeWhere(RequestEnd::GaveWay, [&](const PendingRequest& waiting) {
             if (!waiting.answer || *waiting.answer != answer) return false;
             return (waiting.saves == request.saves && waiting.wait == request.wait) || waiting.lapsed;
@@ -153,6 +161,7 @@ bool PendingRequests::endUnderWaitWindow() {
 
 void PendingRequests::programEnds() {
     const Changing changing(*this);
+    m_owed.clear();
     removeWhere(RequestEnd::ProgramEnded,
                 [](const PendingRequest& request) { return !request.answer || !isWrite(*request.answer); });
     for (PendingRequest& request : m_requests)
@@ -170,6 +179,8 @@ void PendingRequests::runEnds() {
 
 bool PendingRequests::endRequestsOfTheOldAddress() {
     const Changing changing(*this);
+    // Answered on the old address, if ever.
+    m_owed.clear();
     return endWhere(RequestEnd::AddressChanged, [](const PendingRequest&) { return true; });
 }
 
@@ -183,21 +194,25 @@ bool holdsTheLimit(const ArrivingMessage& arriving, const PendingRequest& reques
 } // namespace
 
 void PendingRequests::heard(const CableNow& cable) {
-    for (PendingRequest& request : m_requests) {
-        if (!request.leftAtMicros && (!cable.hasLeft || (request.message && cable.hasLeft(*request.message))))
-            request.leftAtMicros = cable.nowMicros;
-        if (cable.arriving && holdsTheLimit(*cable.arriving, request)) {
-            request.heldByMessageBegun = cable.arriving->beganMicros;
-            continue;
-        }
-        if (!request.heldByMessageBegun) continue;
-        // The message that held it has ended: the whole span from its last byte. One still arriving
-        // whose function byte said it is no answer never held it: its count goes on.
-        const bool turnedOutNoAnswer =
-            cable.arriving && cable.arriving->beganMicros == *request.heldByMessageBegun;
-        if (!turnedOutNoAnswer) request.silentSeconds = 0;
-        request.heldByMessageBegun.reset();
+    for (std::vector<PendingRequest>* list : {&m_requests, &m_owed})
+        for (PendingRequest& request : *list)
+            heardBy(request, cable);
+}
+
+void PendingRequests::heardBy(PendingRequest& request, const CableNow& cable) {
+    if (!request.leftAtMicros && (!cable.hasLeft || (request.message && cable.hasLeft(*request.message))))
+        request.leftAtMicros = cable.nowMicros;
+    if (cable.arriving && holdsTheLimit(*cable.arriving, request)) {
+        request.heldByMessageBegun = cable.arriving->beganMicros;
+        return;
     }
+    if (!request.heldByMessageBegun) return;
+    // The message that held it has ended: the whole span from its last byte. One still arriving
+    // whose function byte said it is no answer never held it: its count goes on.
+    const bool turnedOutNoAnswer =
+        cable.arriving && cable.arriving->beganMicros == *request.heldByMessageBegun;
+    if (!turnedOutNoAnswer) request.silentSeconds = 0;
+    request.heldByMessageBegun.reset();
 }
 
 std::vector<PendingRequest> PendingRequests::silentSecond(const CableNow& cable) {
@@ -215,6 +230,11 @@ std::vector<PendingRequest> PendingRequests::silentSecond(const CableNow& cable)
     }
     for (const PendingRequest& request : lapsing)
         if (request.lapse == RequestLapse::Ends) endRequest(request.id, RequestEnd::Lapsed);
+    // An answer owed that did not come within its request's limit never comes: forgotten.
+    std::erase_if(m_owed, [](PendingRequest& owed) {
+        if (!owed.leftAtMicros || owed.heldByMessageBegun) return false;
+        return ++owed.silentSeconds >= RequestSilentSeconds;
+    });
     return lapsing;
 }
 
@@ -225,7 +245,7 @@ bool PendingRequests::aSaveWaitsOutSilence() const {
 }
 
 bool PendingRequests::countsSilence() const {
-    return std::any_of(m_requests.begin(), m_requests.end(), [](const PendingRequest& request) {
+    return !m_owed.empty() || std::any_of(m_requests.begin(), m_requests.end(), [](const PendingRequest& request) {
         return request.lapse != RequestLapse::Never && !request.lapsed;
     });
 }
@@ -241,19 +261,29 @@ bool PendingRequests::handled(const PendingRequest& request) const {
 PendingRequests::Handling PendingRequests::handledAsUnasked() const {
     const bool requestWaits = std::any_of(m_requests.begin(), m_requests.end(),
                                           [](const PendingRequest& r) { return r.answer.has_value(); });
-    return Handling{std::nullopt, requestWaits, {}, std::nullopt};
+    return Handling{std::nullopt, requestWaits, {}, std::nullopt, std::nullopt};
 }
 
 std::optional<PendingRequests::Handling> PendingRequests::answerOf(const QByteArray& message) const {
-    for (const PendingRequest& request : m_requests)
-        if (request.answer && isAnswer(message, *request.answer))
-            return Handling{request.id, false, {}, std::nullopt};
+    const auto answers = [&message](const PendingRequest& request) {
+        return request.answer && isAnswer(message, *request.answer);
+    };
+    const auto request = std::find_if(m_requests.begin(), m_requests.end(), answers);
+    // The synthesizer answers in the order it heard: an answer owed to a request asked before pays
+    // that debt first.
+    const auto owed = std::find_if(m_owed.begin(), m_owed.end(), answers);
+    if (owed != m_owed.end() && (request == m_requests.end() || owed->id < request->id)) {
+        Handling paying = handledAsUnasked();
+        paying.owedPaid = owed->id;
+        return paying;
+    }
+    if (request != m_requests.end()) return Handling{request->id, false, {}, std::nullopt, std::nullopt};
     const Handling unasked = handledAsUnasked();
     const std::optional<quint8> function = functionOf(message);
     const bool dump = function && isDumpFunction(*function);
     if (!(dump && unasked.unasked)) {
         for (const PendingRequest& request : m_requests)
-            if (!request.answer) return Handling{request.id, false, {}, std::nullopt};
+            if (!request.answer) return Handling{request.id, false, {}, std::nullopt, std::nullopt};
     }
     // Handled as sent by the synthesizer by itself; the windows of the requests waiting stay.
     return unasked;
@@ -266,6 +296,7 @@ void PendingRequests::remove(int id, RequestEnd how) {
     RequestEnded call = std::move(found->ended);
     found->ended = nullptr;
     found->answered = nullptr;
+    if (stillAnswered(*found, how)) m_owed.push_back(*found);
     const bool answered = how == RequestEnd::Answered && m_handling && m_handling->id == id;
     EndedRequest record{*found, how, answered ? m_handling->message : QByteArray()};
     m_requests.erase(found);
@@ -296,6 +327,10 @@ void PendingRequests::Answering::answered() {
     const Changing changing(m_requests);
     Handling& handling = *m_requests.m_handling;
     if (handling.handedOver) return;
+    if (handling.owedPaid) {
+        std::erase_if(m_requests.m_owed, [&](const PendingRequest& owed) { return owed.id == *handling.owedPaid; });
+        return;
+    }
     if (!handling.id) return;
     const PendingRequest* request = m_requests.find(*handling.id);
     if (!request) return;

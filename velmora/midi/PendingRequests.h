@@ -37,6 +37,13 @@
 //                                             the end of the program's run
 // A whole bank the program sends over a bank a request waits for is what that request's answer
 // then stands for (a save still saves the answer as it came).
+// A dump request whose asker ended it (its window closed, an upload replaced what it asked for), or
+// which the same request asked again took over, after it was handed to the output is still
+// answered: the synthesizer answers every request it heard, in the order it heard them. That answer is owed to nobody, and it is paid before a later
+// request for the same answer takes one: otherwise the editor opened again would take the bank that
+// answered its closed opening, which carries none of the edits made since. An owed answer is handled
+// as the synthesizer's own; it is forgotten after the limit its request had, with the address, and
+// with the program's end.
 //
 // A request is asked through one call (Ask, in ReceivePath) that sends it and enters it here with
 // its own bytes, the answer it waits for (read from what it asked), what that answer does (its
@@ -223,14 +230,16 @@ class PendingRequests {
         QByteArray message; // the message being handled
         // The request it answered, once handed over: ended then, and still read by the handlers.
         std::optional<PendingRequest> handedOver;
+        std::optional<int> owedPaid; // the answer owed it pays (then it answers no request)
     };
 
 public:
     // A request just put on the wire (its function and data bytes as `request` gives them), whose
     // answer runs `request.answered`. Writes wait in the order sent, each for its own confirmation
     // (the synthesizer stores and confirms every write, in the order it got them); the same dump
-    // request asked again for the same purpose (a save, or not; the same wait) stays one request, and
-    // one that lapsed gives way to this one; any other request waits on beside it. Bytes that ask for
+    // request asked again for the same purpose (a save, or not; the same wait) stays one request (the
+    // older gives way, its answer owed, the next after it is this one's), and one that lapsed gives
+    // way to this one; any other request waits on beside it. Bytes that ask for
     // nothing known here make a request of any answer (awaitAnyAnswer). Gives the request's id.
     // A write confirmed on the panel (the SR) ends every older write still waiting: the newer
     // write's confirmation names the newer slot.
@@ -291,6 +300,9 @@ public:
     const PendingRequest* answered() const;
     // What waits now, oldest first.
     const std::vector<PendingRequest>& pending() const { return m_requests; }
+    // The answers still owed to requests their askers ended, oldest first (each as its request
+    // waited last): the next message of each such answer pays it and answers no request.
+    const std::vector<PendingRequest>& answersOwed() const { return m_owed; }
     // The requests that ended last (at most EndedRequestsKept), oldest first: how each ended and
     // what answered it.
     static constexpr std::size_t EndedRequestsKept = 64;
@@ -344,11 +356,14 @@ private:
     void runEndedCalls();
     PendingRequest* find(int id);
     bool handled(const PendingRequest& request) const;
+    // What the cables show now to one request's limit (heard).
+    static void heardBy(PendingRequest& request, const CableNow& cable);
     template <class Ends> std::vector<int> waitingWhere(Ends ends) const;
     template <class Ends> bool endWhere(RequestEnd how, Ends ends);
     template <class Ends> void removeWhere(RequestEnd how, Ends ends);
 
     std::vector<PendingRequest> m_requests;
+    std::vector<PendingRequest> m_owed;
     std::deque<EndedRequest> m_ended;
     std::deque<EndedCall> m_endedCalls;
     int m_changing = 0;

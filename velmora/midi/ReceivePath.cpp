@@ -365,6 +365,7 @@ RunningRequests WhatRuns() {
     RunningRequests running;
     for (const PendingRequest& request : s.TransferState.pending())
         (request.lapsed ? running.mayStillBeAnswered : running.waiting).push_back(request);
+    running.answersOwed = s.TransferState.answersOwed();
     running.ended = s.TransferState.ended();
     running.dumpWaitWindowUp = requestWindowCallPoints().DumpWaitShown();
     running.waveSequenceUpload = s.WaveSequenceUploadTarget.has_value();

@@ -96,6 +96,8 @@ void StopSilenceWhenNoneCounts();
 struct RunningRequests {
     std::vector<PendingRequest> waiting;
     std::vector<PendingRequest> mayStillBeAnswered;
+    // Dump requests their askers ended whose answers are still to come (PendingRequests::answersOwed).
+    std::vector<PendingRequest> answersOwed;
     std::deque<EndedRequest> ended;
     bool dumpWaitWindowUp = false;
     bool waveSequenceUpload = false;

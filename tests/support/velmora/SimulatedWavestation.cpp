@@ -187,12 +187,13 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         m_namesDelivered.clear();
         if (message.isSysex()) delivered(message.sysex);
         const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
-        if (bank >= 0) m_editsBehindABankWhenTheLastBankReachedWasSent = m_editsBehindABankWhenSent[bank];
         m_namesInTheInput.push_back({std::exchange(m_namesDelivered, {}), m_device->inputsClosed(),
                                      std::exchange(m_performanceDelivered, std::nullopt)});
         m_reachedTheProgram.push_back(
-            {isStatus(message), message.isSysex() && message.sysex.size() == WaveSequenceBankLength &&
-                                    quint8(message.sysex[4]) == layoutOf(WsItemKind::WaveSequence).bankFunction});
+            {isStatus(message),
+             message.isSysex() && message.sysex.size() == WaveSequenceBankLength &&
+                 quint8(message.sysex[4]) == layoutOf(WsItemKind::WaveSequence).bankFunction,
+             bank >= 0 ? std::optional<int>(m_editsBehindABankWhenSent[bank]) : std::nullopt});
         if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
     });
     m_device->setOnDeliveryEnded([this](const MidiioLib::MidiMessage& message, const QStringList& ports) {
@@ -243,6 +244,14 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
         --m_requestsToLeaveUnanswered;
         m_requestsLeftUnanswered.append(operands);
         return;
+    }
+    if (m_leaveTheNextWriteUnheard && operands.size() >= 3) {
+        const auto kind = kindOfFunction(quint8(operands[0]));
+        if (kind && quint8(operands[0]) == layoutOf(*kind).writeRequest) {
+            m_leaveTheNextWriteUnheard = false;
+            m_unheardWrite = Slot{*kind, quint8(operands[1]), quint8(operands[2])};
+            return;
+        }
     }
     const int editsBefore = m_waveSequences.edits();
     m_waveSequences.receive(operands);
@@ -372,16 +381,25 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
     return statusReply(writeReply, globalChannel);
 }
 
-int SimulatedWavestation::confirmationsWaitingInTheProgram() const {
+std::deque<SimulatedWavestation::Reached>::const_iterator SimulatedWavestation::firstWaitingInTheProgram() const {
     const qsizetype waiting = messagesWaitingInTheProgram ? messagesWaitingInTheProgram() : 0;
-    const auto first = m_reachedTheProgram.end() - std::min<qsizetype>(waiting, m_reachedTheProgram.size());
-    return int(std::count_if(first, m_reachedTheProgram.end(), [](const Reached& message) { return message.status; }));
+    return m_reachedTheProgram.end() - std::min<qsizetype>(waiting, m_reachedTheProgram.size());
+}
+
+int SimulatedWavestation::confirmationsWaitingInTheProgram() const {
+    return int(std::count_if(firstWaitingInTheProgram(), m_reachedTheProgram.end(),
+                             [](const Reached& message) { return message.status; }));
 }
 
 bool SimulatedWavestation::waveSequenceBankWaitingInTheProgram() const {
-    const qsizetype waiting = messagesWaitingInTheProgram ? messagesWaitingInTheProgram() : 0;
-    const auto first = m_reachedTheProgram.end() - std::min<qsizetype>(waiting, m_reachedTheProgram.size());
-    return std::any_of(first, m_reachedTheProgram.end(), [](const Reached& message) { return message.waveSequenceBank; });
+    return std::any_of(firstWaitingInTheProgram(), m_reachedTheProgram.end(),
+                       [](const Reached& message) { return message.waveSequenceBank; });
+}
+
+bool SimulatedWavestation::waveSequenceBankTakenCarriesEveryEdit() const {
+    const auto bank = std::find_if(std::make_reverse_iterator(firstWaitingInTheProgram()), m_reachedTheProgram.rend(),
+                                   [](const Reached& message) { return message.waveSequenceBank; });
+    return bank != m_reachedTheProgram.rend() && bank->editsBehindABankWhenSent == m_editsBehindABank;
 }
 
 void SimulatedWavestation::confirmationLost() {

@@ -98,12 +98,11 @@ public:
     // How many wave-sequence edits it took while a wave sequence bank it sent was on its way to the
     // program or waited in its input: the bank carries the steps as they were before them.
     int waveSequenceEditsBehindABank() const { return m_editsBehindABank; }
-    // Whether the wave sequence bank that last reached the program carries every edit it took: none
-    // came while it was on its way, nor while another was, and no other is on its way now.
-    bool lastWaveSequenceBankReachedCarriesEveryEdit() const {
-        return m_waveSequenceBanksOnTheWay.isEmpty() &&
-               m_editsBehindABank == m_editsBehindABankWhenTheLastBankReachedWasSent;
-    }
+    // Whether the wave sequence bank of its own the program takes now carries every edit it took:
+    // none came while that bank was on its way or waited in the program's input. The bank taken is
+    // the last that reached the program and no longer waits in its input (later banks may wait
+    // there behind it, sent after edits it does not carry).
+    bool waveSequenceBankTakenCarriesEveryEdit() const;
 
     // Keeps a memory of its own, as the synthesizer does: each bank holds at first the dump it answers
     // with; a bank dump received replaces it, a confirmed write stores the edit buffer's name in the
@@ -148,6 +147,8 @@ public:
     // choice put a performance there as its memory stores it, and only a dump the program took as
     // its current performance (or sent) tells the program.
     const SimulatedPerformanceBuffer& performanceBuffer() const { return m_performanceBuffer; }
+    // The program's output does not reach it now: what the program edits is not heard.
+    void programOutputAway() { m_performanceBuffer.outputAway(); }
     // What the program was told ends with its run.
     void programEnded() { m_performanceBuffer.programEnded(); }
     // Its own panel: the item chosen (it becomes the edit buffer) and dumped, a whole bank dumped,
@@ -168,6 +169,14 @@ public:
     // confirms: a write never lapses, so one lost would wait for good. Nor does the multiset bank's
     // request, which keeps its wait however long.
     void leaveRequestsUnanswered(int count) { m_requestsToLeaveUnanswered = count; }
+    // A stretch in which it does not hear the program, as when a cable drops a message: the next
+    // write request it gets goes unheard (nothing stored, nothing confirmed), while its panel may
+    // send on. The slot of the last write left so, until `forgetTheUnheardWrite`.
+    void leaveTheNextWriteUnheard() { m_leaveTheNextWriteUnheard = true; }
+    std::optional<Slot> unheardWrite() const { return m_unheardWrite; }
+    void forgetTheUnheardWrite() { m_unheardWrite.reset(); }
+    // Whether a status it sent is still on its way to the program (neither reached nor lost).
+    bool statusOnItsWay() const { return !m_unconfirmed.empty(); }
     int requestsLeftUnanswered() const { return int(m_requestsLeftUnanswered.size()); }
     // Whether a request of these operands (its function and data bytes) went unanswered: a request
     // of the program's asking so may wait on for good.
@@ -302,6 +311,8 @@ private:
     int m_selectedPatchBank = 0;
     int m_selectedPatchNumber = 0;
     int m_requestsToLeaveUnanswered = 0;
+    bool m_leaveTheNextWriteUnheard = false;
+    std::optional<Slot> m_unheardWrite;
     QList<QByteArray> m_requestsLeftUnanswered;
     QList<QByteArray> m_lostOnTheWay;
     // The statuses sent whose answer has not reached the program's input yet, nor was lost on the
@@ -323,12 +334,15 @@ private:
     struct Reached {
         bool status;
         bool waveSequenceBank;
+        // A wave sequence bank of its own: the edits behind a bank counted when it was sent.
+        std::optional<int> editsBehindABankWhenSent;
     };
     std::deque<Reached> m_reachedTheProgram;
+    // The first of those still waiting in the program's input, untaken.
+    std::deque<Reached>::const_iterator firstWaitingInTheProgram() const;
     QList<QByteArray> m_waveSequenceBanksOnTheWay;
     // The edits behind a bank counted when each bank on its way was sent, in the same order.
     QList<int> m_editsBehindABankWhenSent;
-    int m_editsBehindABankWhenTheLastBankReachedWasSent = 0;
     int m_editsBehindABank = 0;
     int m_writesStored = 0;
     std::map<WriteLeftOut, int> m_writesLeftOut;

@@ -466,3 +466,74 @@ TEST(PendingRequests, ARequestTakenOverByANewerOneIsToldItEnded) {
         EXPECT_EQ(requests.pending()[0].id, newer);
     }
 }
+
+// The synthesizer answers every request it heard, in turn. A dump request handed to the output and
+// then let go (its window closed, an upload replaced what it asked for, the same request asked
+// again) is still owed its answer: the next message of that answer pays it and runs no asker's
+// code, and only the one after answers the request asked since. A request never handed on, one that
+// lapsed, one whose limit ran out after it was let go and one of an address left owe nothing.
+TEST(PendingRequests, AnAnswerOwedToARequestLetGoIsPaidBeforeALaterRequestTakesOne) {
+    const auto silence = [](PendingRequests& requests) {
+        for (int second = 0; second < RequestSilentSeconds; ++second)
+            requests.silentSecond();
+    };
+    const auto letGo = [](RequestEnd how) {
+        return [how](PendingRequests& r) { r.endRequest(r.pending().back().id, how); };
+    };
+    const struct {
+        const char* name;
+        bool handedOn;
+        std::function<void(PendingRequests&)> before; // after the first request, before it is let go
+        std::function<void(PendingRequests&)> end;    // lets it go, and what follows
+        QStringList answeredBy; // whose code each of two answers runs
+    } cases[] = {
+        {"its window closed", true, {}, letGo(RequestEnd::WindowClosed), {"", "edit"}},
+        {"an upload replaced it", true, {}, letGo(RequestEnd::Replaced), {"", "edit"}},
+        {"asked again while it waited", true, {}, {}, {"", "edit"}},
+        {"its window closed before it was handed on", false, {}, letGo(RequestEnd::WindowClosed), {"edit", ""}},
+        {"its window closed after it lapsed", true, silence, letGo(RequestEnd::WindowClosed), {"edit", ""}},
+        {"its limit ran out after its window closed", true, {},
+         [&](PendingRequests& r) {
+             letGo(RequestEnd::WindowClosed)(r);
+             silence(r);
+         },
+         {"edit", ""}},
+        {"the address changed after its window closed", true, {},
+         [&](PendingRequests& r) {
+             letGo(RequestEnd::WindowClosed)(r);
+             r.endRequestsOfTheOldAddress();
+         },
+         {"edit", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PendingRequests requests;
+        const int first = requests.await(asking("edit", "0C 01"));
+        if (c.handedOn) requests.sent(first, 1);
+        if (c.before) c.before(requests);
+        if (c.end) c.end(requests);
+        requests.sent(requests.await(asking("edit", "0C 01")), 2);
+        QStringList answeredBy;
+        for (int answer = 0; answer < 2; ++answer)
+            answeredBy.append(handle(requests, "54 01").answeredBy);
+        EXPECT_EQ(answeredBy, c.answeredBy);
+        EXPECT_TRUE(requests.pending().empty());
+        EXPECT_TRUE(requests.answersOwed().empty());
+    }
+}
+
+// An answer owed is paid in the order the synthesizer heard: a save of the same bank asked before
+// the editor's request takes the first bank, the owed answer the second, the editor asked again the
+// third.
+TEST(PendingRequests, AnAnswerOwedIsPaidInTheOrderTheRequestsWereHeard) {
+    PendingRequests requests;
+    requests.sent(requests.await(asking("save", "0C 01")), 1);
+    const int edit = requests.await(asking("edit", "0C 01"));
+    requests.sent(edit, 2);
+    requests.endRequest(edit, RequestEnd::WindowClosed);
+    requests.sent(requests.await(asking("edit", "0C 01")), 3);
+    QStringList answeredBy;
+    for (int answer = 0; answer < 3; ++answer)
+        answeredBy.append(handle(requests, "54 01").answeredBy);
+    EXPECT_EQ(answeredBy, (QStringList{"save", "", "edit"}));
+}

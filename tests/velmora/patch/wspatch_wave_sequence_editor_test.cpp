@@ -274,6 +274,47 @@ TEST_F(WaveSequenceFromTheSynthTest, ClosingTheEditorEndsItsBankRequest) {
     EXPECT_EQ(state().WaveNames.entry(516 + 9).left(8), "S:02:09 ");
 }
 
+// The user opens sequence 9 of RAM 2, and before its bank comes opens it again: after closing the
+// editor, or from the wave selection over the open editor. The Wavestation answers each request it
+// heard, in turn: first with the sequence as it held it at the first (three steps), then as it holds
+// it now (one step at level 1, another wave in each case). The first bank is owed to the request let
+// go and changes nothing; the second fills the editor, which then selects its first step.
+TEST_F(WaveSequenceFromTheSynthTest, TheEditorOpenedAgainTakesTheBankOfItsOwnRequest) {
+    const struct {
+        const char* name;
+        bool closedBetween;
+        int wave; // of the one step the sequence holds now
+    } cases[] = {{"closed by its close box and opened again", true, 33},
+                 {"opened again over the open editor", false, 34}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waveseq& first = open(516 + 9);
+        if (c.closedBetween) {
+            first.close();
+            ASSERT_FALSE(velmora::forms().waveseq.isLoaded());
+        }
+        waveseq& window = open(516 + 9);
+        EXPECT_EQ(sent(), (QList<QByteArray>{hex("F0423028414F002B3000F7"), change("413001", "1"),
+                                             change("412F01", "9"), hex("F04230280C0100F7")}));
+        EXPECT_EQ(testsupport::requestsWaiting(), QStringList{"0C 01"});
+        const QStringList before = stepTexts(window);
+
+        synthSends(ram2Bank().message());
+        EXPECT_EQ(stepTexts(window), before);
+        EXPECT_TRUE(sent().isEmpty());
+        EXPECT_EQ(testsupport::requestsWaiting(), QStringList{"0C 01"});
+
+        wstest::WaveSequenceBankBuilder now(1);
+        now.chain(9, 1, {{0, c.wave, 0, 0, 1, 1, 1}});
+        synthSends(now.message());
+        EXPECT_EQ(stepTexts(window), QStringList{romWave(c.wave)});
+        EXPECT_EQ(window.stepTexts[0]->text(), "1");
+        EXPECT_EQ(sent(), QList<QByteArray>{change("413201", "+1")});
+        EXPECT_TRUE(testsupport::requestsWaiting().isEmpty());
+        EXPECT_TRUE(state().TransferState.answersOwed().empty());
+    }
+}
+
 TEST_F(WaveSequenceEditorTest, BrokenLinksEndTheListAndAStrayWaveIsShownAsTheNearest) {
     const struct {
         const char* name;

@@ -50,6 +50,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -131,6 +132,17 @@ std::optional<wstest::SimulatedWavestation::Slot> writeTheProgramWaitsFor(int sk
 
 bool programWaitsForAWrite() {
     return writeTheProgramWaitsFor().has_value();
+}
+
+// Whether the program's write into `slot` still waits for its confirmation, its lapse not come.
+bool writeStillWaitsUnlapsed(const wstest::SimulatedWavestation::Slot& slot) {
+    const auto& pending = velmora::state().TransferState.pending();
+    return std::any_of(pending.begin(), pending.end(), [&](const velmora::PendingRequest& request) {
+        return request.written && !request.lapsed &&
+               wstest::SimulatedWavestation::Slot{request.written->patch ? wstest::WsItemKind::Patch
+                                                                         : wstest::WsItemKind::Performance,
+                                                  request.written->bankCode, request.written->number} == slot;
+    });
 }
 
 // Whether the program's record of its ended requests shows its write into `slot` ended as the
@@ -267,6 +279,15 @@ bool theWavestationHearsTheProgram(const MidiioLib::VirtualMidiDevice& device, i
            input.deviceName(input.deviceId()) == device.name();
 }
 
+// Whether what the program sends reaches the simulated Wavestation: its output open on the device,
+// on the channel the Wavestation listens on.
+bool theProgramsOutputReaches(wstest::SimulatedWavestation& synth) {
+    if (!velmora::portsSetUp()) return false;
+    const MidiioLib::MIDIOutput& output = velmora::ports().moutc;
+    return output.state() != 0 && output.deviceName(output.deviceId()) == synth.device().name() &&
+           velmora::state().GlobalChannel == synth.globalChannel;
+}
+
 // What of Velmora's still runs by its own query, each as its kind and the bytes it asked ("write
 // 1a0005"): every request in its list, one that lapsed as well (it takes its answer still when it
 // comes), the dump-wait window and the wave-sequence upload. Left out: a lapsed request whose answer
@@ -323,8 +344,14 @@ QStringList answeredByAnother(const velmora::RunningRequests& running) {
 // round's report (the preload's and the card's bank requests stayed so while the dump-wait window,
 // coming up over the multiset selection, sent that window's mode change in their place).
 QStringList velmoraStillRunning(const MidiioLib::VirtualMidiDevice& device, const wstest::SimulatedWavestation& synth) {
-    return stillRunning(velmora::WhatRuns(), theWavestationHearsTheProgram(device, synth.globalChannel),
-                        [](const velmora::PendingRequest&) { return true; });
+    const velmora::RunningRequests running = velmora::WhatRuns();
+    QStringList runs = stillRunning(running, theWavestationHearsTheProgram(device, synth.globalChannel),
+                                    [](const velmora::PendingRequest&) { return true; });
+    // An answer owed to a request whose asker ended it is still on its way, unless it cannot come.
+    for (const velmora::PendingRequest& owed : running.answersOwed)
+        if (!answerCannotCome(synth, owed))
+            runs.append(QStringLiteral("owed ") + requestKindText(owed) + u' ' + QString::fromLatin1(owed.asked.toHex()));
+    return runs;
 }
 
 // The lapsed requests still in Velmora's list though their answer could come.
@@ -490,7 +517,7 @@ public:
         // Steps edited behind a bank agree again once the editor shows a bank that carries those
         // edits; closing it is not enough, as its next opening may get no bank and show what it held.
         velmora::stateChanges().listen(this, velmora::StateChange::WaveSequenceDecoded, [this](auto) {
-            if (m_synth.lastWaveSequenceBankReachedCarriesEveryEdit())
+            if (m_synth.waveSequenceBankTakenCarriesEveryEdit())
                 m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
         });
     }
@@ -500,6 +527,8 @@ public:
     // brings back the steps a panel instruction left apart.
     void follow() {
         if (!velmora::forms().f1.isLoaded()) m_synth.programEnded();
+        else if (!theProgramsOutputReaches(m_synth))
+            m_synth.programOutputAway();
         if (velmora::forms().waveseq.isLoaded()) return;
         m_panelInstructionShown = false;
     }
@@ -515,7 +544,48 @@ public:
         compareTheSteps(values);
         compareThePerformanceBuffer(values);
         if (!velmora::state().PatchDumpData.isEmpty()) ++m_patchBuffersNotModelled;
+        compareTheUnheardWrite(values);
         return values;
+    }
+
+    void portControlWorked() { ++m_portControlsWorked; }
+
+    // The Wavestation misses the program's next write (on the A/D and EX, where a write ends by its
+    // lapse): nothing stored, nothing confirmed.
+    QString missTheNextWrite() {
+        if (m_synth.unheardWrite()) return QStringLiteral("not now, a write went unheard already");
+        m_synth.leaveTheNextWriteUnheard();
+        return QString();
+    }
+
+    // Seconds of the program's silence while the Wavestation's panel sends a micro-tune dump in each,
+    // a message that answers no write: a write it did not hear must lapse all the same. A second
+    // counts only while nothing else may keep the write's limit alive: the program's output and
+    // input are the Wavestation's, no status of the Wavestation's is on its way, and the unheard
+    // write is the only one waiting.
+    QString secondsWhileThePanelSends() {
+        const auto slot = m_synth.unheardWrite();
+        if (!slot) return QStringLiteral("not now, no write went unheard");
+        for (int second = 0; second <= velmora::RequestSilentSeconds + 1; ++second) {
+            if (!velmora::forms().f1.isLoaded() || !writeStillWaitsUnlapsed(*slot)) {
+                const int seconds = m_silentSecondsOfTheUnheardWrite;
+                unheardWriteEnded();
+                return QStringLiteral("the write ended after %1 silent seconds").arg(seconds);
+            }
+            const bool counts = theWavestationHearsTheProgram(m_synth.device(), m_synth.globalChannel) &&
+                                !m_synth.statusOnItsWay() && writeTheProgramWaitsFor() == slot &&
+                                !writeTheProgramWaitsFor(1) && m_synth.device().cableToProgramIdle();
+            if (!counts) {
+                m_silentSecondsOfTheUnheardWrite = 0;
+                return QStringLiteral("not now, the write's limit may be held");
+            }
+            m_synth.device().sendToProgram(wstest::microTuneDump({{second % 12, 0, second}}, m_synth.globalChannel));
+            processEventsUntil([] { return velmora::ports().miins.messageArriving(); }, 500);
+            velmora::RequestSilenceTick();
+            ++m_silentSecondsOfTheUnheardWrite;
+            processEventsUntil([this] { return nothingOnItsWay(m_synth.device()); }, 3000);
+        }
+        return QStringLiteral("%1 silent seconds").arg(m_silentSecondsOfTheUnheardWrite);
     }
 
     // Each rule of the check: why it leaves a case out (the program is meant to differ from the
@@ -606,6 +676,10 @@ public:
              "Wavestation does not model which part of its performance plays a patch written, which the program "
              "shows as the current part's patch), until the program takes a performance",
              buffers(Apart::PatchWritten)},
+            {"looks at the performance edit buffer after the program's output went away from the Wavestation while it "
+             "ran (by design: the user's Stop, or another port or channel, leaves the Wavestation without what the "
+             "program edited meanwhile), until the program takes a performance",
+             buffers(Apart::OutputAway)},
             {"looks at the patch edit buffer (the simulated Wavestation does not model the patch parameters of "
              "function 41)",
              counted(&WavestationAgreement::m_patchBuffersNotModelled)},
@@ -637,14 +711,19 @@ public:
             writesLeftOut += m_synth.writesLeftOut(why);
         QString text = QStringLiteral("%1 writes stored, %2 of them compared; %3 looks, %4 list entries "
                                       "compared, %5 wave sequence steps compared, %6 performance edit-buffer values "
-                                      "compared; %7 requests left unanswered")
+                                      "compared; %7 requests left unanswered; %8 writes the Wavestation did not "
+                                      "hear ended, %9 of them waited out to their lapse while its panel sent; "
+                                      "%10 port controls worked")
                            .arg(m_synth.writesStored())
                            .arg(m_synth.writesStored() - writesLeftOut)
                            .arg(m_looks)
                            .arg(m_entriesCompared)
                            .arg(m_stepsCompared)
                            .arg(m_performanceValuesCompared)
-                           .arg(m_synth.requestsLeftUnanswered());
+                           .arg(m_synth.requestsLeftUnanswered())
+                           .arg(m_unheardWrites)
+                           .arg(m_unheardWritesLapsed)
+                           .arg(m_portControlsWorked);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(rule.count(*this)).arg(rule.why);
         return text;
@@ -742,7 +821,33 @@ private:
         }
     }
 
+    // A write the Wavestation did not hear, still waiting after more silent seconds than its limit,
+    // its panel sending in each: a limit kept alive by messages that answer no write.
+    void compareTheUnheardWrite(std::vector<testsupport::HeldValue>& values) {
+        const auto slot = m_synth.unheardWrite();
+        if (!slot) return;
+        if (!writeStillWaitsUnlapsed(*slot)) return unheardWriteEnded();
+        if (m_silentSecondsOfTheUnheardWrite <= velmora::RequestSilentSeconds + 1) return;
+        values.push_back({QStringLiteral("the program's writes"),
+                          QStringLiteral("the write of bank %1 number %2 the Wavestation did not hear")
+                              .arg(slot->bankCode)
+                              .arg(slot->number),
+                          QStringLiteral("waits after %1 silent seconds").arg(m_silentSecondsOfTheUnheardWrite),
+                          QStringLiteral("lapsed")});
+    }
+
+    void unheardWriteEnded() {
+        if (m_silentSecondsOfTheUnheardWrite >= velmora::RequestSilentSeconds) ++m_unheardWritesLapsed;
+        ++m_unheardWrites;
+        m_synth.forgetTheUnheardWrite();
+        m_silentSecondsOfTheUnheardWrite = 0;
+    }
+
     wstest::SimulatedWavestation& m_synth;
+    int m_portControlsWorked = 0;
+    int m_silentSecondsOfTheUnheardWrite = 0;
+    int m_unheardWrites = 0;
+    int m_unheardWritesLapsed = 0;
     std::map<wstest::SimulatedPerformanceBuffer::Apart, int> m_performanceBuffersApart;
     int m_performanceValuesCompared = 0;
     int m_patchBuffersNotModelled = 0;
@@ -759,6 +864,34 @@ private:
     // bank that carried them all.
     int m_editsBehindABankBefore = 0;
 };
+
+// The MIDI setup's port controls as the user works them during transfers and between them: the
+// window opened as the walk opens it, then "Stop" and "Start" with the Wavestation chosen again, the
+// inquiry of "Test" (the Wavestation's reply sets the global channel to its own), or the window's
+// close box. Each waits, as the program does, until its output has sent what it held; a refusal
+// (a wave sequence upload) leaves the ports as they were.
+testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
+    const auto inTheSetup = [&agreement](std::function<void(velmora::md&)> work) {
+        return [&agreement, work](std::mt19937_64&) {
+            if (!velmora::forms().f1.isLoaded()) return QStringLiteral("not now, the main window is closed");
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !qobject_cast<velmora::md*>(modal)) return QStringLiteral("not now, a modal window is up");
+            velmoratest::openWindow("md");
+            if (!shown("md")) return QStringLiteral("not opened");
+            agreement.portControlWorked();
+            work(*velmora::forms().md.get());
+            return QString();
+        };
+    };
+    return {
+        {"MIDI setup: Stop, then Start on the Wavestation", inTheSetup([](velmora::md& setup) {
+             testsupport::clickIfShown(setup.cex2);
+             if (velmora::forms().md.isLoaded()) velmoratest::chooseTheWavestation(setup);
+         })},
+        {"MIDI setup: Test", inTheSetup([](velmora::md& setup) { testsupport::clickIfShown(setup.comtst); })},
+        {"MIDI setup: its close box", inTheSetup([](velmora::md& setup) { setup.close(); })},
+    };
+}
 
 // The user writes the current performance to item `number` of RAM 1 as `name`: Write / "Write
 // Performance to WS", the name typed over the one shown, OK.
@@ -961,8 +1094,22 @@ protected:
         // The program's own message window, questions in the toolkit's box.
         session.emplace("velmora", velmora::messageWindowPresenter({}), velmoratest::displayRules());
         ASSERT_NO_FATAL_FAILURE(offerFiles());
-        session->playTheSynthesizer(wavestationActions(*synth, ad));
-        session->startTransfersNowAndThen(wavestationTransfers());
+        // Every other round at the pace of a MIDI cable, once the program has started.
+        const bool wirePaced = round && testsupport::wirePacedRound(seed);
+        testsupport::SynthesizerActions fromTheWavestation = wavestationActions(*synth, ad);
+        // At the cable's pace on the A/D and EX, whose writes end by their lapse, the Wavestation now
+        // and then misses a write while its panel keeps sending.
+        if (wirePaced && ad) {
+            fromTheWavestation.push_back({"a write it does not hear (a message lost on the cable)",
+                                          [this](std::mt19937_64&) { return agreement->missTheNextWrite(); }});
+            fromTheWavestation.push_back({"seconds in which only its panel sends",
+                                          [this](std::mt19937_64&) { return agreement->secondsWhileThePanelSends(); }});
+        }
+        session->playTheSynthesizer(fromTheWavestation);
+        testsupport::SynthesizerActions userStarts = wavestationTransfers();
+        for (testsupport::SynthesizerAction& control : portControls(*agreement))
+            userStarts.push_back(std::move(control));
+        session->startTransfersNowAndThen(userStarts);
         session->checkAgainstTheSynthesizer({[this] {
                                                  carryOnAtTheProgramsEnd();
                                                  agreement->follow();
@@ -970,8 +1117,6 @@ protected:
                                              },
                                              [this] { return agreement->compare(); },
                                              WavestationAgreement::leftOut(), [this] { hurry(); }});
-        // Every other round at the pace of a MIDI cable, once the program has started.
-        const bool wirePaced = round && testsupport::wirePacedRound(seed);
         device->setWirePaced(wirePaced);
         session->setWirePaced(wirePaced);
         session->sendOnlyOnAFreeCable([this] { return device->cableToProgramIdle(); });
@@ -1846,7 +1991,8 @@ TEST_F(RandomUserInVelmora, TheCheckComparesTheCurrentPerformanceWithTheEditBuff
 // the rule that says why, until the program takes a performance again. Each case on the EX, after
 // RAM 1 04 was chosen: then a look compares nothing of the buffer and counts the case's rule once;
 // the user chooses RAM 1 04 again in the main window's list, and the check compares its 8 parts and
-// agrees.
+// agrees. A part muted while the MIDI setup's Stop has closed the output never reaches the
+// Wavestation: the buffer stays out until the program takes a performance once the output is back.
 TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
@@ -1912,6 +2058,20 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
              ASSERT_TRUE(shown("f1"));
          },
          "looks at the performance edit buffer before the program took a performance in its run"},
+        {"a part muted while the output is stopped",
+         [this] {
+             velmoratest::openWindow("md");
+             ASSERT_TRUE(shown("md"));
+             velmora::md& setup = *velmora::forms().md.get();
+             QTest::mouseClick(setup.cex2, Qt::LeftButton);
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() == 0; }));
+             QTest::mouseClick(velmora::forms().f1->partmute[3], Qt::LeftButton);
+             testsupport::processPendingEvents();
+             agreement->follow(); // the round's turn that sees the output stopped
+             velmoratest::chooseTheWavestation(setup);
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
+         },
+         "looks at the performance edit buffer after the program's output went away"},
     };
     const auto chooseRamOne04 = [this] {
         ASSERT_TRUE(testsupport::clickListRow(velmora::forms().f1->comboperf[1], 4));
@@ -2027,7 +2187,9 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCam
 // editor takes a bank sent after those edits: closing it is not enough, as its next opening may get
 // no answer and show the steps it held. On the EX the user opens the editor on RAM 1's first
 // sequence, closes it, opens it again and moves the fine tune while the answer is still on the
-// cable: the bank shows the fine tune as it was. The editor closed and opened again with its request
+// cable, and its panel sends the same bank behind it, carrying the edit: the editor takes the first
+// bank, which shows the fine tune as it was (the second waits behind it in the program's input, and
+// must not count as the bank taken). The editor closed and opened again with its request
 // left unanswered still shows it, and the check leaves it out rather than failing; opened once more
 // with its bank answered, it shows the edit and the check compares the steps again.
 TEST_F(RandomUserInVelmora, StepsEditedBehindABankStayLeftOutUntilTheEditorTakesOneAgain) {
@@ -2052,6 +2214,11 @@ TEST_F(RandomUserInVelmora, StepsEditedBehindABankStayLeftOutUntilTheEditorTakes
     const int fineBefore = fine->value();
     QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, fine->height() - 4));
     ASSERT_NE(fine->value(), fineBefore);
+    // Once the edit is in, the Wavestation's panel sends the same bank behind the editor's, carrying
+    // it: both wait in the program's input, and the editor takes the first, which does not.
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return synth->waveSequences().edited()->steps.value(0).fine != fineBefore; }));
+    synth->sendBankFromThePanel(WsItemKind::WaveSequence, s.OpenWaveSequenceBank);
     device->carryEverythingNow();
     ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
     device->setWirePaced(false);
@@ -2076,6 +2243,162 @@ TEST_F(RandomUserInVelmora, StepsEditedBehindABankStayLeftOutUntilTheEditorTakes
         compared += value.window == QLatin1String("waveseq") && value.program == value.synthesizer;
     EXPECT_EQ(compared, 1);
     EXPECT_EQ(agreement->leftOutBy(rule), leftOut);
+}
+
+// On the A/D and EX a step command goes to the synthesizer's panel, which nobody presses in a round.
+// On the EX the user opens the editor's panel instruction: at its look the check leaves the steps
+// out by its rule, and agrees; the editor closed and opened again shows the Wavestation's steps,
+// which the check compares again.
+TEST_F(RandomUserInVelmora, StepsAfterAPanelInstructionAreLeftOutUntilTheEditorCloses) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("wave sequence steps on the A/D and EX after the editor asked");
+    const int before = agreement->leftOutBy(rule);
+    velmoratest::openWindow("adex");
+    ASSERT_TRUE(processEventsUntil([] { return shown("adex"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const auto stepsCompared = [this] {
+        int compared = 0;
+        for (const testsupport::HeldValue& value : agreement->compare())
+            compared += value.window == QLatin1String("waveseq");
+        return compared;
+    };
+    EXPECT_EQ(stepsCompared(), 0);
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+    ASSERT_TRUE(velmora::forms().waveseq->close());
+    testsupport::processPendingEvents();
+    agreement->follow();
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    EXPECT_EQ(stepsCompared(), 1);
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+}
+
+// The patch edit buffer is not compared: a look while the program holds a patch counts the rule and
+// gives no value of it; the lists and the performance buffer are compared at the same look.
+TEST_F(RandomUserInVelmora, ThePatchEditBufferIsCountedAsNotModelled) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    // A patch dumped from the Wavestation's panel, which the program takes.
+    synth->sendItemFromThePanel(WsItemKind::Patch, 0, 3);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !velmoraTransferRunning(*device, *synth) && !velmora::state().PatchDumpData.isEmpty(); }));
+    const QString rule = QStringLiteral("looks at the patch edit buffer");
+    const int before = agreement->leftOutBy(rule);
+    QStringList windows;
+    for (const testsupport::HeldValue& value : agreement->compare())
+        if (!windows.contains(value.window)) windows.append(value.window);
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+    EXPECT_TRUE(windows.contains(QStringLiteral("f1 performance list 1"))) << qPrintable(windows.join(u','));
+    EXPECT_FALSE(windows.join(u',').contains(QStringLiteral("patch edit buffer")));
+}
+
+// A write the Wavestation did not hear must lapse while its panel keeps sending messages that answer
+// no write. On the EX the Wavestation misses the user's write to RAM 1 09, then seconds pass in each
+// of which its panel sends a micro-tune dump: the program ends the write by its lapse at the eighth,
+// and the check agrees and counts it waited out. On the SR, where a write has no lapse, the same write still
+// waits, and the check names it.
+TEST_F(RandomUserInVelmora, AWriteTheWavestationMissedMustLapseWhileItsPanelSends) {
+    const struct {
+        const char* model;
+        int setting;
+        const char* waits; // what the check says the program does, or nothing
+    } cases[] = {
+        {"EX", 2, nullptr},
+        {"SR", 0, "waits after 10 silent seconds"},
+    };
+    // The SR's hint to confirm the write on its panel, clicked away.
+    QTimer hintClickedAway;
+    hintClickedAway.callOnTimeout([] {
+        if (velmora::forms().srmess.isLoaded() && velmora::forms().srmess->isVisible())
+            QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton);
+    });
+    hintClickedAway.start(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(startAs(c.setting));
+        ASSERT_EQ(agreement->missTheNextWrite(), QString());
+        ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Missed"), 9));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return synth->unheardWrite().has_value() && nothingOnItsWay(*device) && !velmora::forms().srmess.isLoaded();
+        }));
+        device->setWirePaced(true);
+        EXPECT_EQ(agreement->secondsWhileThePanelSends(),
+                  c.waits ? QStringLiteral("10 silent seconds") : QStringLiteral("the write ended after 8 silent seconds"));
+        device->setWirePaced(false);
+        QStringList waits;
+        for (const testsupport::HeldValue& value : agreement->compare())
+            if (value.window == QLatin1String("the program's writes")) waits.append(value.program);
+        EXPECT_EQ(waits, c.waits ? QStringList{QString::fromLatin1(c.waits)} : QStringList());
+        EXPECT_EQ(listedName(velmora::state().comboperf[1], 9), QStringLiteral("Perf 09"));
+        if (!c.waits) EXPECT_TRUE(agreement->summary().contains(QStringLiteral("1 of them waited out")));
+    }
+}
+
+// Every rule of the check, a row each: the self-tests that show the case it leaves out and a case
+// it must not (so that a rule widened or narrowed fails one of them). A rule added without its row,
+// or a row naming a self-test that is gone, fails here.
+TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
+    const struct {
+        const char* rule; // the start of its reason
+        std::vector<const char*> selfTests;
+    } rows[] = {
+        {"writes of an edit buffer no message of the program's named", {"AWriteOfAnEditBufferNoMessageNamedIsLeftOut"}},
+        {"writes after the Wavestation's panel chose", {"AnOrganiserCopyStoresWhatThePanelChoseBeforeItsWrite"}},
+        {"writes of an item the program selected by its place", {"ACopyFromABankNeverReceivedLeavesItsDestinationOut"}},
+        {"writes whose confirmation reached no input", {"AConfirmationAnswersItsOwnWriteWhereverItWent"}},
+        {"writes whose confirmation reached another run",
+         {"AWriteOfAnEndedRunTakesNoConfirmationOfTheNextRun", "AConfirmationAnswersItsOwnWriteWhereverItWent"}},
+        {"writes whose confirmation came after the program had ended them",
+         {"AWriteEndedBeforeItsConfirmationIsLeftOutOnlyAsItsModelEndsOne",
+          "OnTheSrAnOlderWritesLateConfirmationLeavesItsSlotUnknown"}},
+        {"looks while the main window was closed", {"TheCheckWaitsForTheProgramAModelChoiceEnded"}},
+        {"list entries of items the Wavestation never sent nor took",
+         {"ACopyFromABankNeverReceivedLeavesItsDestinationOut", "ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown"}},
+        {"wave sequence steps on the A/D and EX after the editor asked",
+         {"StepsAfterAPanelInstructionAreLeftOutUntilTheEditorCloses"}},
+        {"wave sequence steps the editor edited while a wave sequence bank",
+         {"StepsEditedBehindABankStayLeftOutUntilTheEditorTakesOneAgain"}},
+        {"wave sequence steps of an editor whose bank has not arrived",
+         {"TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCame"}},
+        {"looks at the performance edit buffer before the program took",
+         {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold", "TheWavestationPlaysThePartParametersItTakes"}},
+        {"looks at the performance edit buffer after the program selected",
+         {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
+        {"looks at the performance edit buffer after the program sent",
+         {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
+        {"looks at the performance edit buffer after the Wavestation's panel chose",
+         {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
+        {"looks at the performance edit buffer after the program took a dump",
+         {"ADumpCrossedByAWriteLeavesTheEditBufferOut"}},
+        {"looks at the performance edit buffer after the organiser chose",
+         {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold", "TheWavestationPlaysThePartParametersItTakes"}},
+        {"looks at the performance edit buffer after a patch write",
+         {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
+        {"looks at the performance edit buffer after the program's output went away",
+         {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
+        {"looks at the patch edit buffer", {"ThePatchEditBufferIsCountedAsNotModelled"}},
+    };
+    std::set<std::string> selfTests;
+    const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+    for (int suite = 0; suite < tests.total_test_suite_count(); ++suite)
+        for (int test = 0; test < tests.GetTestSuite(suite)->total_test_count(); ++test)
+            selfTests.insert(tests.GetTestSuite(suite)->GetTestInfo(test)->name());
+    for (const QString& reason : WavestationAgreement::leftOut()) {
+        SCOPED_TRACE(qPrintable(reason));
+        const auto row = std::find_if(std::begin(rows), std::end(rows),
+                                      [&](const auto& r) { return reason.startsWith(QLatin1String(r.rule)); });
+        ASSERT_NE(row, std::end(rows)) << "no row for this rule";
+        EXPECT_EQ(std::count_if(std::begin(rows), std::end(rows),
+                                [&](const auto& r) { return reason.startsWith(QLatin1String(r.rule)); }),
+                  1);
+        for (const char* selfTest : row->selfTests)
+            EXPECT_TRUE(selfTests.contains(selfTest)) << selfTest << " is gone";
+    }
+    EXPECT_EQ(std::size(rows), WavestationAgreement::leftOut().size());
 }
 
 // Runs that once found a fault. Some used a window after it was deleted: "Exit" unloads its window
