@@ -735,9 +735,8 @@ void AMAIN::Form_Activate() {
 }
 
 void AMAIN::tbar1_ButtonClick(const QString& key) {
-    // A button set while code fills the window is no choice of the user's: nothing is sent. The
-    // mode buttons are actions, whose triggers a fill does not hold.
-    const X3ModeOrigin origin = forms::isBeingFilled(this) ? X3ModeOrigin::Code : X3ModeOrigin::User;
+    // Only the user's press reaches here: a fill of the window holds the buttons' triggers.
+    const X3ModeOrigin origin = X3ModeOrigin::User;
     if (key == QLatin1String("programs"))
         X3ChangeEditMode(X3EditModes::Program, origin);
     else if (key == QLatin1String("combis"))
@@ -842,7 +841,7 @@ void AMAIN::onUnload() {
 
 void AMAIN::ProgList_Click() {
     const int position = ProgList->currentRow();
-    if (forms::isBeingFilled(this) || position < 0) return;
+    if (position < 0) return;
     state().CurrentProgramNumber = position;
     X3SelectCurrentProgram();
 }
@@ -850,7 +849,7 @@ void AMAIN::ProgList_Click() {
 void AMAIN::CombList_Click() {
     HalvaneState& s = state();
     const int position = CombList->currentRow();
-    if (forms::isBeingFilled(this) || position < 0) return;
+    if (position < 0) return;
     s.CurrentCombinationNumber = position;
     X3SelectCurrentCombination();
 }

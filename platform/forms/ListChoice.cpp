@@ -209,6 +209,9 @@ private:
     }
 
     void chooseIfSelected(int row) {
+        // A list held by a fill of its window (forms::WindowFill) chooses nothing, as none of its
+        // other reports reaches a handler then.
+        if (m_list->signalsBlocked()) return;
         const QListWidgetItem* item = m_list->item(row);
         if (!item || !item->isSelected() || m_list->currentRow() != row) return;
         m_pressChosen = row;

@@ -17,7 +17,8 @@ namespace forms {
 // it held (or beside the entries, on the entry the move highlighted), and a key that moves the
 // selection (once the list is done with the key). The program selecting an entry or refilling the
 // list chooses nothing; neither does the focus coming to the list, a right or middle press, or a
-// selection emptied. When `chosen` runs, the chosen entry is the list's current and selected one.
+// selection emptied, nor anything while a fill of the list's window holds it. When `chosen` runs,
+// the chosen entry is the list's current and selected one.
 // What the list shows highlighted is always the entry last chosen or set by the program: a press of
 // another button moves nothing (see keepHighlightOnOtherButtons), an entry without flags takes no
 // press or move, a click with Ctrl leaves the entry it chose highlighted, and a release highlights

@@ -1,3 +1,4 @@
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/QtGtestPrinters.h"
@@ -148,6 +149,23 @@ TEST_F(ListOfThree, MovingWithTheButtonHeldChoosesTheEntryLetGoOn) {
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(1));
     EXPECT_EQ(chosen, (QList<int>{0, 2, 1}));
     EXPECT_EQ(list->currentRow(), 1);
+}
+
+// A fill of the list's window holds the list: neither a press, a move with the button held, nor a key
+// reaches the handler, and the user's choices do again once the fill has ended.
+TEST_F(ListOfThree, WhileAFillOfItsWindowHoldsTheListNoActOfTheUserChooses) {
+    list->setFocus();
+    {
+        const forms::WindowFill filling(&window);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(0));
+        QTest::mouseMove(list->viewport(), centre(2));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(2));
+        QTest::keyClick(list, Qt::Key_Up);
+        ASSERT_TRUE(clickListRow(list, 0));
+    }
+    EXPECT_EQ(chosen, QList<int>{});
+    ASSERT_TRUE(clickListRow(list, 2));
+    EXPECT_EQ(chosen, QList<int>{2});
 }
 
 // Let go below the last entry, the highlight stays on the entry the move carried it to: that entry

@@ -1,7 +1,15 @@
 #include "platform/forms/FillingControls.h"
 
+#include "support/common/HeadlessWindow.h"
+
+#include <QAction>
 #include <QCheckBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
+#include <QTest>
+#include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -41,6 +49,49 @@ TEST(WindowFill, SilencesEveryControlOfItsOwnWindowAndNoOtherWindow) {
 
     filled.slider->setValue(41);
     EXPECT_EQ(filled.reports, 1) << "after the fill the user's changes reach the handlers again";
+}
+
+// A main window with a checkable tool bar button, a menu bar item and a pop-up menu's item, whose
+// handlers count what reached them.
+struct WindowWithActions {
+    QMainWindow window;
+    QToolBar* bar = window.addToolBar(QStringLiteral("Modes"));
+    QAction* mode = bar->addAction(QStringLiteral("Program Mode"));
+    QAction* open = window.menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Open"));
+    QMenu* popup = new QMenu(&window);
+    QAction* rename = popup->addAction(QStringLiteral("Rename"));
+    int reports = 0;
+
+    WindowWithActions() {
+        mode->setCheckable(true);
+        QObject::connect(mode, &QAction::toggled, [this] { ++reports; });
+        for (QAction* action : {mode, open, rename})
+            QObject::connect(action, &QAction::triggered, [this] { ++reports; });
+    }
+};
+
+TEST(WindowFill, HoldsTheTriggersOfItsOwnWindowsActionsAndNoOtherWindows) {
+    WindowWithActions filled;
+    WindowWithActions other;
+    filled.window.show();
+    ASSERT_TRUE(testsupport::activateAndWait(&filled.window));
+    QWidget* modeButton = filled.bar->widgetForAction(filled.mode);
+    ASSERT_NE(modeButton, nullptr);
+    {
+        const forms::WindowFill fill(&filled.window);
+        QTest::mouseClick(modeButton, Qt::LeftButton); // toggled and triggered
+        filled.mode->setChecked(false);                // set by code: toggled
+        filled.open->trigger();
+        filled.rename->trigger();
+        other.mode->trigger(); // toggled and triggered
+        other.rename->trigger();
+    }
+    EXPECT_EQ(filled.reports, 0);
+    EXPECT_EQ(other.reports, 3);
+
+    QTest::mouseClick(modeButton, Qt::LeftButton);
+    filled.rename->trigger();
+    EXPECT_EQ(filled.reports, 3) << "after the fill the user's presses reach the handlers again";
 }
 
 TEST(WindowFill, NestedFillsKeepTheWindowFilledUntilTheOutermostEnds) {

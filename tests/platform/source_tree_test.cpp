@@ -99,10 +99,11 @@ TEST(SourceTree, HalvaneHasNoProgramWideFillingFlag) {
 }
 
 // Velmora has no program-wide fill flag: a window fills its own controls with the platform's guard
-// (forms::WindowFill), and its own code that runs outside a control's report asks whether that window
-// is being filled (forms::isBeingFilled). Model and procedure code is told by its caller whether to
-// send (WsSending), so no file outside the windows names the guard. A window file is one whose header declares a window class, or one that defines members of a window class
-// declared elsewhere (the main window's part grid, the wave-sequence window's file menu).
+// (forms::WindowFill), which holds the window's controls and actions, so that none of its handlers
+// asks whether a fill runs. Model and procedure code is told by its caller whether to
+// send (WsSending), so no file outside the windows names the guard. A window file is one whose header
+// declares a window class, or one that defines members of a window class declared elsewhere (the main
+// window's part grid, the wave-sequence window's file menu).
 QStringList velmoraWindowClasses(const QString& root) {
     static const QRegularExpression window(
         QStringLiteral("\\bclass (\\w+)( final)? : public [\\w:]*(Form|Window|ModulationDialog)\\b"));

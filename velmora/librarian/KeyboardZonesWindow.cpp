@@ -50,6 +50,8 @@ int nearestKey(double key) {
 
 ZoneKeyStrip::ZoneKeyStrip(QWidget* parent) : QWidget(parent) {
     setFixedSize(StripWidth, StripHeight);
+    // Its presses and drags edit the zone: a fill of the window holds them.
+    forms::holdWhenItsWindowIsFilled(this);
 }
 
 void ZoneKeyStrip::setLine(double left, double right) {
@@ -257,9 +259,9 @@ void zon::pictureDrag(int part, Qt::MouseButton button, double xTwips) {
 }
 
 // A zone edited here is a change of the performance for the other windows that show it; filling the
-// bars from the data is none.
+// bars from the data is none (a fill holds them, so their handlers do not run).
 void zon::tellZoneChange() {
-    if (!forms::isBeingFilled(this)) stateChanges().changed(StateChange::Performance, this);
+    stateChanges().changed(StateChange::Performance, this);
 }
 
 void zon::pictureUp(int part, Qt::MouseButton button) {

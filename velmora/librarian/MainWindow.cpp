@@ -531,7 +531,7 @@ int selectedRow(const QListWidget* list) {
 } // namespace
 
 void f1::comboperfClick(int bankList) {
-    if (forms::isBeingFilled(this) || bankList < 1 || bankList > BankListCount) return;
+    if (bankList < 1 || bankList > BankListCount) return;
     const int entry = selectedRow(comboperf[bankList]);
     if (entry < 0) return;
     SelectPerformance(bankList);
@@ -540,7 +540,7 @@ void f1::comboperfClick(int bankList) {
 
 void f1::SelectPerformance(int bankList) {
     VelmoraState& s = state();
-    if (forms::isBeingFilled(this) || bankList < 1 || bankList > BankListCount) return;
+    if (bankList < 1 || bankList > BankListCount) return;
     const int position = selectedRow(comboperf[bankList]);
     const auto bankCode = bankCodeOfList(bankList);
     if (position < 0 || !bankCode) return;
@@ -559,7 +559,7 @@ void f1::SelectPerformance(int bankList) {
 }
 
 void f1::combopatchClick(int bankList) {
-    if (forms::isBeingFilled(this) || bankList < 1 || bankList > BankListCount) return;
+    if (bankList < 1 || bankList > BankListCount) return;
     const int entry = selectedRow(combopatch[bankList]);
     if (entry < 0) return;
     choosePatch(bankList, true);
@@ -567,7 +567,7 @@ void f1::combopatchClick(int bankList) {
 }
 
 void f1::combopatchDblClick(int bankList) {
-    if (forms::isBeingFilled(this) || bankList < 1 || bankList > BankListCount) return;
+    if (bankList < 1 || bankList > BankListCount) return;
     EditPatchesClick();
     choosePatch(bankList, false);
 }
@@ -578,7 +578,7 @@ void f1::combopatchDblClick(int bankList) {
 void f1::choosePatch(int bankList, bool showLabels) {
     VelmoraState& s = state();
     const int position = selectedRow(combopatch[bankList]);
-    if (forms::isBeingFilled(this) || position < 0) return;
+    if (position < 0) return;
     const int part = std::clamp(s.CurrentPart, 0, 7);
     const WsModel m = model();
     if (patchEditMode()) {
@@ -596,10 +596,11 @@ void f1::choosePatch(int bankList, bool showLabels) {
 }
 
 void f1::selectPatchEntry(int bankList, int entry) {
-    const forms::WindowFill selecting(this, {});
+    const forms::WindowFill selecting(this);
     const int shown = shownPatchList(bankList, model());
     if (shown < 1 || shown > BankListCount) return;
     VScroll2->setValue(pageOfList(shown, model()));
+    VScroll2Change();
     for (int list = 1; list <= BankListCount; ++list)
         combopatch[list]->clearSelection();
     if (entry >= 0 && entry < combopatch[shown]->count()) combopatch[shown]->setCurrentRow(entry);
@@ -672,9 +673,10 @@ PartPatch f1::enterPatchEditMode() {
     sendPartSelect(part);
     const PartPatch patch = partPatchOf(s.PartPatchIndex[part]);
     {
-        const forms::WindowFill turning(this, {});
+        const forms::WindowFill turning(this);
         patchnames->show();
         VScroll2->setValue(pageOfList(shownPatchList(patch.bankList, model()), model()));
+        VScroll2Change();
     }
     return patch;
 }
@@ -687,7 +689,7 @@ void f1::SSCommand3Click() {
     const int shown = shownPatchList(patch.bankList, model());
     if (shown < 1 || shown > BankListCount) return;
     {
-        const forms::WindowFill clearing(this, {});
+        const forms::WindowFill clearing(this);
         combopatch[shown]->clearSelection();
     }
     if (patch.number >= 0 && patch.number < combopatch[shown]->count()) {
@@ -718,13 +720,12 @@ bool f1::partCellMarked(int part) const {
     return part >= 0 && part < 8 && partpatch[part]->property("marked").toBool();
 }
 
-// The boxes take the user's click alone (filling them from code reports nothing); what the box
-// shows is kept, and acted on unless controls are being filled.
+// The boxes take the user's click alone (a fill of the window holds them): what the box shows is
+// kept and acted on.
 void f1::partmuteClick(int part) {
     VelmoraState& s = state();
     if (part < 0 || part >= 8) return;
     s.partmute[part] = partmute[part]->isChecked();
-    if (forms::isBeingFilled(this)) return;
     tellOwnChange(StateChange::Performance);
     emit partMuteClicked(part, s.partmute[part]);
 }
@@ -734,13 +735,12 @@ void f1::sustainClick(int part) {
     if (part < 0 || part >= 8) return;
     const bool ticked = sustain[part]->isChecked();
     s.PartSustain[part] = ticked ? PartSustainOn : PartSustainOff;
-    if (forms::isBeingFilled(this)) return;
     tellOwnChange(StateChange::Performance);
     emit partSustainClicked(part, ticked);
 }
 
 void f1::waveoscClick(int oscillator) {
-    if (forms::isBeingFilled(this) || oscillator < 0 || oscillator >= 4) return;
+    if (oscillator < 0 || oscillator >= 4) return;
     emit waveOscillatorClicked(oscillator);
 }
 
@@ -807,7 +807,7 @@ void loadNameLists(std::array<QStringList, BankListCount + 1>& names, QListWidge
     page->setMaximum(BankListPageCount);
     // An unreadable or short cache gives blank entries: every list gets all its items.
     const QList<QByteArray> records = readNameCache(kind);
-    const forms::WindowFill filling(page->window(), {});
+    const forms::WindowFill filling(page->window());
     for (int list = 1; list <= BankListCount; ++list) {
         names[list] = nameListEntries(records, kind, list);
         forms::showEntries(lists[list], names[list]);
@@ -826,7 +826,7 @@ void f1::LoadPatchNameLists() {
 }
 
 void f1::showLayoutOfModel() {
-    const forms::WindowFill laying(this, {});
+    const forms::WindowFill laying(this);
     if (model() == WsModel::EX) {
         // Patch list 3 shows the ROM patches; both panels keep one layout without pages.
         state().combopatch[3] = state().combopatch[RomBankList];
@@ -836,6 +836,8 @@ void f1::showLayoutOfModel() {
     }
     VScroll1->setValue(1);
     VScroll2->setValue(1);
+    state().performanceListPage = 1;
+    state().patchListPage = 1;
     showPage(ListKind::Performance, 1);
     showPage(ListKind::Patch, 1);
 }
@@ -861,10 +863,7 @@ bool f1::eventFilter(QObject* watched, QEvent* event) {
                 return mouse->button() == Qt::RightButton;
             }
             if (watched == combopatch[list]->viewport()) {
-                if (type == QEvent::MouseButtonPress) {
-                    const forms::WindowFill clearing(this, {});
-                    clearOtherSelections(combopatch, list);
-                }
+                if (type == QEvent::MouseButtonPress) clearOtherSelections(combopatch, list);
                 return false;
             }
         }
@@ -968,6 +967,15 @@ void f1::buildHints() {
             combo->hide();
         return stat[0]->text();
     });
+}
+
+std::vector<QObject*> f1::nameLists() const {
+    std::vector<QObject*> lists;
+    for (int list = 1; list <= BankListCount; ++list) {
+        lists.push_back(comboperf[list]);
+        lists.push_back(combopatch[list]);
+    }
+    return lists;
 }
 
 f1* loadedMainWindow() {

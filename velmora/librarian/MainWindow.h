@@ -123,6 +123,8 @@ public:
     static constexpr int BankListCount = velmora::BankListCount;
     QListWidget* combopatch[BankListCount + 1];
     QListWidget* comboperf[BankListCount + 1];
+    // Every performance and patch name list, as a fill holds them.
+    std::vector<QObject*> nameLists() const;
     QScrollBar* VScroll1; // the page 1 .. 3 of the performance lists
     QScrollBar* VScroll2; // the page 1 .. 3 of the patch lists
 
@@ -203,9 +205,8 @@ public:
     void LoadPerformanceNameLists();
     void LoadPatchNameLists();
 
-    // The click handlers of the lists, the mute boxes and the wave panels. While the window is being
-    // filled (forms::isBeingFilled) they do nothing; otherwise they act on the user's choice
-    // and report it through the signals below.
+    // The click handlers of the lists, the mute boxes and the wave panels: they act on the user's
+    // choice (a fill of the window holds the controls) and report it through the signals below.
     void combopatchClick(int bankList);
     void combopatchDblClick(int bankList);
     void comboperfClick(int bankList);

@@ -180,7 +180,8 @@ void multi::onLoad() {
 }
 
 void multi::onActivate() {
-    if (!m_mainListsQuiet) m_mainListsQuiet.emplace(loadedMainWindow(), std::initializer_list<QObject*>{});
+    if (f1* main = loadedMainWindow(); main && !m_mainListsQuiet)
+        m_mainListsQuiet.emplace(main, main->nameLists());
     showData();
 }
 

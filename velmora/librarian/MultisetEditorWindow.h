@@ -70,8 +70,8 @@ public:
     void onUnload() override;
 
 private:
-    // While the window is active the main window counts as being filled, so its lists send nothing;
-    // its deactivation and its unload end the mark. No other window is silenced.
+    // While the window is active the main window's name lists are held, so they send nothing; its
+    // deactivation and its unload let them go. No other window is silenced.
     std::optional<forms::WindowFill> m_mainListsQuiet;
 
     // Every row click: parameter 30 with the part, the part selected, the pop-ups it does not use

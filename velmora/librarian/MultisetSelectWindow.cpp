@@ -118,7 +118,8 @@ void mulsel::onLoad() {
 
 void mulsel::onActivate() {
     showData();
-    if (!m_mainListsQuiet) m_mainListsQuiet.emplace(loadedMainWindow(), std::initializer_list<QObject*>{});
+    if (f1* main = loadedMainWindow(); main && !m_mainListsQuiet)
+        m_mainListsQuiet.emplace(main, main->nameLists());
     SendPerformanceMode(MultisetModeValue);
     ListClicksOpen = true;
 }

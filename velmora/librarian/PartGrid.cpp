@@ -1,7 +1,6 @@
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/midi/DumpHandlers.h"
 
-#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -148,7 +147,7 @@ void PartGrid::openCombo(int part, int column) {
 
 void PartGrid::comboChosen(QComboBox* combo, int position) {
     VelmoraState& s = state();
-    if (combo->isHidden() || forms::isBeingFilled(&m_main) || position < 0) return;
+    if (combo->isHidden() || position < 0) return;
     // The part the drop-down was opened for, selected again on the synthesizer when another
     // window's edit selected another part meanwhile.
     const int part = std::clamp(m_comboPart, 0, 7);
@@ -180,11 +179,8 @@ void PartGrid::patchCellClick(int part) {
     s.CurrentPart = part;
     sendPartSelect(part);
     const PartPatch patch = partPatchOf(s.PartPatchIndex[part]);
-    {
-        const forms::WindowFill showing(&m_main, {});
-        m_main.performnames->hide();
-        m_main.patchnames->show();
-    }
+    m_main.performnames->hide();
+    m_main.patchnames->show();
     m_main.selectPatchEntry(patch.bankList, patch.number);
     // A part without a patch shows an empty cell and names no patch.
     const QString cell = partPatchText(s.PartPatchIndex[part]);

@@ -31,9 +31,13 @@ ItemKind kindOf(bool patch) {
     return patch ? ItemKind::Patch : ItemKind::Performance;
 }
 
-int preselectionOf(const WriteItem& item, bool patch) {
-    return writePreselection(writeLocationsOfTheCurrentModel(patch), item.bankLabel, item.numberText,
-                             kindOf(patch), writeChoiceCurrentModel());
+// The place of the current item of the kind, as the synthesizer named it: not read back from what
+// the main window shows.
+int preselectionOfTheCurrentItem(bool patch) {
+    const VelmoraState& s = state();
+    return writePreselection(writeLocationsOfTheCurrentModel(patch),
+                             patch ? s.PatchPlace : s.PerformancePlace, kindOf(patch),
+                             writeChoiceCurrentModel());
 }
 
 } // namespace
@@ -71,15 +75,12 @@ QStringList writeLocationEntries(ItemKind kind, WsModel model,
     return entries;
 }
 
-int writePreselection(const QStringList& entries, const QString& bankLabel, const QString& numberText,
-                      ItemKind kind, WsModel model) {
-    const auto bankCode = bankCodeOfLabel(bankLabel, model);
-    bool numberRead = false;
-    const int number = numberText.toInt(&numberRead);
-    if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return -1;
+int writePreselection(const QStringList& entries, const std::optional<ItemPlace>& place, ItemKind kind,
+                      WsModel model) {
+    if (!place || place->number < 0 || place->number >= itemsPerBank(kind)) return -1;
     for (const WsBank& bank : writeChoiceWritableBanks(model)) {
-        if (bank.bankCode != *bankCode) continue;
-        const QString key = prefixOf(bank) + itemNumberText(number) + u' ';
+        if (bank.bankCode != place->bankCode) continue;
+        const QString key = prefixOf(bank) + itemNumberText(place->number) + u' ';
         for (int i = 0; i < entries.size(); ++i)
             if (entries[i].startsWith(key)) return i;
     }
@@ -100,7 +101,7 @@ QStringList writeLocationsOfTheCurrentModel(bool patch) {
 void OpenWriteDialogOnTheCurrentItem() {
     const bool patch = state().WritePatchMode == 1;
     const WriteItem item = currentWriteItem(patch);
-    state().WriteDialog = openedWriteDialog(item, ItemNameBoxLength, preselectionOf(item, patch));
+    state().WriteDialog = openedWriteDialog(item, ItemNameBoxLength, preselectionOfTheCurrentItem(patch));
 }
 
 void WriteDialogFollowsTheCurrentItem(bool patch, bool reloaded) {
@@ -108,7 +109,7 @@ void WriteDialogFollowsTheCurrentItem(bool patch, bool reloaded) {
     if (!dialog.open || (state().WritePatchMode == 1) != patch) return;
     const WriteItem current = currentWriteItem(patch);
     if (!reloaded && current == dialog.item) return;
-    takeWriteItem(dialog, current, ItemNameBoxLength, preselectionOf(current, patch));
+    takeWriteItem(dialog, current, ItemNameBoxLength, preselectionOfTheCurrentItem(patch));
 }
 
 } // namespace velmora

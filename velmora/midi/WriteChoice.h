@@ -34,10 +34,10 @@ std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, It
 QStringList writeLocationEntries(ItemKind kind, WsModel model,
                                  const std::function<QStringList(int bankList)>& listEntries);
 
-// The entry the dialog preselects: the current item's own location when it lies in a RAM bank or
-// on the card; none (-1) for an item of a ROM bank or an unreadable location.
-int writePreselection(const QStringList& entries, const QString& bankLabel, const QString& numberText,
-                      ItemKind kind, WsModel model);
+// The entry the dialog preselects: the current item's own place when it lies in a RAM bank or on
+// the card; none (-1) for an item of a ROM bank, a place the model lacks, or no place known.
+int writePreselection(const QStringList& entries, const std::optional<ItemPlace>& place, ItemKind kind,
+                      WsModel model);
 
 // The current patch or performance, and the locations for it with the main window's names.
 WriteItem currentWriteItem(bool patch);

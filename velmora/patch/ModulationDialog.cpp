@@ -255,7 +255,6 @@ void ModulationDialog::vsChange(int index) {
     const int value = vs[index]->value();
     sv[index]->setText(QString::number(value));
     VelmoraState& s = state();
-    if (forms::isBeingFilled(this)) return;
     // Only the value sent is stored (the sender writes it back): the other sliders may still show
     // another oscillator or an older patch, and storing them would leave the tables unlike the
     // synthesizer.
@@ -329,10 +328,8 @@ void cxosc::loadSliders() {
 
 void cxosc::vsChange(int index) {
     VelmoraState& s = state();
-    if (index == SlopeSlider && forms::isBeingFilled(this)) return;
     const int value = vs[index]->value();
     if (index != SlopeSlider) sv[index]->setText(QString::number(value));
-    if (forms::isBeingFilled(this)) return;
     const int k = m_oscillator;
     if (!modulationDialogIsOscillator(k)) return;
     // The number names the oscillator itself; the sender writes the value back into the oscillator's

@@ -1,10 +1,11 @@
 #include "velmora/patch/OscillatorPanel.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
+#include "velmora/Message.h"
 #include "velmora/State.h"
 #include "velmora/patch/PatchSender.h"
-#include "velmora/Message.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -72,6 +73,8 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& where, bool b
 
 OscillatorPanel::OscillatorPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("oscillators");
+    // A click on a wave cell is the user's choice: a fill of the window holds it.
+    forms::holdWhenItsWindowIsFilled(this);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setFixedSize(twipsToPixels(11040), twipsToPixels(1680));
 

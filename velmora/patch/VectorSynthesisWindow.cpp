@@ -295,7 +295,6 @@ void vec::redraw() {
 void vec::tvChange(int segment) {
     const int value = tv[segment]->value();
     t[segment]->setText(QString::number(value));
-    if (forms::isBeingFilled(this)) return;
     SendPatchParameterBytes(WsSending::Send, PointSelectParameter, "+" + QByteArray::number(segment + 1));
     SendPatchParameter(WsSending::Send, this, TimeParameter, value, segment);
     redraw();
@@ -319,11 +318,10 @@ void vec::HScroll5Change() {
     const int value = HScroll5->value();
     state().Vector.VectorLoopRepeat = value;
     showRepeat();
-    if (!forms::isBeingFilled(this)) SendPatchParameter(WsSending::Send, this, RepeatParameter, value);
+    SendPatchParameter(WsSending::Send, this, RepeatParameter, value);
 }
 
 void vec::msrClick(int list) {
-    if (forms::isBeingFilled(this)) return;
     SendPatchParameter(WsSending::Send, this, FirstSourceParameter + 2 * list, msr[list]->currentIndex());
 }
 
@@ -453,17 +451,14 @@ bool VectorMixDialog::onKeyPress(int) {
 }
 
 void VectorMixDialog::vsaChange(int point) {
-    const bool sending = !forms::isBeingFilled(this);
     const int slider = vsa[point]->value();
     const int mix = m_ac ? slider - MixOffset : MixOffset - slider;
-    if (sending) {
-        SendPatchParameterBytes(WsSending::Send, PointSelectParameter, QByteArray::number(point));
-        SendPatchParameter(WsSending::Send, this, m_ac ? AcMixParameter : BdMixParameter, mix, point);
-    }
+    SendPatchParameterBytes(WsSending::Send, PointSelectParameter, QByteArray::number(point));
+    SendPatchParameter(WsSending::Send, this, m_ac ? AcMixParameter : BdMixParameter, mix, point);
     (m_ac ? state().Vector.VectorAcMix : state().Vector.VectorBdMix)[point] = mix;
     sv[point]->setText(QString::number(mix));
     // The vector window shows the mix from the patch, and draws the envelope anew.
-    if (sending) stateChanges().changed(StateChange::Patch, this);
+    stateChanges().changed(StateChange::Patch, this);
 }
 
 void VectorMixDialog::SSCommand1Click() {

@@ -104,7 +104,7 @@ void waveselect::enableSequenceEditing(int position) {
 
 void waveselect::wavenamesClick() {
     VelmoraState& s = state();
-    if (forms::isBeingFilled(this) || !isOscillator(m_oscillator)) return;
+    if (!isOscillator(m_oscillator)) return;
     const int position = selectedPosition();
     const int k = m_oscillator;
     // The wave is chosen for the oscillator the list shows, which is the chosen one again.

@@ -117,7 +117,7 @@ void waveseq::setLoopValue(WaveSequenceParameter parameter, int value) {
 }
 
 void waveseq::clearStepSelection() {
-    const forms::WindowFill clearing(this, {});
+    const forms::WindowFill clearing(this);
     sq->setCurrentRow(-1);
     sq->clearSelection();
     showStepList();
@@ -130,7 +130,7 @@ void waveseq::chooseStepWave(int step, int wave) {
 
 void waveseq::chooseWave(int wave) {
     {
-        const forms::WindowFill clearing(this, {});
+        const forms::WindowFill clearing(this);
         wvs->clearSelection();
         wvs->setCurrentRow(-1);
     }

@@ -435,14 +435,13 @@ void waveseq::sqClick() {
     const int position = sq->currentRow();
     if (position < 0) return;
     showStepLabels(position);
-    if (forms::isBeingFilled(this)) return;
     SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(position + 1));
     EditStepIndex = position;
     showEditedStep();
 }
 
 void waveseq::showEditedStep() {
-    const forms::WindowFill showing(this, {});
+    const forms::WindowFill showing(this);
     const StepFieldColumns& steps = state().WaveSequenceSteps;
     const bool held = EditStepIndex >= 0 && EditStepIndex < steps.size();
     const StepValues values = steps.step(EditStepIndex);
@@ -481,13 +480,12 @@ void waveseq::tellSequenceEdited() {
 }
 
 void waveseq::setStepText(int column, int value) {
-    m_settingText = true;
+    // Only shown: the box's handler would send the value again.
+    const forms::WindowFill quiet(this, {stepTexts[column]});
     stepTexts[column]->setText(stepValueText(column, value));
-    m_settingText = false;
 }
 
 void waveseq::sendStepValue(int column) {
-    if (forms::isBeingFilled(this)) return;
     const int value = stepSliders[column]->value();
     // The value belongs to the step the sliders write, whatever the synthesizer selected last.
     SelectSynthWaveStep(EditStepIndex);
@@ -501,7 +499,7 @@ void waveseq::stepSliderScroll(int column) {
     state().WaveSequenceSteps.setValue(StepColumns[column], EditStepIndex, value);
     // The text box sends what it shows; "Gat" is no number, so the end of the move sends it.
     if (stepTexts[column]->text() != u"Gat") sendStepValue(column);
-    if (!forms::isBeingFilled(this)) tellSequenceEdited();
+    tellSequenceEdited();
 }
 
 void waveseq::stepSliderChange(int column) {
@@ -509,11 +507,10 @@ void waveseq::stepSliderChange(int column) {
     sendStepValue(column);
     setStepText(column, value);
     state().WaveSequenceSteps.setValue(StepColumns[column], EditStepIndex, value);
-    if (!forms::isBeingFilled(this)) tellSequenceEdited();
+    tellSequenceEdited();
 }
 
 void waveseq::stepTextChange(int column) {
-    if (m_settingText || forms::isBeingFilled(this)) return;
     const QString text = stepTexts[column]->text();
     if (StepColumns[column] == StepColumn::Duration && text == u"Gat") return;
     bool number = false;
@@ -551,14 +548,13 @@ void waveseq::loopControlChange(WaveSequenceParameter parameter) {
     control->cell->setText(loopControlText(parameter, value));
     VelmoraState& s = state();
     s.*control->value = value;
-    if (forms::isBeingFilled(this)) return;
     SendWaveSequenceParameter(parameter, plainValueText(value));
     tellSequenceEdited();
 }
 
 void waveseq::srxClick() {
     const int source = srx->currentIndex();
-    if (source < 0 || forms::isBeingFilled(this)) return;
+    if (source < 0) return;
     state().WaveModulationSource = source;
     SendWaveSequenceParameter(WaveSequenceParameter::ModulationSource, plainValueText(source));
 }
@@ -589,7 +585,7 @@ void waveseq::vsqChange() {
 void waveseq::wvsClick() {
     const int step = selectedStep();
     const int row = wvs->currentRow();
-    if (forms::isBeingFilled(this) || step < 0 || row < 0) return;
+    if (step < 0 || row < 0) return;
     SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
     SendWaveSequenceParameter(WaveSequenceParameter::StepWave, signedValueText(row + FirstRomWaveNumber));
     // The entry takes the new wave in place: taken out and put back it would move the selection
@@ -611,7 +607,7 @@ void waveseq::insClick() {
     finishPaste();
     VelmoraState& s = state();
     {
-        const forms::WindowFill inserting(this, {});
+        const forms::WindowFill inserting(this);
         SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(at + 1));
         SendWaveSequenceParameter(WaveSequenceParameter::InsertStep, signedValueText(1));
         showPanelInstruction(QStringLiteral("Insert Step"));
@@ -645,7 +641,7 @@ void waveseq::dsClick() {
     if (at < 0 || sq->count() < 2) return;
     finishPaste();
     {
-        const forms::WindowFill deleting(this, {});
+        const forms::WindowFill deleting(this);
         EditStepIndex = at;
         // The synthesizer deletes its own step: the one highlighted here, also after a scroll or an
         // insert moved the highlight away from it.
@@ -674,7 +670,7 @@ void waveseq::rcomClick() {
     // Emptied only now: the sequence's bank may arrive while the message is up and fill the steps,
     // and the reset leaves one step whatever came.
     {
-        const forms::WindowFill emptying(this, {});
+        const forms::WindowFill emptying(this);
         sq->clear();
     }
     s.WaveSequenceSteps.clear();
@@ -683,7 +679,7 @@ void waveseq::rcomClick() {
     EditStepIndex = 0;
     showEditedStep();
     {
-        const forms::WindowFill filling(this, {});
+        const forms::WindowFill filling(this);
         wvs->setCurrentRow(0);
         showStepList(); // the one new step, not selected
     }
@@ -813,7 +809,7 @@ void waveseq::selectDecodedSequence() {
     if (sq->count() == 0) return;
     selectStep(0);
     {
-        const forms::WindowFill clearing(this, {});
+        const forms::WindowFill clearing(this);
         wvs->clearSelection();
         wvs->setCurrentRow(-1);
     }

@@ -206,7 +206,6 @@ private:
     void setUploadLock(bool locked);
     std::unique_ptr<WaveSequenceUpload> m_upload;
     QString waveEntry(int row) const;
-    bool m_settingText = false;
 };
 
 // The wave directory's position of the open sequence, -1 before one was opened.

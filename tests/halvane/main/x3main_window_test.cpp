@@ -102,14 +102,15 @@ TEST_F(X3MainTest, AModeReportFromTheX3SwitchesTheWindowWithoutAnswering) {
     EXPECT_FALSE(window->ProgList->isVisibleTo(window));
     EXPECT_FALSE(forms::isBeingFilled(window));
 
-    // Choosing a mode while the window is being filled sends nothing either.
+    // A fill of the window holds its mode buttons: a press meanwhile sends nothing and leaves the
+    // mode the X3's.
     {
         const forms::WindowFill fill(window);
         window->tbarPrograms->trigger();
         window->tbarPrograms->trigger();
     }
     EXPECT_TRUE(sent().isEmpty());
-    EXPECT_EQ(state().X3EditMode, 0);
+    EXPECT_EQ(state().X3EditMode, 1);
 }
 
 TEST_F(X3MainTest, AModeReportArrivingDuringAFillLeavesTheControlsFilledAfterItSilent) {

@@ -192,7 +192,7 @@ TEST_F(WindowFills, AFillOfOneWindowLeavesAnotherWindowsHandlersSending) {
     velmora::cxfilter& filter = *velmora::forms().cxfilter.get();
     const int time = vector.tv[0]->value();
     {
-        const forms::WindowFill refreshing(&vector, {});
+        const forms::WindowFill refreshing(&vector);
         vector.tv[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QTest::keyClick(filter.vs[1], Qt::Key_Up);
     }

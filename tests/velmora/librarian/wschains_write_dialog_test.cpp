@@ -39,12 +39,15 @@ protected:
         setModel(model);
         main = &openEditor();
     }
-    // The main window shows the current patch or performance as bank label, number and name.
+    // The current patch or performance as a dump of it leaves it: its place (as the main window's
+    // bank label and number show it) and its name.
     void showItem(bool patch, const QString& bank, const QString& number, const QString& name) {
         velmora::VelmoraState& s = state();
         (patch ? s.bnkpat : s.bnk1) = bank;
         (patch ? s.pnkpat : s.pnk1) = number;
         (patch ? s.spat : s.sper) = name;
+        const auto bankCode = bankCodeOfLabel(bank, static_cast<WsModel>(s.SynthModel));
+        (patch ? s.PatchPlace : s.PerformancePlace) = ItemPlace{bankCode.value_or(-1), number.toInt()};
         velmora::stateChanges().changed(patch ? velmora::StateChange::Patch : velmora::StateChange::Performance);
     }
     // Entries "00 <prefix> 00" .. as the name caches give them.
@@ -127,25 +130,29 @@ TEST(WriteLocations, AnEntryNamesItsBankCodeBankLabelAndNumber) {
     }
 }
 
+// Places as the wire names them: bank codes 00 RAM 1, 01 RAM 2, 04 RAM 3, 03 the card, the rest ROM.
 TEST(WriteLocations, TheItemsOwnSlotIsPreselectedOnlyInARamBankOrOnTheCard) {
     const auto none = [](int) { return QStringList{}; };
     struct Case {
         WsModel model;
-        const char* bank;
-        const char* number;
+        std::optional<ItemPlace> place;
         int index;
     };
     const Case cases[] = {
-        {WsModel::SR, "1", "03", 3},    {WsModel::SR, "2", "34", 69},  {WsModel::SR, "3", "00", 70},
-        {WsModel::SR, "12", "05", 110}, {WsModel::AD, "5", "05", 110}, {WsModel::EX, "4", "05", 75},
-        {WsModel::EX, "3", "05", -1}, // the EX's ROM, never its card
-        {WsModel::SR, "11", "05", -1},  {WsModel::SR, "4", "05", -1},  {WsModel::AD, "4", "05", -1},
-        {WsModel::SR, "", "", -1},      {WsModel::SR, "1", "35", -1},
+        {WsModel::SR, ItemPlace{0, 3}, 3},   {WsModel::SR, ItemPlace{1, 34}, 69},
+        {WsModel::SR, ItemPlace{4, 0}, 70},  {WsModel::SR, ItemPlace{3, 5}, 110},
+        {WsModel::AD, ItemPlace{3, 5}, 110}, {WsModel::EX, ItemPlace{3, 5}, 75},
+        {WsModel::EX, ItemPlace{2, 5}, -1}, // the EX's ROM, never its card
+        {WsModel::EX, ItemPlace{4, 5}, -1}, // no third RAM bank on the EX
+        {WsModel::SR, ItemPlace{2, 5}, -1},  {WsModel::SR, ItemPlace{5, 5}, -1},
+        {WsModel::AD, ItemPlace{2, 5}, -1},  {WsModel::SR, std::nullopt, -1},
+        {WsModel::SR, ItemPlace{}, -1},      {WsModel::SR, ItemPlace{0, 35}, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.model) << " " << c.bank << ":" << c.number);
+        SCOPED_TRACE(testing::Message() << int(c.model) << " " << (c.place ? c.place->bankCode : -9) << ":"
+                                        << (c.place ? c.place->number : -9));
         const QStringList entries = writeLocationEntries(ItemKind::Patch, c.model, none);
-        EXPECT_EQ(writePreselection(entries, c.bank, c.number, ItemKind::Patch, c.model), c.index);
+        EXPECT_EQ(writePreselection(entries, c.place, ItemKind::Patch, c.model), c.index);
     }
 }
 
@@ -422,6 +429,74 @@ INSTANTIATE_TEST_SUITE_P(CancelOrCloseBox, WriteDialogLeftWithoutWriting, ::test
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "TheCloseBox" : "Cancel");
                          });
+
+namespace {
+
+// A performance chosen in bank list `bankList` at `number`, and what the write dialog then
+// preselects (its entry renamed by the dump that came; none for a ROM bank) and OK writes.
+struct ChosenPerformance {
+    WsModel model;
+    int bankList;
+    int bankCode;
+    int number;
+    QString preselected;
+    QByteArray written;
+};
+
+void PrintTo(const ChosenPerformance& chosen, std::ostream* out) {
+    *out << int(chosen.model) << " list " << chosen.bankList << " number " << chosen.number;
+}
+
+const ChosenPerformance ChosenPerformances[] = {
+    {WsModel::SR, 3, 4, 5, "3-05 Chosen Perform ", hexBytes("F0 42 30 28 1A 04 05 00 F7")},
+    {WsModel::SR, 12, 3, 41, "C-41 Chosen Perform ", hexBytes("F0 42 30 28 1A 03 29 00 F7")},
+    {WsModel::EX, 2, 1, 17, "2-17 Chosen Perform ", hexBytes("F0 42 30 28 1A 01 11 00 F7")},
+    {WsModel::SR, 4, 5, 8, QString(), {}},
+};
+
+class WriteDialogAfterAChoice : public WriteDialog, public testing::WithParamInterface<ChosenPerformance> {};
+
+} // namespace
+
+// The user chooses a performance in its list; once the synthesizer has sent it, the write dialog
+// opened from the main window's tool bar preselects the place the synthesizer named, and OK writes
+// there. A performance of a ROM bank leaves the choice to the user, who cancels.
+TEST_P(WriteDialogAfterAChoice, OpenedFromTheMainWindowItPreselectsThePlaceOfThePerformanceChosen) {
+    const ChosenPerformance& c = GetParam();
+    open(0, c.model);
+    main->showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(main));
+    QListWidget* list = main->comboperf[c.bankList];
+    fillList(list, 50, "Perf");
+    main->VScroll1->setValue(velmora::pageOfList(c.bankList, c.model));
+    synth->setReply(
+        QByteArray::fromHex("19") + char(c.bankCode) + char(c.number),
+        wstest::WsDumpBuilder::performance(c.bankCode, c.number).name("Chosen Perform  ").message());
+    ASSERT_TRUE(testsupport::clickListRow(list, c.number));
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return state().TransferState.pending().empty(); }));
+    testsupport::drainEvents();
+    takeReceived();
+
+    QString preselected;
+    testsupport::runLater([&] {
+        writec& dialog = *velmora::forms().writec.get();
+        preselected = dialog.Combo1->currentText();
+        (c.written.isEmpty() ? dialog.scl : dialog.oks)->click();
+    });
+    closeModalsLater();
+    main->toolButton("write")->trigger();
+    testsupport::processEventsUntil([] { return state().TransferState.pending().empty(); });
+    testsupport::drainEvents();
+
+    EXPECT_EQ(preselected, c.preselected);
+    // The write (function 1A) and nothing else of its kind: the names the dialog sends go before it.
+    QList<QByteArray> writes;
+    for (const QByteArray& message : takeReceived())
+        if (message.size() > 4 && message[4] == '\x1A') writes << message;
+    EXPECT_EQ(writes, c.written.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{c.written});
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, WriteDialogAfterAChoice, testing::ValuesIn(ChosenPerformances));
 
 TEST_F(WriteDialog, AnItemOfARomBankHasNoPreselectionAndOkWaitsForAChoice) {
     open(0, WsModel::SR);

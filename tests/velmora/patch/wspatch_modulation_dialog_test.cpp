@@ -216,14 +216,15 @@ TEST_F(ModulationDialogTest, ADialogStillShowingAnotherOscillatorStoresOnlyTheVa
     EXPECT_EQ(state().Osc[2].FilterParams, (std::array<int, 7>{50, 51, 52, 53, 54, 5, 6}));
 }
 
-TEST_F(ModulationDialogTest, WhileControlsAreFilledAChangeIsOnlyShown) {
+TEST_F(ModulationDialogTest, WhileTheDialogIsFilledAStepReachesNoHandler) {
     state().EditOscillator = 0;
     state().LastOscillatorSelect = 0;
     cxfilter& dialog = shown(velmora::forms().cxfilter);
-    // Marked as being filled, the dialog's own handler only shows the change.
-    const forms::WindowFill filling(&dialog, {});
+    const QString shownBefore = dialog.sv[1]->text();
+    // The fill holds the sliders: their handler neither sends, stores nor shows.
+    const forms::WindowFill filling(&dialog);
     QTest::keyClick(dialog.vs[1], Qt::Key_Up);
-    EXPECT_EQ(dialog.sv[1]->text(), "1");
+    EXPECT_EQ(dialog.sv[1]->text(), shownBefore);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(state().Osc[0].FilterParams[1], 0);
 }
@@ -307,7 +308,7 @@ TEST_F(ModulationDialogTest, TheSlopeGoesOutDoubledAndShowsAFiftieth) {
         EXPECT_EQ(main->oscslope[2]->text(), c.shown);
     }
     // While the dialog is being filled the slope does nothing at all, not even its display.
-    const forms::WindowFill filling(&dialog, {});
+    const forms::WindowFill filling(&dialog);
     QTest::keyClick(dialog.vsd, Qt::Key_Down);
     EXPECT_EQ(dialog.sv[3]->text(), "2");
     EXPECT_EQ(state().Osc[2].OscSlope, 100.0f);

@@ -305,8 +305,8 @@ TEST_F(WaveSelectTest, AClickWhileControlsAreFilledChangesNothing) {
     QTest::mouseClick(main.waveosc[1], Qt::LeftButton);
     velmora::state().waveosc[1] = "Before";
     velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
-    // Marked as being filled, the window's own handler does nothing.
-    const forms::WindowFill filling(velmora::forms().waveselect.get(), {});
+    // While a fill holds the window's list, a click on it reaches no handler.
+    const forms::WindowFill filling(velmora::forms().waveselect.get());
     clickEntry(600);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(main.waveosc[1]->text(), "Before");
