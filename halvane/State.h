@@ -114,15 +114,25 @@ struct X3LinkState {
     };
     QList<X3SentEdit> SentEdits;
     quint64 SentEditCount = 0;
-    // A request owed its dump: when it left (the largest qint64 until it has) and when the X3's
-    // cable last ended a message after it (-1 before), from which its answer limit counts.
+    // A request owed its dump, in the order sent: its buffer, which request it is, when it left
+    // (the largest qint64 until it has) and when the X3's cable last ended a message after it (-1
+    // before), from which its answer limit counts. Each request is owed a dump of its own.
     struct X3BufferWait {
+        int buffer = 0;
+        quint64 request = 0;
         qint64 leftAt = -1;
         qint64 heardAt = -1;
     };
-    QMap<int, X3BufferWait> BufferRequestsWaiting;
+    QList<X3BufferWait> BufferRequestsWaiting;
+    quint64 BufferRequestCount = 0;
     qint64 ArrivingMessageBegan = -1;
     qint64 TakenMessageBegan = -1;
+    // When the message the input hands over now began to cross the cable, as its input dated it
+    // (-1 where it did not).
+    qint64 HandedOverMessageBegan = -1;
+    // The buffer (X3EditedBuffer) and leaving time of the request the message being taken answers
+    // (buffer -1: none), whoever takes it.
+    X3BufferWait AnsweredByTakenMessage{-1, 0, -1, -1};
     // A transmission handed everything to the output and ends once its last byte has left on the
     // cable; meanwhile the start of another transfer waits (X3Transfers.h).
     bool TransmissionOnTheCable = false;

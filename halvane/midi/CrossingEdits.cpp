@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace halvane {
 
@@ -34,16 +35,24 @@ bool replacesTheBuffer(X3EditedBuffer buffer, const QByteArray& message) {
 }
 
 constexpr qint64 kAnswerLimitMicros = qint64(kX3PullReplyLimitMs) * 1000;
+// A request's leaving time until it has left.
+constexpr qint64 kNotLeft = std::numeric_limits<qint64>::max();
 
 // A request whose answer has not begun within the answer limit of its leaving, or of the X3's
 // cable last carrying anything, is not answered: the X3 answers in turn and at once. A message
 // beginning at `began` ends every such wait.
 void endTheWaitsLapsedBy(qint64 began) {
-    QMap<int, HalvaneState::X3BufferWait>& waits = state().BufferRequestsWaiting;
-    waits.removeIf([began](const QMap<int, HalvaneState::X3BufferWait>::iterator wait) {
-        const qint64 since = std::max(wait->leftAt, wait->heardAt);
-        return wait->leftAt != std::numeric_limits<qint64>::max() && began - since > kAnswerLimitMicros;
+    state().BufferRequestsWaiting.removeIf([began](const HalvaneState::X3BufferWait& wait) {
+        const qint64 since = std::max(wait.leftAt, wait.heardAt);
+        return wait.leftAt != kNotLeft && began - since > kAnswerLimitMicros;
     });
+}
+
+// The wait of request `request`, if it still waits.
+HalvaneState::X3BufferWait* waitOf(quint64 request) {
+    for (HalvaneState::X3BufferWait& wait : state().BufferRequestsWaiting)
+        if (wait.request == request) return &wait;
+    return nullptr;
 }
 
 } // namespace
@@ -69,22 +78,22 @@ void X3EditWentOut(X3EditedBuffer buffer, const QByteArray& message) {
 }
 
 void X3BufferRequestWentOut(X3EditedBuffer buffer) {
-    // Until it has left, every edit after it crosses its answer.
-    QMap<int, HalvaneState::X3BufferWait>& owed = state().BufferRequestsWaiting;
-    if (!owed.contains(int(buffer))) owed[int(buffer)] = {std::numeric_limits<qint64>::max(), -1};
+    // Until it has left, every edit after it crosses its answer. A request sent while an earlier
+    // one still waits is owed an answer of its own, which the X3 puts together when this one
+    // reaches it: the edits after it cross that answer, whichever answer Halvane takes first.
+    HalvaneState& s = state();
+    const quint64 request = ++s.BufferRequestCount;
+    s.BufferRequestsWaiting.append({int(buffer), request, kNotLeft, -1});
     MidiioLib::MIDIOutput& output = X3Output();
     // A request the output dropped is never answered.
     output.whenLeft(
         output.lastMessageNumber(), &x3TransferTimers(),
-        [buffer] {
-            QMap<int, HalvaneState::X3BufferWait>& left = state().BufferRequestsWaiting;
-            if (left.contains(int(buffer)) && left[int(buffer)].leftAt == std::numeric_limits<qint64>::max())
-                left[int(buffer)].leftAt = departureNow();
+        [request] {
+            if (HalvaneState::X3BufferWait* wait = waitOf(request)) wait->leftAt = departureNow();
         },
-        [buffer] {
-            QMap<int, HalvaneState::X3BufferWait>& left = state().BufferRequestsWaiting;
-            if (left.contains(int(buffer)) && left[int(buffer)].leftAt == std::numeric_limits<qint64>::max())
-                left.remove(int(buffer));
+        [request] {
+            state().BufferRequestsWaiting.removeIf(
+                [request](const HalvaneState::X3BufferWait& wait) { return wait.request == request; });
         });
 }
 
@@ -95,24 +104,48 @@ void X3CrossingEditsSeeBytes() {
     endTheWaitsLapsedBy(state().ArrivingMessageBegan);
 }
 
-void X3CrossingEditsSeeAMessageEnd() {
+void X3CrossingEditsSeeAMessageEnd(const QByteArray& message) {
     HalvaneState& s = state();
-    s.TakenMessageBegan = s.ArrivingMessageBegan >= 0 ? s.ArrivingMessageBegan : MidiioLib::steadyMicros();
+    // The input dates the message it hands over from when its first byte began to cross the
+    // cable, also one that came whole in one piece (the X3 put it together before then, and an
+    // edit that left since crossed it, though no byte of it was seen arriving until its end). One
+    // it did not date is the message last seen arriving, or one that came at once.
+    const qint64 now = MidiioLib::steadyMicros();
+    s.TakenMessageBegan = s.HandedOverMessageBegan >= 0 ? s.HandedOverMessageBegan
+                          : s.ArrivingMessageBegan >= 0 ? s.ArrivingMessageBegan
+                                                        : now;
     s.ArrivingMessageBegan = -1;
     endTheWaitsLapsedBy(s.TakenMessageBegan);
     // A wait still standing counts its whole limit again from this message's end.
-    const qint64 now = MidiioLib::steadyMicros();
     for (HalvaneState::X3BufferWait& wait : s.BufferRequestsWaiting) wait.heardAt = now;
+    // The X3 answers in turn: a dump answers the oldest request of its buffer that has left,
+    // whether Halvane takes it as its current item or a bank pull takes it. A later request is
+    // still owed an answer of its own.
+    s.AnsweredByTakenMessage.buffer = -1;
+    for (const X3EditedBuffer buffer : {X3EditedBuffer::Program, X3EditedBuffer::Combination, X3EditedBuffer::DrumKits}) {
+        if (!replacesTheBuffer(buffer, message)) continue;
+        QList<HalvaneState::X3BufferWait>& waits = s.BufferRequestsWaiting;
+        const auto answered = std::find_if(waits.begin(), waits.end(), [buffer](const HalvaneState::X3BufferWait& wait) {
+            return wait.buffer == int(buffer) && wait.leftAt != kNotLeft;
+        });
+        if (answered != waits.end()) {
+            s.AnsweredByTakenMessage = *answered;
+            waits.erase(answered);
+        }
+        break;
+    }
 }
 
 void X3CrossingEditsMessageTaken() {
     state().TakenMessageBegan = -1;
+    state().AnsweredByTakenMessage.buffer = -1;
 }
 
 void X3CrossingEditsForgotten() {
     HalvaneState& s = state();
     s.SentEdits.clear();
     s.BufferRequestsWaiting.clear();
+    s.AnsweredByTakenMessage.buffer = -1;
     s.ArrivingMessageBegan = -1;
 }
 
@@ -121,13 +154,18 @@ QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer) {
     // Only a dump from the X3 (not an item file) can have crossed an edit.
     if (s.TakenMessageBegan < 0) return {};
     qint64 since = s.TakenMessageBegan;
-    if (s.BufferRequestsWaiting.contains(int(buffer)))
-        since = std::min(since, s.BufferRequestsWaiting.take(int(buffer)).leftAt);
+    if (s.AnsweredByTakenMessage.buffer == int(buffer)) since = std::min(since, s.AnsweredByTakenMessage.leftAt);
+    // An edit that left after a request still owed its answer crosses that answer as well: it is
+    // kept for it.
+    std::optional<qint64> stillOwed;
+    for (const HalvaneState::X3BufferWait& wait : s.BufferRequestsWaiting)
+        if (wait.buffer == int(buffer)) stillOwed = std::min(stillOwed.value_or(kNotLeft), wait.leftAt);
     QList<QByteArray> crossing;
     s.SentEdits.removeIf([&](const HalvaneState::X3SentEdit& edit) {
         if (edit.buffer != int(buffer)) return false;
-        if (edit.leftAt < 0 || edit.leftAt >= since) crossing.append(edit.message);
-        return true;
+        const bool notLeft = edit.leftAt < 0;
+        if (notLeft || edit.leftAt >= since) crossing.append(edit.message);
+        return !(stillOwed && (notLeft || edit.leftAt >= *stillOwed));
     });
     // Those still waiting at the gate reach the X3 after the dump, too.
     crossing.append(X3HeldEditsOf(buffer));

@@ -461,10 +461,12 @@ void X3DrainSysexInput(MidiioLib::MIDIInput& input) {
     while (input.queuedCount() > 0) {
         const QByteArray chunk = input.currentSysex();
         s.LastMidiStatus = {input.currentStatus(), input.currentData1(), input.currentData2()};
+        s.HandedOverMessageBegan = input.currentBeganMicros();
         // Dropped before it is handled: a handler that waits in a dialog lets the next message
         // arrive, and it must not meet this one again.
         input.dropCurrent();
         X3HandleIncomingSysex(chunk);
+        s.HandedOverMessageBegan = -1;
     }
     X3TeachZones(s.LastMidiStatus[0], s.LastMidiStatus[1], s.LastMidiStatus[2]);
 }

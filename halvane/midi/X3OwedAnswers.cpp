@@ -83,7 +83,7 @@ void X3CurrentRequestWentOut() {
 void X3MessageFromTheX3(const QByteArray& message) {
     X3BytesFromTheX3();
     answerLimitsSeeAMessageEnd();
-    X3CrossingEditsSeeAMessageEnd();
+    X3CrossingEditsSeeAMessageEnd(message);
     int& owed = state().CurrentAnswerOwed.owed;
     if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
 }

@@ -90,10 +90,12 @@ public:
 
 protected:
     // Takes one piece of System Exclusive input as the device hands it over: every message it
-    // completes goes to `deliver` whole; the bytes it adds to a message still open are reported.
+    // completes goes to `deliver` whole, dated from when its first byte began to cross the cable;
+    // the bytes it adds to a message still open are reported.
     void takeSysexPiece(const QByteArray& piece, const MessageSink& deliver);
     void resetSysexInput() {
         m_reassembler.reset();
+        m_openMessageBegan = -1;
         if (m_arrivalSink) m_arrivalSink({}, 0, false);
     }
 
@@ -101,6 +103,8 @@ private:
     ProgressSink m_progressSink;
     ArrivalSink m_arrivalSink;
     SysexReassembler m_reassembler;
+    // When the message still open began to cross the cable (-1 before the first).
+    int64_t m_openMessageBegan = -1;
 };
 
 // Where the port controls find their devices. One backend is active per process:

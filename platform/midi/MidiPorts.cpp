@@ -368,6 +368,10 @@ QByteArray MIDIInput::currentSysex() const {
     return m_queue.empty() ? QByteArray() : m_queue.front().sysex;
 }
 
+int64_t MIDIInput::currentBeganMicros() const {
+    return m_queue.empty() ? -1 : m_queue.front().beganMicros;
+}
+
 void MIDIInput::dropCurrent() {
     if (m_queue.empty()) return;
     if (m_queue.front().isSysex()) ++m_sysexTaken;

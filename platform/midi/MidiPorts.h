@@ -180,6 +180,9 @@ public:
     uint8_t currentData1() const;
     uint8_t currentData2() const;
     QByteArray currentSysex() const;
+    // When the current System Exclusive message began to cross the cable (MidiMessage::beganMicros):
+    // -1 where its connection handed it over whole, or none is queued.
+    int64_t currentBeganMicros() const;
     void dropCurrent();
 
     // Whether a System Exclusive message is arriving: its F0 came in, its F7 not yet. Pieces reach

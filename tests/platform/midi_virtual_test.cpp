@@ -281,6 +281,51 @@ TEST(MidiVirtual, TheInputSaysWhichMessageIsArrivingAndWhenItBegan) {
     input.close();
 }
 
+// Each System Exclusive message the input queues is dated from when its first byte began to cross
+// the cable: the piece that completes it came off once its last byte had crossed, each byte before
+// it a byte's time earlier; one begun in an earlier piece keeps that piece's date. A message the
+// device hands over whole, at once, is not dated.
+TEST(MidiVirtual, EachQueuedMessageSaysWhenItBeganToCrossTheCable) {
+    VirtualMidiBackend& backend = installVirtualMidiBackend();
+    auto synth = backend.addDevice("Synth");
+    MIDIInput input;
+    ASSERT_TRUE(input.open(0));
+    const struct {
+        const char* pieces[2];
+        int bytesBefore[2]; // per message queued: its bytes' time before the piece that dates it
+        int datedBy[2];     // the piece that dates it
+    } cases[] = {
+        {{"F0 42 30 28 F7", ""}, {5, -1}, {0, -1}},
+        // Begun in the first piece, ended in the second.
+        {{"F0 42 30", "28 40 F7"}, {3, -1}, {0, -1}},
+        // The second piece ends the first message and holds all of the next one after it.
+        {{"F0 42", "30 F7 F0 42 30 F7"}, {2, 4}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces[0]);
+        int64_t before[2] = {}, after[2] = {};
+        for (int p = 0; p < 2 && *c.pieces[p]; ++p) {
+            before[p] = steadyMicros();
+            synth->sendSysexPieceToProgram(hex(c.pieces[p]));
+            drainEvents();
+            after[p] = steadyMicros();
+        }
+        for (int m = 0; m < 2 && c.bytesBefore[m] >= 0; ++m) {
+            ASSERT_GT(input.queuedCount(), 0);
+            const int64_t crossing = c.bytesBefore[m] * kWireMicrosPerByte;
+            EXPECT_GE(input.currentBeganMicros(), before[c.datedBy[m]] - crossing) << "message " << m;
+            EXPECT_LE(input.currentBeganMicros(), after[c.datedBy[m]] - crossing) << "message " << m;
+            input.dropCurrent();
+        }
+        EXPECT_EQ(input.queuedCount(), 0);
+    }
+    synth->sendToProgram(hex("F0 42 30 28 F7"));
+    drainEvents();
+    ASSERT_EQ(input.queuedCount(), 1);
+    EXPECT_EQ(input.currentBeganMicros(), -1);
+    input.close();
+}
+
 TEST(MidiVirtual, ADeviceDroppedWithADeliveryOnItsWayDeliversNothing) {
     auto backend = std::make_unique<VirtualMidiBackend>();
     auto synth = backend->addDevice("Synth");

@@ -231,30 +231,51 @@ TEST_F(X3EffectsEditorTest, SlotsModulationAndSwitchesSendWithTheirOwnProcessors
 }
 
 // The X3's panel puts its drum kits dump on its cable (0.6 s, at the cable's pace) as the user
-// clicks a program; before its answer, queued behind the kits, arrives, the user moves FX2's first
-// slot, or sends the current program ("Send Current"). The X3 applied it after it put the answer
-// together: Halvane takes the answer with it applied again, so its current program, the effects
-// editor and the X3's edit buffer agree.
+// clicks a program, or two programs one after the other; before the answers, queued behind the
+// kits, arrive, the user moves FX2's first slot, or sends the current program ("Send Current").
+// The X3 applied it after it put each answer together: Halvane takes the answers with it applied
+// again, so its current program, the effects editor and the X3's edit buffer agree.
 TEST_F(X3EffectsEditorTest, AnEffectEditOrSendCurrentCrossingTheAnswerToAChoiceSurvivesIt) {
     const struct {
         const char* edit;
         int row;
+        int thenRow; // a second choice before the first one's answer arrives (-1: none)
         bool sendCurrent;
     } cases[] = {
-        {"FX2's chorus time 26 -> 27", 2, false},
-        {"Send Current", 3, true},
+        {"FX2's chorus time 26 -> 27", 2, -1, false},
+        {"Send Current", 3, -1, true},
+        // Each choice is owed its own answer, which the X3 put together before the edit: the edit
+        // crosses both, and Halvane takes the second one with it applied again as well.
+        {"FX2's chorus time 26 -> 27 after two choices", 4, 5, false},
     };
     const QByteArray block = halvane::X3MakeDefaultEffectBlock();
+    const QByteArray request = hex("F042303510F7");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit);
+        const int row = c.thenRow < 0 ? c.row : c.thenRow;
         x3->programs[0][c.row].replace(135, 29, block);
+        x3->programs[0][row].replace(135, 29, block);
         open(block);
-        ASSERT_NO_FATAL_FAILURE(chooseWhileTheX3SendsItsKits(window->ProgList, c.row, hex("F042303510F7")));
+        ASSERT_NO_FATAL_FAILURE(chooseWhileTheX3SendsItsKits(window->ProgList, c.row, request));
+        if (c.thenRow >= 0) {
+            x3->clearReceived();
+            ASSERT_TRUE(testsupport::clickListRow(window->ProgList, c.thenRow));
+            runSelectionSequence();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(request); }));
+            ASSERT_TRUE(halvane::X3SysexInput().messageArriving()) << "the kits still hold both answers back";
+        }
+        const auto isTheEdit = [&](const QByteArray& m) {
+            return c.sendCurrent ? halvane::X3UnpackProgramDump(m).ok() : m == effect(179, 27);
+        };
         const auto edited = [&] {
             const QList<QByteArray> sent = sysexSent();
-            return std::any_of(sent.begin(), sent.end(), [&](const QByteArray& m) {
-                return c.sendCurrent ? halvane::X3UnpackProgramDump(m).ok() : m == effect(179, 27);
-            });
+            return std::any_of(sent.begin(), sent.end(), isTheEdit);
+        };
+        // The edit crosses the answer only when it reaches the X3 with the answer still on its way:
+        // otherwise the case would hold without anything applied again.
+        bool crossed = false;
+        x3->onArrival = [&](const QByteArray& m) {
+            if (isTheEdit(m)) crossed = crossed || !x3->device()->cableToProgramIdle();
         };
         x3->clearReceived();
         if (c.sendCurrent)
@@ -266,12 +287,45 @@ TEST_F(X3EffectsEditorTest, AnEffectEditOrSendCurrentCrossingTheAnswerToAChoiceS
                    !halvane::X3SysexInput().messageArriving();
         }));
         testsupport::drainEvents();
+        x3->onArrival = nullptr;
 
-        EXPECT_NE(x3->editProgram, x3->programs[0][c.row]) << "the X3 holds the edit over the program chosen";
+        EXPECT_TRUE(crossed) << "the edit reached the X3 while the answer was still on its way";
+        EXPECT_NE(x3->editProgram, x3->programs[0][row]) << "the X3 holds the edit over the program chosen";
         EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
         if (!c.sendCurrent) EXPECT_EQ(fx->SY[0]->text(), "27 ms");
         x3->device()->setWirePaced(false);
     }
+}
+
+// The X3's panel puts a program into its edit buffer and sends it (62 ms on the cable at its pace),
+// and the user moves FX2's first slot while the dump is on its way: the X3 put the dump together
+// before the edit reached it. Halvane's input takes the dump whole, no piece of it seen arriving;
+// the dump began its own time on the cable before it came, so the edit crossed it and Halvane takes
+// it applied again.
+TEST_F(X3EffectsEditorTest, AnEffectEditCrossingADumpTakenWholeSurvivesIt) {
+    const QByteArray block = halvane::X3MakeDefaultEffectBlock();
+    open(block);
+    x3->editProgram = x3->programs[0][6];
+    x3->editProgram.replace(135, 29, block);
+    x3->device()->setWirePaced(true);
+    bool crossed = false;
+    x3->onArrival = [&](const QByteArray& m) {
+        if (m == effect(179, 27)) crossed = crossed || !x3->device()->cableToProgramIdle();
+    };
+    x3->send(x3->programDump(x3->editProgram));
+    fx->YS[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return x3->receivedSysex().contains(effect(179, 27)) && x3->device()->everythingDelivered() &&
+               halvane::X3SysexInput().queuedCount() == 0;
+    }));
+    testsupport::drainEvents();
+    x3->onArrival = nullptr;
+    x3->device()->setWirePaced(false);
+
+    EXPECT_TRUE(crossed) << "the edit reached the X3 while the dump was still on its way";
+    EXPECT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][6].left(10));
+    EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
+    EXPECT_EQ(fx->SY[0]->text(), "27 ms");
 }
 
 // The X3 takes the placement and its mix controls as the window holds them: PARALLEL3 starts with

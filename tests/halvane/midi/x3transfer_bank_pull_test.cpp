@@ -2,6 +2,8 @@
 
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CardCaches.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/midi/Selection.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Transfers.h"
@@ -12,7 +14,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QLabel>
 #include <QScrollBar>
+#include <QSlider>
 #include <algorithm>
 #include <vector>
 
@@ -242,6 +246,37 @@ TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay)
 // Banks C, D and GM live only in the card caches from one run to the next. On a full disk the
 // pull ends as always and the bank pulled is this run's, but the cache keeps the bank it held (the
 // next start lists that one): the pull says so once it is done.
+// The pull takes the X3's answers itself: each still ends the wait of its request. After the pull
+// the user moves FX2's first slot in the effects editor, and the X3's panel then puts PA 7 into its
+// edit buffer and sends it: PA 7 replaced the edit there, and Halvane takes PA 7 as it came, with
+// no edit made before it applied again.
+TEST_F(X3BankPull, ADumpFromThePanelAfterThePullCarriesNoEditMadeBeforeIt) {
+    const QByteArray block = halvane::X3MakeDefaultEffectBlock();
+    x3->programs[0][7].replace(135, 29, block);
+    startPull(ProgramBankC);
+    for (int n = 0; n < 100 && halvane::forms().PullB.isLoaded(); ++n)
+        pullNextItem();
+    settle();
+    ASSERT_FALSE(halvane::forms().PullB.isLoaded());
+
+    state().X3CurrentEffectBlock = block;
+    halvane::FX_K* fx = halvane::forms().FX_K.get();
+    fx->showForm();
+    settle();
+    fx->YS[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd); // chorus time 26 -> 27
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return x3->receivedSysex().contains(hex("F04230354133011B00F7")) && x3->device()->everythingDelivered();
+    }));
+    settle();
+    x3->editProgram = x3->programs[0][7];
+    x3->send(x3->programDump(x3->editProgram));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram.startsWith("PA 7 "); }));
+    settle();
+
+    EXPECT_EQ(state().X3CurrentProgram, x3->programs[0][7]);
+    EXPECT_EQ(fx->SY[0]->text(), "26 ms");
+}
+
 TEST_F(X3BankPull, ACacheThatCannotBeWrittenKeepsItsBankAndIsSaid) {
     writeCaches();
     const struct {

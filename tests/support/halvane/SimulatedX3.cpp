@@ -14,6 +14,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/EffectBlock.h"
+#include "halvane/data/EffectParameterChange.h"
 #include "halvane/data/ProgramRecord.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/main/ProgramFolderLock.h"
@@ -265,78 +266,6 @@ int byteAt(const QByteArray& record, qsizetype offset) {
 }
 
 
-// A mix control of the effects into the mix bytes: mix 3 and mix 4 of placements 0..2 (a split s
-// held as 102 - s, off as 102), the four levels of PARALLEL3 (a nibble each). Only the controls
-// the placement has.
-bool placeEffectMix(halvane::X3EffectSettings& settings, int number, int value) {
-    namespace Map = halvane::X3EffectParameterMap;
-    auto& bytes = settings.MixValues;
-    if (settings.Placement < 3 && number >= Map::Mix && number < Map::Mix + 2) {
-        bytes[std::size_t(number - Map::Mix)] = halvane::kX3MixSplitMaximum + 1 - value;
-        return true;
-    }
-    if (settings.Placement == 3 && number >= Map::Level && number < Map::Level + 4) {
-        const int level = number - Map::Level;
-        int& byte = bytes[std::size_t(level / 2)];
-        byte = level % 2 == 0 ? value * 16 + byte % 16 : byte / 16 * 16 + value;
-        return true;
-    }
-    return false;
-}
-
-// A placement chosen: PARALLEL3 starts with its four levels at 5, and leaving it puts mix 3 full
-// right and mix 4 full left.
-void placeEffectPlacement(halvane::X3EffectSettings& settings, int placement) {
-    if (settings.Placement == 3) settings.MixValues = {1, halvane::kX3MixSplitMaximum};
-    settings.Placement = placement;
-    if (placement == 3) settings.MixValues = {0x55, 0x55};
-}
-
-// The slot of `processor` that a change of `number` sets; none where the type shows none under it,
-// or two (types 15, 40 and 41 number both their balance slots alike: which one the change is for
-// the message does not say).
-halvane::X3EffectSlot* effectSlotNumbered(halvane::X3EffectProcessor& processor, int number) {
-    halvane::X3EffectSlot* found = nullptr;
-    for (halvane::X3EffectSlot& slot : processor.slot)
-        if (slot.shown && slot.number == number) {
-            if (found) return nullptr;
-            found = &slot;
-        }
-    return found;
-}
-
-// An effect parameter, numbered as in program edit, into the effect block at `blockOffset`, as
-// the program's own model of the block reads and writes it.
-bool applyEffectParameter(QByteArray& record, qsizetype blockOffset, int number, int value) {
-    using namespace halvane;
-    namespace Map = X3EffectParameterMap;
-    X3EffectSlots model;
-    X3EffectSettings settings;
-    if (!X3DecodeEffectBlock(record.mid(blockOffset, X3EffectBlock::Length), model, settings)) return false;
-    bool placed = number == Map::Placement || placeEffectMix(settings, number, value);
-    if (number == Map::Placement) placeEffectPlacement(settings, value);
-    for (int fx = 0; fx < 2 && !placed; ++fx) {
-        X3EffectProcessor& processor = model.fx[std::size_t(fx)];
-        if ((placed = number == Map::Type + fx)) {
-            // A type chosen plays with its default settings.
-            X3SelectEffectType(processor, fx, value);
-            LoadEffectTypeDefaults(processor, processor.type);
-            settings.FxType[std::size_t(fx)] = processor.type;
-        } else if ((placed = number == Map::OnOff + fx)) {
-            settings.FxOn[std::size_t(fx)] = value ? 1 : 0;
-        } else if ((placed = number == Map::ModSource + Map::ProcessorStep * fx)) {
-            processor.modSource = value;
-        } else if ((placed = number == processor.modAmountNumber)) {
-            processor.modAmount = value;
-        } else if (X3EffectSlot* slot = effectSlotNumbered(processor, number)) {
-            slot->value = value;
-            placed = true;
-        }
-    }
-    if (placed) record.replace(blockOffset, X3EffectBlock::Length, X3EncodeEffectBlock(model, settings));
-    return placed;
-}
-
 } // namespace
 
 namespace {
@@ -428,10 +357,10 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
     bool twoReadings = false;
     const bool placed =
         mode < 2 ? halvane::X3ApplyCombinationParameter(editCombination, parameter, value, twoReadings) ||
-                       applyEffectParameter(editCombination, halvane::X3CombinationRecord::EffectBlockOffset,
+                       halvane::X3ApplyEffectParameter(editCombination, halvane::X3CombinationRecord::EffectBlockOffset,
                                             parameter + halvane::X3EffectParameterMap::CombinationShift, value)
                  : mode < 4 && (halvane::X3ApplyProgramParameter(editProgram, parameter, value) ||
-                                applyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
+                                halvane::X3ApplyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
                                                      parameter, value));
     if (placed && (mode < 2 ? editCombinationDumpsOnTheirWay : editProgramDumpsOnTheirWay) > 0) {
         // The program will take the buffer without this change: it holds this value as the dump
