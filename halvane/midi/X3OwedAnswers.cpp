@@ -82,14 +82,13 @@ void X3CurrentRequestWentOut() {
 
 void X3MessageFromTheX3(const QByteArray& message) {
     X3BytesFromTheX3();
-    answerLimitsSeeAMessageEnd();
     X3CrossingEditsSeeAMessageEnd();
     int& owed = state().CurrentAnswerOwed.owed;
     if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
 }
 
 void X3BytesFromTheX3() {
-    answerLimitsSeeBytes();
+    answerLimitsSeeTheCable();
     X3CrossingEditsSeeBytes();
     // While the X3's cable carries a message of its own, an answer it owes waits behind it: its
     // limit counts from the last byte that came, not only from when the request left.
