@@ -104,8 +104,8 @@ struct X3LinkState {
     int X3ReportedModeByte = -1;
     // The edits sent lately and the requests still owed their dump, for the edits that cross a dump
     // of their buffer (midi/CrossingEdits.h): the buffer (X3EditedBuffer), the message, which edit it
-    // is, and when it left on the cable (-1 while it has not); when the message arriving from the
-    // X3 began, and when the one being taken did (-1 outside one).
+    // is, and when it left on the cable (-1 while it has not); when the message being taken from the
+    // X3 began (-1 outside one).
     struct X3SentEdit {
         int buffer = 0;
         QByteArray message;
@@ -121,7 +121,6 @@ struct X3LinkState {
         qint64 heardAt = -1;
     };
     QMap<int, X3BufferWait> BufferRequestsWaiting;
-    qint64 ArrivingMessageBegan = -1;
     qint64 TakenMessageBegan = -1;
     // A transmission handed everything to the output and ends once its last byte has left on the
     // cable; meanwhile the start of another transfer waits (X3Transfers.h).

@@ -90,15 +90,13 @@ void X3BufferRequestWentOut(X3EditedBuffer buffer) {
 
 void X3CrossingEditsSeeBytes() {
     const MidiioLib::MIDIInput& input = X3SysexInput();
-    if (!input.messageArriving()) return;
-    state().ArrivingMessageBegan = input.arrivingMessageBeganMicros();
-    endTheWaitsLapsedBy(state().ArrivingMessageBegan);
+    if (input.messageArriving()) endTheWaitsLapsedBy(input.arrivingMessageBeganMicros());
 }
 
-void X3CrossingEditsSeeAMessageEnd() {
+void X3CrossingEditsSeeAMessageEnd(qint64 began) {
     HalvaneState& s = state();
-    s.TakenMessageBegan = s.ArrivingMessageBegan >= 0 ? s.ArrivingMessageBegan : MidiioLib::steadyMicros();
-    s.ArrivingMessageBegan = -1;
+    // The message keeps its own beginning: one the X3 began after it, already arriving, is not it.
+    s.TakenMessageBegan = began >= 0 ? began : MidiioLib::steadyMicros();
     endTheWaitsLapsedBy(s.TakenMessageBegan);
     // A wait still standing counts its whole limit again from this message's end.
     const qint64 now = MidiioLib::steadyMicros();
@@ -113,7 +111,6 @@ void X3CrossingEditsForgotten() {
     HalvaneState& s = state();
     s.SentEdits.clear();
     s.BufferRequestsWaiting.clear();
-    s.ArrivingMessageBegan = -1;
 }
 
 QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer) {

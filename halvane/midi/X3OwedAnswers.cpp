@@ -80,9 +80,9 @@ void X3CurrentRequestWentOut() {
     startWhenLeft(x3TransferTimers().ReplyTm);
 }
 
-void X3MessageFromTheX3(const QByteArray& message) {
+void X3MessageFromTheX3(const QByteArray& message, qint64 began) {
     X3BytesFromTheX3();
-    X3CrossingEditsSeeAMessageEnd();
+    X3CrossingEditsSeeAMessageEnd(began);
     int& owed = state().CurrentAnswerOwed.owed;
     if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
 }

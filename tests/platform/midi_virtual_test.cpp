@@ -281,6 +281,59 @@ TEST(MidiVirtual, TheInputSaysWhichMessageIsArrivingAndWhenItBegan) {
     input.close();
 }
 
+// Each queued message keeps when it began, however many pieces came after it before it is taken: a
+// message that ends in the piece that begins the next one never takes the next one's beginning. One
+// that comes whole within a piece began as many bytes' time before the piece was taken as the piece
+// holds from its F0 on.
+TEST(MidiVirtual, EachQueuedMessageKeepsWhenItBegan) {
+    VirtualMidiBackend& backend = installVirtualMidiBackend();
+    auto synth = backend.addDevice("Synth");
+    MIDIInput input;
+    ASSERT_TRUE(input.open(0));
+    EXPECT_EQ(input.currentBeganMicros(), -1);
+    const auto piece = [&](const char* bytes, int64_t& before, int64_t& after) {
+        // Far enough apart that no two messages could share a beginning.
+        const int64_t last = steadyMicros();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return steadyMicros() > last + 20 * kWireMicrosPerByte; }));
+        before = steadyMicros();
+        synth->sendSysexPieceToProgram(hex(bytes));
+        drainEvents();
+        after = steadyMicros();
+    };
+    int64_t before = 0, after = 0;
+    piece("F0 01 02", before, after);
+    const int64_t first = input.arrivingMessageBeganMicros();
+    EXPECT_GE(first, before - 3 * kWireMicrosPerByte);
+    EXPECT_LE(first, after - 3 * kWireMicrosPerByte);
+    piece("03 F7 F0 11 12", before, after); // the first ends, the second begins
+    const int64_t second = input.arrivingMessageBeganMicros();
+    EXPECT_GE(second, before - 3 * kWireMicrosPerByte);
+    EXPECT_LE(second, after - 3 * kWireMicrosPerByte);
+    piece("F7 F0 21 F7 F0", before, after); // the second ends, a third comes whole, a fourth begins
+
+    ASSERT_EQ(input.queuedCount(), 3);
+    EXPECT_EQ(input.currentSysex(), hex("F0 01 02 03 F7"));
+    EXPECT_EQ(input.currentBeganMicros(), first);
+    input.dropCurrent();
+    EXPECT_EQ(input.currentSysex(), hex("F0 11 12 F7"));
+    EXPECT_EQ(input.currentBeganMicros(), second);
+    input.dropCurrent();
+    EXPECT_EQ(input.currentSysex(), hex("F0 21 F7"));
+    EXPECT_GE(input.currentBeganMicros(), before - 4 * kWireMicrosPerByte);
+    EXPECT_LE(input.currentBeganMicros(), after - 4 * kWireMicrosPerByte);
+    input.dropCurrent();
+    EXPECT_EQ(input.currentBeganMicros(), -1);
+
+    // A message handed over whole began as it came.
+    before = steadyMicros();
+    synth->sendToProgram(hex("F0 31 F7"));
+    drainEvents();
+    ASSERT_EQ(input.queuedCount(), 1);
+    EXPECT_GE(input.currentBeganMicros(), before);
+    EXPECT_LE(input.currentBeganMicros(), steadyMicros());
+    input.close();
+}
+
 TEST(MidiVirtual, ADeviceDroppedWithADeliveryOnItsWayDeliversNothing) {
     auto backend = std::make_unique<VirtualMidiBackend>();
     auto synth = backend->addDevice("Synth");
