@@ -104,8 +104,8 @@ struct X3LinkState {
     int X3ReportedModeByte = -1;
     // The edits sent lately and the requests still owed their dump, for the edits that cross a dump
     // of their buffer (midi/CrossingEdits.h): the buffer (X3EditedBuffer), the message, which edit it
-    // is, and when it left on the cable (-1 while it has not); when the message arriving from the
-    // X3 began, and when the one being taken did (-1 outside one).
+    // is, and when it left on the cable (-1 while it has not); when the message being taken from the
+    // X3 began (-1 outside one).
     struct X3SentEdit {
         int buffer = 0;
         QByteArray message;
@@ -125,11 +125,7 @@ struct X3LinkState {
     };
     QList<X3BufferWait> BufferRequestsWaiting;
     quint64 BufferRequestCount = 0;
-    qint64 ArrivingMessageBegan = -1;
     qint64 TakenMessageBegan = -1;
-    // When the message the input hands over now began to cross the cable, as its input dated it
-    // (-1 where it did not).
-    qint64 HandedOverMessageBegan = -1;
     // The buffer (X3EditedBuffer) and leaving time of the request the message being taken answers
     // (buffer -1: none), whoever takes it.
     X3BufferWait AnsweredByTakenMessage{-1, 0, -1, -1};

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -231,14 +232,25 @@ void MIDI_IOI::showAgain() {
     showData();
 }
 
+// A port control's wait runs the event loop: its window may close meanwhile (the window system's
+// close request is no user input, which the wait holds back). The control then does nothing more,
+// and the ports stay as they were.
+bool MIDI_IOI::portControlMayAct(const QString& control, bool silenceFirst) {
+    const QPointer<MIDI_IOI> window(this);
+    const bool mayAct = X3PortControlMayAct(control) && window && (!silenceFirst || X3SilenceBeforeThePortsRestart());
+    if (!window) return false;
+    if (!mayAct) showAgain();
+    return mayAct;
+}
+
 void MIDI_IOI::Enable_IO_Click() {
-    if (!X3PortControlMayAct(QStringLiteral("START"))) return showAgain();
+    if (!portControlMayAct(QStringLiteral("START"))) return;
     takeSelectionsFromLists();
     X3StartPorts();
 }
 
 void MIDI_IOI::Disable_IO_Click() {
-    if (!X3PortControlMayAct(QStringLiteral("STOP"))) return showAgain();
+    if (!portControlMayAct(QStringLiteral("STOP"))) return;
     takeSelectionsFromLists();
     X3StopPorts();
 }
@@ -250,7 +262,7 @@ void MIDI_IOI::Exit_IO_Click() {
 void MIDI_IOI::ChKbd_Click() {
     // Both waits come before anything changes: a wait given up leaves the ports, the box and the
     // lists as they were.
-    if (!X3PortControlMayAct(QStringLiteral("Activate")) || !X3SilenceBeforeThePortsRestart()) return showAgain();
+    if (!portControlMayAct(QStringLiteral("Activate"), true)) return;
     state().KeyboardActivate = checkValue(ChKbd);
     takeSelectionsFromLists();
     X3StartPorts();
@@ -267,7 +279,7 @@ void MIDI_IOI::vap_Click() {
 
 void MIDI_IOI::vat_Change() {
     // A new size stops started ports.
-    if (state().PortsStopEnabled && !X3PortControlMayAct(QStringLiteral("Buffer Size"))) return showAgain();
+    if (state().PortsStopEnabled && !portControlMayAct(QStringLiteral("Buffer Size"))) return;
     vap->setText(X3BufferSizeCaption(vat->value()));
     // STOP, should the ports stop, takes the lists as its click does.
     if (state().PortsStopEnabled) takeSelectionsFromLists();

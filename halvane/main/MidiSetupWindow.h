@@ -69,6 +69,10 @@ public:
 private:
     // A port control refused or given up: the lists, ticks and bar show the ports as they are.
     void showAgain();
+    // Whether the port control `control` acts now: not refused, its wait for the output (and, with
+    // `silenceFirst`, for its own All Notes Off) not given up, and its window still up after them.
+    // Refused or given up, the window shows again what it showed.
+    bool portControlMayAct(const QString& control, bool silenceFirst = false);
     void listDevices();
     void selectSavedEntries();
     void takeSelectionsFromLists();

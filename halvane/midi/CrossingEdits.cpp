@@ -99,22 +99,15 @@ void X3BufferRequestWentOut(X3EditedBuffer buffer) {
 
 void X3CrossingEditsSeeBytes() {
     const MidiioLib::MIDIInput& input = X3SysexInput();
-    if (!input.messageArriving()) return;
-    state().ArrivingMessageBegan = input.arrivingMessageBeganMicros();
-    endTheWaitsLapsedBy(state().ArrivingMessageBegan);
+    if (input.messageArriving()) endTheWaitsLapsedBy(input.arrivingMessageBeganMicros());
 }
 
-void X3CrossingEditsSeeAMessageEnd(const QByteArray& message) {
+void X3CrossingEditsSeeAMessageEnd(const QByteArray& message, qint64 began) {
     HalvaneState& s = state();
-    // The input dates the message it hands over from when its first byte began to cross the
-    // cable, also one that came whole in one piece (the X3 put it together before then, and an
-    // edit that left since crossed it, though no byte of it was seen arriving until its end). One
-    // it did not date is the message last seen arriving, or one that came at once.
+    // The message keeps its own beginning, as its input dated it from its first byte on the cable:
+    // one the X3 began after it, already arriving, is not it.
     const qint64 now = MidiioLib::steadyMicros();
-    s.TakenMessageBegan = s.HandedOverMessageBegan >= 0 ? s.HandedOverMessageBegan
-                          : s.ArrivingMessageBegan >= 0 ? s.ArrivingMessageBegan
-                                                        : now;
-    s.ArrivingMessageBegan = -1;
+    s.TakenMessageBegan = began >= 0 ? began : now;
     endTheWaitsLapsedBy(s.TakenMessageBegan);
     // A wait still standing counts its whole limit again from this message's end.
     for (HalvaneState::X3BufferWait& wait : s.BufferRequestsWaiting) wait.heardAt = now;
@@ -146,7 +139,6 @@ void X3CrossingEditsForgotten() {
     s.SentEdits.clear();
     s.BufferRequestsWaiting.clear();
     s.AnsweredByTakenMessage.buffer = -1;
-    s.ArrivingMessageBegan = -1;
 }
 
 QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer) {

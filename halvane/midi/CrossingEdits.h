@@ -19,9 +19,9 @@ void X3EditWentOut(X3EditedBuffer buffer, const QByteArray& message);
 void X3BufferRequestWentOut(X3EditedBuffer buffer);
 // More of a message from the X3 arrived (a piece of one still arriving, or a whole one).
 void X3CrossingEditsSeeBytes();
-// `message` from the X3 arrived whole: the one a dump taken now arrived in. A dump of a buffer
-// answers the oldest request for it that has left.
-void X3CrossingEditsSeeAMessageEnd(const QByteArray& message);
+// `message` from the X3, which began at `began` (steadyMicros()), arrived whole: the one a dump
+// taken now arrived in. A dump of a buffer answers the oldest request for it that has left.
+void X3CrossingEditsSeeAMessageEnd(const QByteArray& message, qint64 began);
 // That message has been handled: what is taken after it (an item file) came from no dump.
 void X3CrossingEditsMessageTaken();
 // The dump of `buffer` that has just arrived whole is taken: the edits that crossed it, in the

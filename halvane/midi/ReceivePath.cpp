@@ -320,9 +320,15 @@ X3ReceiveNews& x3ReceiveNews() {
 
 namespace {
 
-// Chunks that arrived while the start-up ran.
-QList<QByteArray>& deferredChunks() {
-    static QList<QByteArray> chunks;
+// When the message collected in X3PendingSysex began to arrive.
+qint64& pendingSysexBegan() {
+    static qint64 began = -1;
+    return began;
+}
+
+// Chunks that arrived while the start-up ran, each with when it began to arrive.
+QList<std::pair<QByteArray, qint64>>& deferredChunks() {
+    static QList<std::pair<QByteArray, qint64>> chunks;
     return chunks;
 }
 
@@ -435,12 +441,13 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
     if (outcome.saveRawKind) SaveRawSysexFile(*outcome.saveRawData, *outcome.saveRawKind);
 }
 
-// A complete message goes to the inquiry handler, the bank pull or the dispatcher.
-void handleCompleteMessage(const QByteArray& message) {
+// A complete message, which began to arrive at `began`, goes to the inquiry handler, the bank pull
+// or the dispatcher.
+void handleCompleteMessage(const QByteArray& message, qint64 began) {
     HalvaneState& s = state();
     const X3ReceiveHooks& hooks = x3ReceiveHooks();
     s.X3ReceivedMessage = message;
-    X3MessageFromTheX3(message);
+    X3MessageFromTheX3(message, began);
     if (byteAt(message, kInquiryUniversalOffset) == kUniversalMessage) {
         // A receive run or a transmission waits for it to start.
         X3HandshakeAnswered();
@@ -460,13 +467,12 @@ void X3DrainSysexInput(MidiioLib::MIDIInput& input) {
     HalvaneState& s = state();
     while (input.queuedCount() > 0) {
         const QByteArray chunk = input.currentSysex();
+        const qint64 began = input.currentBeganMicros();
         s.LastMidiStatus = {input.currentStatus(), input.currentData1(), input.currentData2()};
-        s.HandedOverMessageBegan = input.currentBeganMicros();
         // Dropped before it is handled: a handler that waits in a dialog lets the next message
         // arrive, and it must not meet this one again.
         input.dropCurrent();
-        X3HandleIncomingSysex(chunk);
-        s.HandedOverMessageBegan = -1;
+        X3HandleIncomingSysex(chunk, began);
     }
     X3TeachZones(s.LastMidiStatus[0], s.LastMidiStatus[1], s.LastMidiStatus[2]);
 }
@@ -479,17 +485,19 @@ void X3TeachZones(int status, int data1, int data2) {
         x3ReceiveHooks().zonesLearn(data1, data2);
 }
 
-void X3HandleIncomingSysex(const QByteArray& chunk) {
+void X3HandleIncomingSysex(const QByteArray& chunk, qint64 began) {
     HalvaneState& s = state();
     if (s.X3StartUpRunning) {
-        if (!chunk.isEmpty()) deferredChunks().append(chunk);
+        if (!chunk.isEmpty()) deferredChunks().append({chunk, began});
         return;
     }
+    // A message collected from several chunks began with its first.
+    if (s.X3PendingSysex.isEmpty() || startsWithSysexStart(chunk)) pendingSysexBegan() = began;
     const X3ChunkResult result = X3CollectChunk(s.X3PendingSysex, chunk);
     if (result.kind == X3ChunkResult::Kind::Collected)
         showReceiveProgress(chunk.size());
     else if (result.kind == X3ChunkResult::Kind::Complete)
-        handleCompleteMessage(result.message);
+        handleCompleteMessage(result.message, pendingSysexBegan());
 }
 
 void X3HandleSysexProgress(qsizetype bytes) {
@@ -500,9 +508,9 @@ void X3HandleSysexProgress(qsizetype bytes) {
 }
 
 void X3HandleDeferredSysex() {
-    const QList<QByteArray> chunks = std::exchange(deferredChunks(), {});
-    for (const QByteArray& chunk : chunks)
-        X3HandleIncomingSysex(chunk);
+    const QList<std::pair<QByteArray, qint64>> chunks = std::exchange(deferredChunks(), {});
+    for (const auto& [chunk, began] : chunks)
+        X3HandleIncomingSysex(chunk, began);
 }
 
 void X3HandleDeviceInquiryReply() {

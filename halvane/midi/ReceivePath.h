@@ -182,9 +182,9 @@ void X3DrainSysexInput(MidiioLib::MIDIInput& input);
 // channel teaches the zones window, while it is loaded, its next edge.
 void X3TeachZones(int status, int data1, int data2);
 
-// One chunk from the SysEx input. While the start-up runs, chunks are kept and handled after it has
-// returned (X3HandleDeferredSysex).
-void X3HandleIncomingSysex(const QByteArray& chunk);
+// One chunk from the SysEx input, which began to arrive at `began` (MIDIInput::currentBeganMicros).
+// While the start-up runs, chunks are kept and handled after it has returned (X3HandleDeferredSysex).
+void X3HandleIncomingSysex(const QByteArray& chunk, qint64 began);
 // The input's report of `bytes` more of a message still arriving: the receive window's bar and
 // counter move (and its reply limit is renewed) as they do for a collected chunk.
 void X3HandleSysexProgress(qsizetype bytes);

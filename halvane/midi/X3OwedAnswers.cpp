@@ -80,16 +80,15 @@ void X3CurrentRequestWentOut() {
     startWhenLeft(x3TransferTimers().ReplyTm);
 }
 
-void X3MessageFromTheX3(const QByteArray& message) {
+void X3MessageFromTheX3(const QByteArray& message, qint64 began) {
     X3BytesFromTheX3();
-    answerLimitsSeeAMessageEnd();
-    X3CrossingEditsSeeAMessageEnd(message);
+    X3CrossingEditsSeeAMessageEnd(message, began);
     int& owed = state().CurrentAnswerOwed.owed;
     if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
 }
 
 void X3BytesFromTheX3() {
-    answerLimitsSeeBytes();
+    answerLimitsSeeTheCable();
     X3CrossingEditsSeeBytes();
     // While the X3's cable carries a message of its own, an answer it owes waits behind it: its
     // limit counts from the last byte that came, not only from when the request left.

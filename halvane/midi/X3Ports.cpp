@@ -10,6 +10,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Transmission.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/MidiSystemCheck.h"
 
@@ -194,6 +195,7 @@ void X3EndPorts() {
     state().PortsReleased = true;
     // The program ends: a dump it sent (a bank, all data) still reaches the X3 whole.
     if (X3MidiPorts* ending = heldPorts()) ending->MidiOutX.closeAfterSending();
+    X3TransmissionCountEnds();
     X3ReleasePorts();
 }
 

@@ -3,6 +3,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "platform/midi/AnswerLimitHold.h"
 #include "platform/midi/PacedSender.h"
 
 #include <QHash>
@@ -28,15 +29,13 @@ quint64& cableTimerStarts(const QTimer* timer) {
 
 // ---- Limits that wait for the X3's answer (the handshake's watchdog, the pull's reply limit)
 //
-// Each starts when its request has left on the cable. It does not run out while a message the X3
-// began before then is still arriving (the answer queues behind it), nor while one it began
-// afterwards arrives that can be the answer (by its function byte once that is in; until then it
-// might be). After such a message's last byte the limit counts its whole span again. Other
-// messages do not touch it.
+// Each starts when its request has left on the cable, and bears with the X3 talking by the
+// platform's rule (AnswerLimitHold): a message the X3 began before then, or one begun afterwards
+// that can be the answer, keeps it from running out, and after that message's last byte it counts
+// its whole span again.
 struct AnswerLimit {
-    int64_t requestLeftAt = -1; // when its request left, on steadyMicros()
-    bool held = false;          // ran out while such a message was arriving: waits for its end
-    bool arrivalCounts = false; // the message arriving now is such a message
+    MidiioLib::AnswerLimitHold hold;
+    bool ranOutHeld = false; // ran out while such a message was arriving: waits for that message
 };
 
 AnswerLimit& answerLimit(const QTimer* timer) {
@@ -110,13 +109,13 @@ void startWhenLeft(QTimer* timer, std::function<void()> dropped) {
     MidiioLib::MIDIOutput& output = X3Output();
     const MidiioLib::MIDIOutput::MessageNumber message = output.lastMessageNumber();
     if (output.hasLeft(message)) {
-        answerLimit(timer).requestLeftAt = MidiioLib::steadyMicros();
+        answerLimit(timer).hold.requestLeft(MidiioLib::steadyMicros());
         timer->start(fullInterval(timer));
         return;
     }
     std::function<void()> failed = [timer, start] {
         if (cableTimerStarts(timer) != start) return;
-        answerLimit(timer).requestLeftAt = MidiioLib::steadyMicros();
+        answerLimit(timer).hold.requestLeft(MidiioLib::steadyMicros());
         timer->start(fullInterval(timer));
     };
     if (dropped)
@@ -130,7 +129,7 @@ void startWhenLeft(QTimer* timer, std::function<void()> dropped) {
         // A cable carried at once (in tests) books departures ahead of the clock.
         const int64_t now = MidiioLib::steadyMicros();
         const int64_t leftAt = departure < 0 ? now : std::min(departure, now);
-        answerLimit(timer).requestLeftAt = leftAt;
+        answerLimit(timer).hold.requestLeft(leftAt);
         cableTimerDue(timer) = leftAt + int64_t(full) * 1000;
         armUntilDue(timer, full);
     }, std::move(failed));
@@ -166,34 +165,41 @@ bool canBeTheAnswer(const QTimer* limit, const QByteArray& head) {
     return false;
 }
 
-// Whether the message arriving now keeps `limit` from running out.
-bool arrivalHolds(const QTimer* limit) {
-    const MidiioLib::MIDIInput& input = X3SysexInput();
-    if (!input.messageArriving()) return false;
-    const AnswerLimit& waiting = answerLimit(limit);
-    if (waiting.requestLeftAt >= 0 && input.arrivingMessageBeganMicros() < waiting.requestLeftAt) return true;
-    return canBeTheAnswer(limit, input.arrivingMessageHead());
+using ArrivalChange = MidiioLib::AnswerLimitHold::Change;
+
+// What the message arriving now does to `limit`.
+ArrivalChange seeTheArrival(const QTimer* limit) {
+    return answerLimit(limit).hold.see(MidiioLib::arrivingMessage(X3SysexInput()),
+                                       [limit](const QByteArray& head) { return canBeTheAnswer(limit, head); });
 }
 
 } // namespace
 
 // The limit's timer ran out: true when a message arriving holds it (it then waits for that
-// message's end), false when it has really run out.
+// message's end) or one that held it has just had its last byte (it counts its whole span again),
+// false when it has really run out.
 bool answerLimitHeld(QTimer* limit) {
-    if (!arrivalHolds(limit)) return false;
-    limit->stop();
     AnswerLimit& waiting = answerLimit(limit);
-    waiting.held = true;
-    waiting.arrivalCounts = true;
-    return true;
+    switch (seeTheArrival(limit)) {
+    case ArrivalChange::Holds:
+        limit->stop();
+        waiting.ranOutHeld = true;
+        return true;
+    case ArrivalChange::Ended:
+        waiting.ranOutHeld = false;
+        restartCableTimer(limit);
+        return true;
+    case ArrivalChange::NotTheAnswer:
+    case ArrivalChange::None: return false;
+    }
+    return false;
 }
 
 void stopCableTimer(QTimer* timer) {
     ++cableTimerStarts(timer);
     cableTimerDue(timer) = -1;
     timer->stop();
-    answerLimit(timer).held = false;
-    answerLimit(timer).arrivalCounts = false;
+    answerLimit(timer) = {};
 }
 
 namespace {
@@ -205,7 +211,7 @@ std::array<QTimer*, 2> answerLimits() {
 
 // Whether `limit` counts now: running, or held by a message arriving.
 bool answerLimitCounts(const QTimer* limit) {
-    return limit->isActive() || answerLimit(limit).held;
+    return limit->isActive() || answerLimit(limit).ranOutHeld;
 }
 
 // A held limit whose message turned out (by its function byte) not to be the answer runs out now,
@@ -222,29 +228,24 @@ void runOut(QTimer* limit) {
 
 } // namespace
 
-// More of a message came: one that holds a limit is noted. A message that has ended is left to
-// answerLimitsSeeAMessageEnd.
-void answerLimitsSeeBytes() {
-    if (!X3SysexInput().messageArriving()) return;
+// More of a message came, or one ended: a limit that ran out while a message that turned out no
+// answer held it runs out now; after the last byte of one that held it, it counts its whole span
+// again.
+void answerLimitsSeeTheCable() {
     for (QTimer* limit : answerLimits()) {
         if (!answerLimitCounts(limit)) continue;
         AnswerLimit& waiting = answerLimit(limit);
-        waiting.arrivalCounts = arrivalHolds(limit);
-        if (waiting.held && !waiting.arrivalCounts) {
-            waiting.held = false;
-            runOut(limit);
+        switch (seeTheArrival(limit)) {
+        case ArrivalChange::Ended:
+            waiting.ranOutHeld = false;
+            restartCableTimer(limit);
+            break;
+        case ArrivalChange::NotTheAnswer:
+            if (std::exchange(waiting.ranOutHeld, false)) runOut(limit);
+            break;
+        case ArrivalChange::Holds:
+        case ArrivalChange::None: break;
         }
-    }
-}
-
-// A message ended: after one that held a limit, the limit counts its whole span again.
-void answerLimitsSeeAMessageEnd() {
-    for (QTimer* limit : answerLimits()) {
-        AnswerLimit& waiting = answerLimit(limit);
-        if (!answerLimitCounts(limit) || !waiting.arrivalCounts) continue;
-        waiting.held = false;
-        waiting.arrivalCounts = false;
-        restartCableTimer(limit);
     }
 }
 

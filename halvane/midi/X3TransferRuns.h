@@ -50,8 +50,7 @@ bool stillEarly(QTimer* timer);
 // A limit that waits for the X3's answer ran out: true when a message arriving holds it.
 bool answerLimitHeld(QTimer* limit);
 // More of a message from the X3 came, or one ended: the limits that wait for an answer follow it.
-void answerLimitsSeeBytes();
-void answerLimitsSeeAMessageEnd();
+void answerLimitsSeeTheCable();
 
 // ---- The gate (X3Gate.cpp)
 

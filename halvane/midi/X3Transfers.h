@@ -94,8 +94,9 @@ void X3BankPullMessageArrived();
 // meanwhile begins once every answer owed came (or the X3 had the pull's reply limit to give them),
 // so that it does not take such an answer for its first item.
 void X3CurrentRequestWentOut();
-// A whole message came from the X3: a program or combination dump pays an answer owed.
-void X3MessageFromTheX3(const QByteArray& message);
+// A whole message came from the X3, which began to arrive at `began` (steadyMicros()): a program or
+// combination dump pays an answer owed.
+void X3MessageFromTheX3(const QByteArray& message, qint64 began);
 // Bytes came from the X3 (a whole message, or more of one still arriving): an answer still owed
 // gets the reply limit again from now.
 void X3BytesFromTheX3();

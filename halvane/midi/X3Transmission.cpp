@@ -282,6 +282,10 @@ void X3RunTransmission() {
 }
 
 void X3TransmissionDropped() {
+    X3TransmissionCountEnds();
+}
+
+void X3TransmissionCountEnds() {
     CableFollower& following = follower();
     following.steps.clear();
     following.timer->stop();

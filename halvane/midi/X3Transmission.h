@@ -66,5 +66,8 @@ void X3StopTransmission();
 // A failing device dropped what the transmission still had to send: what the window shows stops
 // where the cable stopped, and nothing after it is shown.
 void X3TransmissionDropped();
+// The run ends with a transmission still on the cable: it goes on out whole (the output is closed
+// after sending), but nothing shows its count any more, and nothing asks the ports let go of.
+void X3TransmissionCountEnds();
 
 } // namespace halvane

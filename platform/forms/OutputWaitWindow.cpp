@@ -6,6 +6,7 @@
 #include "platform/midi/MidiPorts.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,10 @@ namespace {
 
 // How often the window counts down what still goes out.
 constexpr int OutputWaitLooksAgainMilliseconds = 100;
+// A wait the output's schedule ends within this shows no window, which would only flash up (the All
+// Notes Off a port control sends itself is on the cable for 15 ms). Should such a wait outlast its
+// schedule by as much again (a device that stalls), its window shows then.
+constexpr int64_t OutputWaitUnseenMicros = 250'000;
 
 QPointer<OutputWaitWindow>& shownWaitWindow() {
     static QPointer<OutputWaitWindow> window;
@@ -57,9 +62,39 @@ void OutputWaitWindow::showProgress() {
     BytesLeft->setText(bytesLeftText(micros));
 }
 
+namespace {
+
+// Waits up to `micros` for message `held` to have left (or been dropped) without a window; the
+// user's input waits meanwhile and acts once the wait is over. True once it has.
+int& unseenWaitsRunning() {
+    static int running = 0;
+    return running;
+}
+
+bool waitUnseen(MidiioLib::MIDIOutput& output, MidiioLib::MIDIOutput::MessageNumber held, int64_t micros) {
+    QEventLoop loop;
+    const auto settled = [&loop] { loop.quit(); };
+    output.whenLeft(held, &loop, settled, settled);
+    if (output.isSettled(held)) return true;
+    QTimer::singleShot(int((micros + 999) / 1000), Qt::PreciseTimer, &loop, settled);
+    ++unseenWaitsRunning();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --unseenWaitsRunning();
+    return output.isSettled(held);
+}
+
+} // namespace
+
+bool anUnseenOutputWaitHoldsInput() {
+    return unseenWaitsRunning() > 0;
+}
+
 bool waitUntilOutputHasSent(MidiioLib::MIDIOutput& output, const QString& synthesizer) {
     if (!output.holdsMessages()) return true;
     const MidiioLib::MIDIOutput::MessageNumber held = output.lastMessageNumber();
+    const int64_t scheduled = output.microsUntilAllLeft();
+    if (scheduled <= OutputWaitUnseenMicros && waitUnseen(output, held, scheduled + OutputWaitUnseenMicros))
+        return true;
     OutputWaitWindow window(output, synthesizer);
     // Dropped meanwhile (the device failed) is as final as sent: the output holds it no longer.
     const auto settled = [&window] { window.accept(); };

@@ -22,8 +22,12 @@ namespace forms {
 // until what it held at the press has left on the cable, and only then acts. True once it has (at
 // once when the output held nothing); false when the user gave the wait up, which leaves the port as
 // it was: open, still sending. Meanwhile a modal window says what still goes out, as the program's
-// end does, so that the user adds nothing to the output.
+// end does, so that the user adds nothing to the output; a wait of a moment by the output's schedule
+// (a quarter of a second) shows none, as it would only flash up, and holds the user's input back
+// until it is over.
 bool waitUntilOutputHasSent(MidiioLib::MIDIOutput& output, const QString& synthesizer);
+// Whether such a wait runs now without its window: the user's input waits for its end.
+bool anUnseenOutputWaitHoldsInput();
 
 // The modal window of that wait: what goes out and how long it takes yet, and one button that gives
 // the wait up. Closing it by the window system or Escape gives it up too; nothing here drops a

@@ -4,8 +4,6 @@
 #include "platform/midi/PacedSender.h"
 #include "platform/midi/WirePacer.h"
 
-#include <algorithm>
-
 namespace MidiioLib {
 
 namespace {
@@ -15,29 +13,27 @@ std::unique_ptr<MidiBackend>& activeBackend() {
 }
 } // namespace
 
+// A piece comes off the cable only once its bytes have crossed it: a message began as many bytes'
+// time before the piece was taken as the piece holds from its F0 on. One that began in an earlier
+// piece keeps the time it was given there. A limit waiting on the synthesizer compares it with the
+// moment its request left.
 void InputConnection::takeSysexPiece(const QByteArray& piece, const MessageSink& deliver) {
-    // A piece comes off the cable once its last byte has crossed, each byte before it a byte's
-    // time earlier: a message began as many bytes' time before now as the piece holds from its
-    // first byte on. One begun in an earlier piece began when that piece said.
     const int64_t now = steadyMicros();
-    const auto beganAt = [&](qsizetype offset) {
-        return now - kWireMicrosPerByte * int64_t(piece.size() - std::max<qsizetype>(offset, 0));
+    const auto beganAt = [&](qsizetype start) {
+        return now - kWireMicrosPerByte * int64_t(piece.size() - start);
     };
-    qsizetype offset = -m_reassembler.unfinishedSize();
-    for (const QByteArray& whole : m_reassembler.feed(piece)) {
+    const QList<QByteArray> complete = m_reassembler.feed(piece);
+    const QList<qsizetype>& starts = m_reassembler.completedStarts();
+    for (qsizetype i = 0; i < complete.size(); ++i) {
         MidiMessage message;
         message.status = 0xF0;
-        message.sysex = whole;
-        message.beganMicros = offset < 0 && m_openMessageBegan >= 0 ? m_openMessageBegan : beganAt(offset);
-        offset += whole.size();
+        message.sysex = complete[i];
+        message.beganMicros = starts[i] < 0 ? m_unfinishedBegan : beganAt(starts[i]);
         if (deliver) deliver(message);
     }
+    if (m_reassembler.unfinishedStart() >= 0) m_unfinishedBegan = beganAt(m_reassembler.unfinishedStart());
+    if (m_arrivalSink) m_arrivalSink(m_reassembler.unfinishedHead(kArrivingHeadBytes), m_unfinishedBegan);
     const qsizetype unfinished = m_reassembler.unfinishedBytesFed();
-    // Every byte the open message holds came with this piece: it began here.
-    const qsizetype arrived = m_reassembler.unfinishedSize();
-    const bool beganWithThisPiece = unfinished > 0 && unfinished == arrived;
-    if (beganWithThisPiece) m_openMessageBegan = beganAt(piece.size() - arrived);
-    if (m_arrivalSink) m_arrivalSink(m_reassembler.unfinishedHead(kArrivingHeadBytes), arrived, beganWithThisPiece);
     if (unfinished > 0 && m_progressSink) m_progressSink(unfinished);
 }
 

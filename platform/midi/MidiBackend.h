@@ -70,10 +70,8 @@ private:
 using MessageSink = std::function<void(const MidiMessage&)>;
 using ProgressSink = std::function<void(qsizetype bytes)>;
 // Hears, after every piece of System Exclusive input, the first bytes of the message still
-// arriving (empty when none is), how many of its bytes have arrived, and whether that message began
-// with this piece.
-using ArrivalSink =
-    std::function<void(const QByteArray& arrivingHead, qsizetype bytesArrived, bool beganWithThisPiece)>;
+// arriving (empty when none is) and when it began to cross the cable (steadyMicros()).
+using ArrivalSink = std::function<void(const QByteArray& arrivingHead, int64_t beganMicros)>;
 
 // How many of an arriving message's first bytes its input keeps: enough for a synthesizer's
 // header and function byte.
@@ -90,21 +88,19 @@ public:
 
 protected:
     // Takes one piece of System Exclusive input as the device hands it over: every message it
-    // completes goes to `deliver` whole, dated from when its first byte began to cross the cable;
-    // the bytes it adds to a message still open are reported.
+    // completes goes to `deliver` whole, dated by when it began; the bytes it adds to a message
+    // still open are reported.
     void takeSysexPiece(const QByteArray& piece, const MessageSink& deliver);
     void resetSysexInput() {
         m_reassembler.reset();
-        m_openMessageBegan = -1;
-        if (m_arrivalSink) m_arrivalSink({}, 0, false);
+        if (m_arrivalSink) m_arrivalSink({}, 0);
     }
 
 private:
     ProgressSink m_progressSink;
     ArrivalSink m_arrivalSink;
     SysexReassembler m_reassembler;
-    // When the message still open began to cross the cable (-1 before the first).
-    int64_t m_openMessageBegan = -1;
+    int64_t m_unfinishedBegan = 0; // when the message still open began
 };
 
 // Where the port controls find their devices. One backend is active per process:

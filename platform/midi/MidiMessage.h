@@ -15,9 +15,8 @@ struct MidiMessage {
     uint8_t data1 = 0;
     uint8_t data2 = 0;
     QByteArray sysex; // whole message including F0 and F7; empty for short messages
-    // When a System Exclusive message's first byte began to cross the cable, on steadyMicros()
-    // (platform/midi/PacedSender.h); -1 where the connection does not say (a message handed over
-    // whole, as a virtual device at once does).
+    // When its first byte began to cross the cable, on steadyMicros() (platform/midi/PacedSender.h):
+    // an input dates what it queues; -1 until then.
     int64_t beganMicros = -1;
 
     bool isSysex() const { return status == 0xF0; }

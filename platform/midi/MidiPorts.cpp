@@ -331,8 +331,9 @@ bool MIDIInput::open(int device) {
     });
     if (m_open) {
         m_connection->setProgressSink([this](qsizetype bytes) { postSysexProgress(bytes); });
-        m_connection->setArrivalSink([this](const QByteArray& head, qsizetype arrived, bool beganWithThisPiece) {
-            noteArriving(head, arrived, beganWithThisPiece);
+        m_connection->setArrivalSink([this](const QByteArray& head, int64_t beganMicros) {
+            m_arrivingHead = head;
+            m_arrivingBeganMicros = beganMicros;
         });
     }
     return m_open;
@@ -367,7 +368,6 @@ uint8_t MIDIInput::currentData2() const {
 QByteArray MIDIInput::currentSysex() const {
     return m_queue.empty() ? QByteArray() : m_queue.front().sysex;
 }
-
 int64_t MIDIInput::currentBeganMicros() const {
     return m_queue.empty() ? -1 : m_queue.front().beganMicros;
 }
@@ -382,17 +382,9 @@ void MIDIInput::receive(const MidiMessage& message) {
     if (isFiltered(message.status)) return;
     if (message.isSysex()) ++m_sysexQueued;
     m_queue.push_back(message);
+    // A message handed over whole (a short one, or one a device hands on at once) began as it came.
+    if (m_queue.back().beganMicros < 0) m_queue.back().beganMicros = steadyMicros();
     if (m_eventsEnabled) postArrival();
-}
-
-// Heard at once, as the piece is taken, so that whoever asks meanwhile knows what is arriving. A
-// piece comes off the cable only once its bytes have crossed it: the message began that many bytes'
-// time before its first piece was taken, which is what a limit waiting on the synthesizer compares
-// with the moment its request left.
-void MIDIInput::noteArriving(const QByteArray& head, qsizetype arrived, bool beganWithThisPiece) {
-    if (!head.isEmpty() && (beganWithThisPiece || m_arrivingHead.isEmpty()))
-        m_arrivingBeganMicros = steadyMicros() - kWireMicrosPerByte * int64_t(arrived);
-    m_arrivingHead = head;
 }
 
 void MIDIInput::postArrival() {

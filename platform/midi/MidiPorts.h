@@ -180,16 +180,17 @@ public:
     uint8_t currentData1() const;
     uint8_t currentData2() const;
     QByteArray currentSysex() const;
-    // When the current System Exclusive message began to cross the cable (MidiMessage::beganMicros):
-    // -1 where its connection handed it over whole, or none is queued.
+    // When the current message began to cross the cable, on steadyMicros(): each message keeps its
+    // own, whatever arrived after it. -1 while the queue is empty.
     int64_t currentBeganMicros() const;
     void dropCurrent();
 
     // Whether a System Exclusive message is arriving: its F0 came in, its F7 not yet. Pieces reach
     // the input as the device hands them over, so a long dump is "arriving" for seconds.
     bool messageArriving() const { return !m_arrivingHead.isEmpty(); }
-    // When the message arriving now began: steadyMicros() (platform/midi/PacedSender.h) at the
-    // arrival of its first piece. Meaningful while messageArriving().
+    // When the message arriving now began: steadyMicros() (platform/midi/PacedSender.h), as many
+    // bytes' time before its first piece was taken as that piece held of it. Meaningful while
+    // messageArriving(); the message keeps it once queued (currentBeganMicros).
     int64_t arrivingMessageBeganMicros() const { return m_arrivingBeganMicros; }
     // The first bytes of the message arriving now (at most kArrivingHeadBytes = 8): enough for a
     // synthesizer's header and function byte. Empty while none arrives.
@@ -213,7 +214,6 @@ signals:
 private:
     void postArrival();
     void postSysexProgress(qsizetype bytes);
-    void noteArriving(const QByteArray& head, qsizetype arrived, bool beganWithThisPiece);
 
     std::unique_ptr<InputConnection> m_connection;
     std::deque<MidiMessage> m_queue;

@@ -10,18 +10,23 @@ constexpr unsigned char kFirstRealTime = 0xF8;
 
 QList<QByteArray> SysexReassembler::feed(const QByteArray& piece) {
     QList<QByteArray> complete;
+    m_completedStarts.clear();
     qsizetype heldBefore = m_pending.size(); // of the message still open after this piece
-    for (const char c : piece) {
+    qsizetype start = -1;                    // where in this piece the open message began
+    for (qsizetype at = 0; at < piece.size(); ++at) {
+        const char c = piece[at];
         const auto byte = static_cast<unsigned char>(c);
         if (byte == kSysexStart) {
             m_pending = QByteArray(1, c);
             heldBefore = 0;
+            start = at;
             continue;
         }
         if (m_pending.isEmpty()) continue; // not inside a message: stray byte
         if (byte == kSysexEnd) {
             m_pending.append(c);
             complete.append(m_pending);
+            m_completedStarts.append(start);
             m_pending.clear();
             heldBefore = 0;
         } else if (byte >= kFirstRealTime) {
@@ -38,6 +43,7 @@ QList<QByteArray> SysexReassembler::feed(const QByteArray& piece) {
         }
     }
     m_unfinishedBytesFed = m_pending.size() - heldBefore;
+    m_unfinishedStart = m_pending.isEmpty() ? -1 : start;
     return complete;
 }
 

@@ -27,6 +27,7 @@ public:
     void reset() {
         m_pending.clear();
         m_unfinishedBytesFed = 0;
+        m_unfinishedStart = -1;
     }
     // True while a message has begun but its F7 has not come.
     bool inMessage() const { return !m_pending.isEmpty(); }
@@ -36,10 +37,18 @@ public:
     // The size of the unfinished message so far, and its first `count` bytes (empty when none).
     qsizetype unfinishedSize() const { return m_pending.size(); }
     QByteArray unfinishedHead(qsizetype count) const { return m_pending.left(count); }
+    // Where in the last piece fed each message it completed began (the index of its F0), in order;
+    // -1 for one begun in an earlier piece. A receiver dates each message by it.
+    const QList<qsizetype>& completedStarts() const { return m_completedStarts; }
+    // Where in the last piece fed the unfinished message began; -1 when it began earlier or none is
+    // open.
+    qsizetype unfinishedStart() const { return m_unfinishedStart; }
 
 private:
     QByteArray m_pending;
     qsizetype m_unfinishedBytesFed = 0;
+    QList<qsizetype> m_completedStarts;
+    qsizetype m_unfinishedStart = -1;
     qsizetype m_maxBytes;
 };
 

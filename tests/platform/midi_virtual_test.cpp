@@ -281,48 +281,56 @@ TEST(MidiVirtual, TheInputSaysWhichMessageIsArrivingAndWhenItBegan) {
     input.close();
 }
 
-// Each System Exclusive message the input queues is dated from when its first byte began to cross
-// the cable: the piece that completes it came off once its last byte had crossed, each byte before
-// it a byte's time earlier; one begun in an earlier piece keeps that piece's date. A message the
-// device hands over whole, at once, is not dated.
-TEST(MidiVirtual, EachQueuedMessageSaysWhenItBeganToCrossTheCable) {
+// Each queued message keeps when it began, however many pieces came after it before it is taken: a
+// message that ends in the piece that begins the next one never takes the next one's beginning. One
+// that comes whole within a piece began as many bytes' time before the piece was taken as the piece
+// holds from its F0 on.
+TEST(MidiVirtual, EachQueuedMessageKeepsWhenItBegan) {
     VirtualMidiBackend& backend = installVirtualMidiBackend();
     auto synth = backend.addDevice("Synth");
     MIDIInput input;
     ASSERT_TRUE(input.open(0));
-    const struct {
-        const char* pieces[2];
-        int bytesBefore[2]; // per message queued: its bytes' time before the piece that dates it
-        int datedBy[2];     // the piece that dates it
-    } cases[] = {
-        {{"F0 42 30 28 F7", ""}, {5, -1}, {0, -1}},
-        // Begun in the first piece, ended in the second.
-        {{"F0 42 30", "28 40 F7"}, {3, -1}, {0, -1}},
-        // The second piece ends the first message and holds all of the next one after it.
-        {{"F0 42", "30 F7 F0 42 30 F7"}, {2, 4}, {0, 1}},
+    EXPECT_EQ(input.currentBeganMicros(), -1);
+    const auto piece = [&](const char* bytes, int64_t& before, int64_t& after) {
+        // Far enough apart that no two messages could share a beginning.
+        const int64_t last = steadyMicros();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return steadyMicros() > last + 20 * kWireMicrosPerByte; }));
+        before = steadyMicros();
+        synth->sendSysexPieceToProgram(hex(bytes));
+        drainEvents();
+        after = steadyMicros();
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pieces[0]);
-        int64_t before[2] = {}, after[2] = {};
-        for (int p = 0; p < 2 && *c.pieces[p]; ++p) {
-            before[p] = steadyMicros();
-            synth->sendSysexPieceToProgram(hex(c.pieces[p]));
-            drainEvents();
-            after[p] = steadyMicros();
-        }
-        for (int m = 0; m < 2 && c.bytesBefore[m] >= 0; ++m) {
-            ASSERT_GT(input.queuedCount(), 0);
-            const int64_t crossing = c.bytesBefore[m] * kWireMicrosPerByte;
-            EXPECT_GE(input.currentBeganMicros(), before[c.datedBy[m]] - crossing) << "message " << m;
-            EXPECT_LE(input.currentBeganMicros(), after[c.datedBy[m]] - crossing) << "message " << m;
-            input.dropCurrent();
-        }
-        EXPECT_EQ(input.queuedCount(), 0);
-    }
-    synth->sendToProgram(hex("F0 42 30 28 F7"));
+    int64_t before = 0, after = 0;
+    piece("F0 01 02", before, after);
+    const int64_t first = input.arrivingMessageBeganMicros();
+    EXPECT_GE(first, before - 3 * kWireMicrosPerByte);
+    EXPECT_LE(first, after - 3 * kWireMicrosPerByte);
+    piece("03 F7 F0 11 12", before, after); // the first ends, the second begins
+    const int64_t second = input.arrivingMessageBeganMicros();
+    EXPECT_GE(second, before - 3 * kWireMicrosPerByte);
+    EXPECT_LE(second, after - 3 * kWireMicrosPerByte);
+    piece("F7 F0 21 F7 F0", before, after); // the second ends, a third comes whole, a fourth begins
+
+    ASSERT_EQ(input.queuedCount(), 3);
+    EXPECT_EQ(input.currentSysex(), hex("F0 01 02 03 F7"));
+    EXPECT_EQ(input.currentBeganMicros(), first);
+    input.dropCurrent();
+    EXPECT_EQ(input.currentSysex(), hex("F0 11 12 F7"));
+    EXPECT_EQ(input.currentBeganMicros(), second);
+    input.dropCurrent();
+    EXPECT_EQ(input.currentSysex(), hex("F0 21 F7"));
+    EXPECT_GE(input.currentBeganMicros(), before - 4 * kWireMicrosPerByte);
+    EXPECT_LE(input.currentBeganMicros(), after - 4 * kWireMicrosPerByte);
+    input.dropCurrent();
+    EXPECT_EQ(input.currentBeganMicros(), -1);
+
+    // A message handed over whole began as it came.
+    before = steadyMicros();
+    synth->sendToProgram(hex("F0 31 F7"));
     drainEvents();
     ASSERT_EQ(input.queuedCount(), 1);
-    EXPECT_EQ(input.currentBeganMicros(), -1);
+    EXPECT_GE(input.currentBeganMicros(), before);
+    EXPECT_LE(input.currentBeganMicros(), steadyMicros());
     input.close();
 }
 

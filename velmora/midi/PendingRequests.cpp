@@ -184,15 +184,6 @@ bool PendingRequests::endRequestsOfTheOldAddress() {
     return endWhere(RequestEnd::AddressChanged, [](const PendingRequest&) { return true; });
 }
 
-namespace {
-// Whether the message arriving holds `request`'s limit: the answer queues behind a message begun
-// before the request left, and a message begun since may be the answer itself.
-bool holdsTheLimit(const ArrivingMessage& arriving, const PendingRequest& request) {
-    if (!request.leftAtMicros || !request.answer) return false;
-    return arriving.beganMicros < *request.leftAtMicros || mayBeAnswer(arriving.head, *request.answer);
-}
-} // namespace
-
 void PendingRequests::heard(const CableNow& cable) {
     for (std::vector<PendingRequest>* list : {&m_requests, &m_owed})
         for (PendingRequest& request : *list)
@@ -200,19 +191,14 @@ void PendingRequests::heard(const CableNow& cable) {
 }
 
 void PendingRequests::heardBy(PendingRequest& request, const CableNow& cable) {
-    if (!request.leftAtMicros && (!cable.hasLeft || (request.message && cable.hasLeft(*request.message))))
-        request.leftAtMicros = cable.nowMicros;
-    if (cable.arriving && holdsTheLimit(*cable.arriving, request)) {
-        request.heldByMessageBegun = cable.arriving->beganMicros;
-        return;
-    }
-    if (!request.heldByMessageBegun) return;
-    // The message that held it has ended: the whole span from its last byte. One still arriving
-    // whose function byte said it is no answer never held it: its count goes on.
-    const bool turnedOutNoAnswer =
-        cable.arriving && cable.arriving->beganMicros == *request.heldByMessageBegun;
-    if (!turnedOutNoAnswer) request.silentSeconds = 0;
-    request.heldByMessageBegun.reset();
+    if (!request.hold.requestHasLeft() && (!cable.hasLeft || (request.message && cable.hasLeft(*request.message))))
+        request.hold.requestLeft(cable.nowMicros);
+    if (!request.answer) return;
+    const AwaitedAnswer& awaited = *request.answer;
+    const auto mayBeTheAnswer = [&awaited](const QByteArray& head) { return mayBeAnswer(head, awaited); };
+    // After the last byte of the message that held it, the whole span again.
+    if (request.hold.see(cable.arriving, mayBeTheAnswer) == MidiioLib::AnswerLimitHold::Change::Ended)
+        request.silentSeconds = 0;
 }
 
 std::vector<PendingRequest> PendingRequests::silentSecond(const CableNow& cable) {
@@ -223,7 +209,7 @@ std::vector<PendingRequest> PendingRequests::silentSecond(const CableNow& cable)
         if (request.lapse == RequestLapse::Never || request.lapsed || handled(request)) continue;
         // Still in the program's own output, behind what went before it: the synthesizer has not
         // heard it, so its limit has not begun.
-        if (!request.leftAtMicros || request.heldByMessageBegun) continue;
+        if (!request.hold.requestHasLeft() || request.hold.holds()) continue;
         if (++request.silentSeconds < RequestSilentSeconds) continue;
         request.lapsed = true;
         lapsing.push_back(request);
@@ -232,7 +218,7 @@ std::vector<PendingRequest> PendingRequests::silentSecond(const CableNow& cable)
         if (request.lapse == RequestLapse::Ends) endRequest(request.id, RequestEnd::Lapsed);
     // An answer owed that did not come within its request's limit never comes: forgotten.
     std::erase_if(m_owed, [](PendingRequest& owed) {
-        if (!owed.leftAtMicros || owed.heldByMessageBegun) return false;
+        if (!owed.hold.requestHasLeft() || owed.hold.holds()) return false;
         return ++owed.silentSeconds >= RequestSilentSeconds;
     });
     return lapsing;

@@ -67,6 +67,7 @@
 //   the micro-tune window's request          the scales, decoded for that window whoever asked
 // A request of the list that lapsed waiting for the same answer gives way to them (giveWay).
 
+#include "platform/midi/AnswerLimitHold.h"
 #include "velmora/midi/RequestAnswers.h"
 
 #include <QByteArray>
@@ -112,12 +113,8 @@ enum class WriteConfirmation { AsStored, OnThePanel };
 // (or began before it left) arrives.
 inline constexpr int RequestSilentSeconds = 8;
 
-// The System Exclusive message the synthesizer is sending now: when its first piece came (on the
-// clock the departures are timed by) and its first bytes, as far as they have come.
-struct ArrivingMessage {
-    int64_t beganMicros = 0;
-    QByteArray head;
-};
+// The System Exclusive message the synthesizer is sending now (platform/midi/AnswerLimitHold.h).
+using MidiioLib::ArrivingMessage;
 
 // What a limit sees of the cables: whether a message of the output has left (empty: every one
 // has), the time now, and the message arriving, if one is.
@@ -180,11 +177,10 @@ struct PendingRequest {
     // counts from when that message has left on the cable. None until it is handed on (the
     // dump-wait window sends its request once it is up).
     std::optional<quint64> message;
-    std::optional<int64_t> leftAtMicros; // when its message was seen to have left on the cable
     int silentSeconds = 0; // seconds of its limit counted since it left, or since a message held it
-    // The beginning of the message arriving that holds its limit (began before it left, or may be
-    // its answer); none while none does.
-    std::optional<int64_t> heldByMessageBegun;
+    // When its message was seen to have left on the cable, and whether a message arriving holds its
+    // limit (began before it left, or may be its answer).
+    MidiioLib::AnswerLimitHold hold;
     bool lapsed = false;   // gave way: a later request for the same answer takes it
     std::optional<WrittenSlot> written;
     // A whole bank the program sent after this request went out is what its answer asks for: the

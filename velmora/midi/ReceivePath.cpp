@@ -2,6 +2,7 @@
 
 #include "velmora/midi/ProgressMeters.h"
 
+#include "platform/midi/AnswerLimitHold.h"
 #include "platform/midi/MidiPorts.h"
 #include "platform/midi/PacedSender.h"
 #include "velmora/State.h"
@@ -332,9 +333,7 @@ namespace {
 // arriving now. Ports let go (the program's end) hear nothing more.
 CableNow cableNow() {
     CableNow cable{RequestHasLeft, MidiioLib::steadyMicros(), std::nullopt};
-    if (portsSetUp() && ports().miins.messageArriving())
-        cable.arriving =
-            ArrivingMessage{ports().miins.arrivingMessageBeganMicros(), ports().miins.arrivingMessageHead()};
+    if (portsSetUp()) cable.arriving = MidiioLib::arrivingMessage(ports().miins);
     return cable;
 }
 } // namespace

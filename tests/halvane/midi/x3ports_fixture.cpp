@@ -3,6 +3,8 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3Ports.h"
+#include "platform/forms/ProgramEnd.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QDir>
@@ -48,9 +50,14 @@ void X3PortsTest::SetUp() {
     qputenv(halvane::X3HomeVariable, home.path().toLocal8Bit());
     midi = &MidiioLib::installVirtualMidiBackend();
     halvane::state() = halvane::HalvaneState{};
+    // Ports a late call of an earlier test in this process made anew, closed for good: this run sets
+    // up its own.
+    halvane::X3ReleasePorts();
 }
 
 void X3PortsTest::TearDown() {
+    // A test that ended the program leaves no end under way for the next.
+    forms::endEarlierRunNow();
     halvane::unloadAllForms();
     testsupport::processPendingEvents();
     halvane::state() = halvane::HalvaneState{};

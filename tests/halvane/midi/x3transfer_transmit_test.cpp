@@ -736,3 +736,33 @@ TEST_F(X3TransmissionOnTheCable, AnActivateWhoseSilenceIsNotWaitedForChangesNoth
     EXPECT_EQ(messages.texts(), QStringList{});
     setup->Exit_IO->click();
 }
+
+// The keyboard's "Activate" on a quiet cable waits only for its own All Notes Off, 15 ms at the
+// cable's pace: no wait window flashes up for it. The X3 gets the silence on every channel before
+// the ports restart, as before.
+TEST_F(X3TransmissionOnTheCable, AnActivateShowsNoWaitWindowForTheMomentOfItsOwnSilence) {
+    halvane::MIDI_IOI* setup = halvane::forms().MIDI_IOI.get();
+    setup->showForm();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->device()->cableFromProgramIdle(); }, kCableBound));
+    testsupport::drainEvents();
+    x3->clearReceived();
+    const int closedBefore = x3->device()->inputsClosed();
+    int waitsShown = 0;
+    QTimer looks; // every turn of the event loop while Activate waits
+    looks.setInterval(0);
+    looks.callOnTimeout([&] {
+        if (forms::OutputWaitWindow::shown()) ++waitsShown;
+    });
+    looks.start();
+    setup->ChKbd->click();
+    looks.stop();
+    EXPECT_EQ(waitsShown, 0);
+    QList<QByteArray> silence;
+    for (int channel = 0; channel < 16; ++channel)
+        silence.append(QByteArray::fromHex(QByteArray::number(0xB0 + channel, 16) + "7B00"));
+    EXPECT_EQ(x3->received(), silence) << "each All Notes Off reached the X3 before the ports restarted";
+    EXPECT_GT(x3->device()->inputsClosed(), closedBefore) << "the ports restarted";
+    EXPECT_EQ(halvane::X3Output().state(), 2);
+    EXPECT_EQ(messages.texts(), QStringList{});
+    setup->Exit_IO->click();
+}

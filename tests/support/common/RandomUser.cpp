@@ -3,6 +3,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/MessageWindow.h"
+#include "platform/forms/OutputWaitWindow.h"
 #include "platform/forms/StateChanges.h"
 #include "platform/print/Printer.h"
 #include "support/common/HeadlessWindow.h"
@@ -339,6 +340,12 @@ void RandomUser::tick() {
     }
     if (!popup && modal && modal != window && stillReading(modal)) {
         QTimer::singleShot(MillisecondsBetweenReadingTicks, this, [this] { tick(); });
+        return;
+    }
+    if (forms::anUnseenOutputWaitHoldsInput()) {
+        // A port control waits a moment for the output without a window: the user's input waits
+        // with it (the clicks here do not go through the event loop that holds them back).
+        QTimer::singleShot(1, this, [this] { tick(); });
         return;
     }
     // The next action is due from the event loop even while this one waits in a modal window's.

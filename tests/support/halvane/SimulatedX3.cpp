@@ -540,6 +540,12 @@ void HalvaneTest::TearDown() {
     forms::endEarlierRunNow();
     halvane::unloadAllForms();
     testsupport::processPendingEvents();
+    // The run's end closed its output after sending: what it still had for the X3 (a test that ended
+    // with a dump on the cable) crosses now, so that no later test in this process finds an output
+    // still sending.
+    x3->device()->carryEverythingNow();
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(MidiioLib::outputsStillSending()) << "an output of this run still sends";
     halvane::state() = halvane::HalvaneState{};
     halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
     halvane::x3EditorPreloadHook() = nullptr;

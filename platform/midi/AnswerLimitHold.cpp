@@ -1,0 +1,37 @@
+#include "platform/midi/AnswerLimitHold.h"
+
+#include "platform/midi/MidiPorts.h"
+
+namespace MidiioLib {
+
+std::optional<ArrivingMessage> arrivingMessage(const MIDIInput& input) {
+    if (!input.messageArriving()) return std::nullopt;
+    return ArrivingMessage{input.arrivingMessageBeganMicros(), input.arrivingMessageHead()};
+}
+
+void AnswerLimitHold::requestLeft(int64_t micros) {
+    m_requestLeft = micros;
+    m_heldBy.reset();
+}
+
+void AnswerLimitHold::forget() {
+    m_requestLeft.reset();
+    m_heldBy.reset();
+}
+
+AnswerLimitHold::Change AnswerLimitHold::see(const std::optional<ArrivingMessage>& arriving,
+                                             const MayBeTheAnswer& mayBeTheAnswer) {
+    if (!m_requestLeft) return Change::None;
+    // The answer queues behind a message begun before the request left; one begun since may be the
+    // answer itself. A message is known by when it began.
+    if (arriving && (arriving->beganMicros < *m_requestLeft || mayBeTheAnswer(arriving->head))) {
+        m_heldBy = arriving->beganMicros;
+        return Change::Holds;
+    }
+    if (!m_heldBy) return Change::None;
+    const bool sameMessage = arriving && arriving->beganMicros == *m_heldBy;
+    m_heldBy.reset();
+    return sameMessage ? Change::NotTheAnswer : Change::Ended;
+}
+
+} // namespace MidiioLib

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace MidiioLib {
+
+class MIDIInput;
+
+// The System Exclusive message a synthesizer is sending now, as a limit sees it: when it began
+// (steadyMicros(), platform/midi/PacedSender.h) and its first bytes, as far as they have come.
+struct ArrivingMessage {
+    int64_t beganMicros = 0;
+    QByteArray head;
+    friend bool operator==(const ArrivingMessage&, const ArrivingMessage&) = default;
+};
+
+// What `input` is receiving now; none while no message arrives.
+std::optional<ArrivingMessage> arrivingMessage(const MIDIInput& input);
+
+// Whether a message whose first bytes are `head` can be the answer a limit waits for: decided by
+// its function byte once that is in; until then it can.
+using MayBeTheAnswer = std::function<bool(const QByteArray& head)>;
+
+// How a limit that waits for a synthesizer's answer bears with the synthesizer talking. The limit
+// counts from when its request has left on the cable. It does not run out while a message the
+// synthesizer began before then is still arriving (the answer queues behind it), nor while a message
+// begun afterwards arrives that can be the answer. After such a message's last byte the limit counts
+// its whole span again. Other messages do not touch it. The owner keeps the clock (a timer, a count
+// of seconds) and tells this what arrives whenever it may have changed (a piece came, a message was
+// taken, the limit is due); this says what that does to the limit.
+class AnswerLimitHold {
+public:
+    enum class Change {
+        None,         // nothing holds the limit, nor did: it counts on
+        Holds,        // a message holds it now: it does not run out
+        NotTheAnswer, // the message that held it turned out not to be the answer: it held nothing,
+                      // and the limit counts on as if it had never been held
+        Ended,        // the message that held it has had its last byte: the whole span counts
+                      // again from now
+    };
+
+    // The limit's request has left on the cable at `micros`: the limit counts from there.
+    void requestLeft(int64_t micros);
+    // The limit stopped (its answer came, it ran out, it was started again).
+    void forget();
+    bool requestHasLeft() const { return m_requestLeft.has_value(); }
+    // Whether a message held the limit when last seen.
+    bool holds() const { return m_heldBy.has_value(); }
+    // Looks at what arrives now (none: nothing). A limit whose request has not left is held by
+    // nothing: it does not count yet.
+    Change see(const std::optional<ArrivingMessage>& arriving, const MayBeTheAnswer& mayBeTheAnswer);
+
+private:
+    std::optional<int64_t> m_requestLeft;
+    std::optional<int64_t> m_heldBy; // when the message holding the limit began
+};
+
+} // namespace MidiioLib
