@@ -230,8 +230,11 @@ public:
     // The X3's banks as they change Halvane's memory, by the kind of write whose record they carry.
     enum BankKind { ProgramBanks, CombinationBanks, BankKinds };
 
-    X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device)
-        : m_x3(x3), m_device(std::move(device)) {
+    // `otherOutput`: the output device Halvane's output moves to when the user picks another one
+    // (none: the case does not arise).
+    X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device,
+                std::shared_ptr<MidiioLib::VirtualMidiDevice> otherOutput = {})
+        : m_x3(x3), m_device(std::move(device)), m_otherOutput(std::move(otherOutput)) {
         x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
         x3.onItemAnswered = [this](int function, int bank, int number, const QByteArray& record) {
@@ -247,12 +250,12 @@ public:
             if (m_x3.drumKitsDumpsOnTheirWay > 0) m_drumParametersCrossed[note].insert(parameter);
             // Halvane applies a change that crossed the kits dump to what the dump brought: that
             // value of the dump is left out where the dump is compared.
-            if (m_x3.drumKitsDumpsOnTheirWay > 0 || !m_dumpsOnTheirWay[TakenDrums].empty())
-                m_drumParametersCrossingTheDumps[note].insert(parameter);
+            if (kitsDumpsOnTheirWay()) m_drumParametersCrossingTheDumps[note].insert(parameter);
             m_drumNotesTakenSinceTheLastLook.insert(note);
         };
         m_device->setOnDelivered(
             [this](const MidiioLib::MidiMessage& message, const QString& port) { arrived(message, port); });
+        if (m_otherOutput) m_otherOutput->setOnReceive([this](const QByteArray& message) { sentElsewhere(message); });
         halvane::stateChanges().listen(&m_listener,
                                        halvane::X3StateChange::ProgramBanks | halvane::X3StateChange::CombinationBanks |
                                            halvane::X3StateChange::DrumKits,
@@ -266,6 +269,7 @@ public:
         m_x3.onDrumParameter = {};
         m_x3.onItemAnswered = {};
         m_device->setOnDelivered({});
+        if (m_otherOutput) m_otherOutput->setOnReceive({});
     }
 
     // Asked for when no transfer runs and nothing is on a cable: no write is on its way.
@@ -299,6 +303,9 @@ public:
             waiting.clear();
             m_heldWhenTold[std::size_t(kind)].reset();
         }
+        // Halvane forgets what it sent before the ports closed: none of it crosses a later dump.
+        m_drumsSentElsewhere.reset();
+        m_kitsTakenBeforeTheSends = false;
         if (x3MessageOnItsWay) leaveTheBuffersOut();
         look();
     }
@@ -365,6 +372,16 @@ public:
              "until a dump of them crossed (by design: the user cut the two apart, Halvane's edits went nowhere "
              "and the X3's answers reached no input; the output still sends all it held before it closes)",
              &X3Agreement::m_buffersWhilePortsApart},
+            {"a drum kits dump of the X3's that a kits send of Halvane's crossed on the cable (Transmit Drum Kits, a "
+             "transmission's kits; the X3 took it after it sent the dump), left out whole (two senders crossing: "
+             "Halvane applies the send to what the dump brought, as the X3 applied it to its kits; the send is "
+             "compared where the X3 stores it)",
+             &X3Agreement::m_kitsDumpsASendCrossed},
+            {"the values of a drum kits dump of the X3's that drum kit changes Halvane sent while its output was on "
+             "another device set, or the whole dump after a kits send there, until Halvane took a kits dump or a "
+             "port control closed its ports (by design: Halvane cannot tell which device its output reaches, and "
+             "applies a change that left after a dump began to what the dump brought; the X3 never heard it)",
+             &X3Agreement::m_kitsDumpsWithChangesSentElsewhere},
         };
         return all;
     }
@@ -480,8 +497,10 @@ private:
             if (noneBehind) onTheirWay = std::min(onTheirWay, arriving == dumpFunction(DumpKind(kind)) ? 1 : 0);
         }
         m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
-        if (m_x3.drumKitsDumpsOnTheirWay == 0 && m_dumpsOnTheirWay[TakenDrums].empty())
+        if (!kitsDumpsOnTheirWay()) {
             m_drumParametersCrossingTheDumps.clear();
+            m_kitsSendCrossingTheDumps = false;
+        }
         // The user cut the two apart: neither hears the other.
         if (forms().AMAIN.isLoaded() && !halvaneAndTheX3HearEachOther()) leaveTheBuffersOut();
         // Closing the main window ends the program; its next run starts afresh from the X3, while
@@ -528,13 +547,24 @@ private:
             if (!inputOpen) {
                 m_bankDumpsNotTaken += int(waiting.size());
                 waiting.clear();
+                if (kind == TakenDrums) m_kitsTakenBeforeTheSends = false;
                 continue;
             }
             const QByteArray held = m_heldWhenTold[std::size_t(kind)].value_or(takenNow(TakenKind(kind)));
+            // A kits send or drum kit change Halvane sent before it took the kits is perhaps still on
+            // its way to the X3, which sent its kits before it takes it: it crosses the dump there.
+            // Halvane's kits as it took them are compared once the X3 has taken all it was sent.
+            if (kind == TakenDrums && writesMayBeOnTheirWay()) {
+                m_heldWhenTold[std::size_t(kind)] = held;
+                m_kitsTakenBeforeTheSends = true;
+                continue;
+            }
             m_values.push_back(firstDifference(TakenKind(kind), withoutTheCrossingValues(TakenKind(kind), held),
                                                withoutTheCrossingValues(TakenKind(kind), waiting.front()),
                                                "taken from the X3's dump"));
+            if (kind == TakenDrums) kitsDumpCompared();
             waiting.pop_front();
+            m_heldWhenTold[std::size_t(kind)].reset();
         }
     }
 
@@ -581,10 +611,11 @@ private:
                                                              Told::DrumKits};
         for (int kind = 0; kind < TakenKinds; ++kind) {
             std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
-            if (!(kinds & told[kind]) || waiting.empty()) continue;
+            if (!(kinds & told[kind]) || waiting.empty() || (kind == TakenDrums && m_kitsTakenBeforeTheSends)) continue;
             const QByteArray now = takenNow(TakenKind(kind));
             if (withoutTheCrossingValues(TakenKind(kind), now) == withoutTheCrossingValues(TakenKind(kind), waiting.front())) {
                 ++m_bankDumpsCompared;
+                if (kind == TakenDrums) kitsDumpCompared();
                 waiting.pop_front();
                 m_heldWhenTold[std::size_t(kind)].reset();
             } else {
@@ -724,13 +755,40 @@ private:
     // dump blanked (counted once for each dump it left something out of); other kinds as they are.
     QByteArray withoutTheCrossingValues(TakenKind kind, QByteArray kits) const {
         if (kind != TakenDrums) return kits;
-        for (const auto& [note, parameters] : m_drumParametersCrossingTheDumps) {
-            const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            for (const int parameter : parameters)
-                for (const qsizetype at : drumParameterBytes(kits.mid(offset, halvane::X3DrumEntry::Length), parameter))
-                    if (offset + at < kits.size()) kits[offset + at] = '\0';
-        }
+        if (m_kitsSendCrossingTheDumps || m_drumsSentElsewhere.wholeKits) return QByteArray(kits.size(), '\0');
+        for (const auto* changed : {&m_drumParametersCrossingTheDumps, &m_drumsSentElsewhere.parameters})
+            for (const auto& [note, parameters] : *changed) {
+                const qsizetype offset = note * halvane::X3DrumEntry::Length;
+                for (const int parameter : parameters)
+                    for (const qsizetype at :
+                         drumParameterBytes(kits.mid(offset, halvane::X3DrumEntry::Length), parameter))
+                        if (offset + at < kits.size()) kits[offset + at] = '\0';
+            }
         return kits;
+    }
+
+    // A kits dump of the X3's reached Halvane's input and was not yet taken, or is on its way.
+    bool kitsDumpsOnTheirWay() const {
+        return m_x3.drumKitsDumpsOnTheirWay > 0 || !m_dumpsOnTheirWay[TakenDrums].empty();
+    }
+
+    // A drum kits dump Halvane took has been compared: what the comparison left out, counted. Halvane
+    // forgets what it sent before it: none of that crosses a later dump.
+    void kitsDumpCompared() {
+        m_kitsTakenBeforeTheSends = false;
+        m_kitsDumpsASendCrossed += int(m_kitsSendCrossingTheDumps);
+        m_kitsDumpsWithChangesSentElsewhere += int(!m_drumsSentElsewhere.empty());
+        m_drumsSentElsewhere.reset();
+    }
+
+    // Halvane's output sent a message to the other device (its output is there): a drum kit change
+    // or kits send Halvane may apply to a kits dump of the X3's it takes.
+    void sentElsewhere(const QByteArray& message) {
+        const bool x3s = message.size() >= 5 && message.startsWith(QByteArray::fromHex("F042")) && quint8(message[3]) == 0x35;
+        if (!x3s) return;
+        if (quint8(message[4]) == 0x53 && message.size() == 11)
+            m_drumsSentElsewhere.parameters[quint8(message[6])].insert(quint8(message[7]));
+        if (quint8(message[4]) == 0x52 && message.size() == 1927) m_drumsSentElsewhere.wholeKits = true;
     }
 
     // Blanks in both entries of `note` the bytes of each parameter whose change crossed a dump of
@@ -824,6 +882,9 @@ private:
                 m_values.push_back(value);
             return;
         }
+        // A kits send the X3 took after it sent a kits dump still on its way: Halvane applies the
+        // send to what that dump brought.
+        if (function == 0x52 && kitsDumpsOnTheirWay()) m_kitsSendCrossingTheDumps = true;
         // The user may edit the banks while the dumps are on the cable (at the wire's pace) or held
         // back behind a transfer: the X3 stores them as Halvane held them when it built them, at a
         // moment since none could be on its way. That one, or the last (what it holds now).
@@ -937,6 +998,22 @@ private:
     std::vector<X3ItemAnswer> m_itemAnswers;
     int m_pulledItemsAnswered = 0;
     int m_buffersWhilePortsApart = 0;
+    // The other output device, and the drum kit changes (note, parameters) and kits sends Halvane sent
+    // there since it last took a kits dump or a port control closed its ports.
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherOutput;
+    struct DrumsSent {
+        std::map<int, std::set<int>> parameters;
+        bool wholeKits = false;
+        bool empty() const { return parameters.empty() && !wholeKits; }
+        void reset() { *this = {}; }
+    } m_drumsSentElsewhere;
+    // A kits send the X3 took while a kits dump of its was on its way.
+    bool m_kitsSendCrossingTheDumps = false;
+    // Halvane took the X3's first kits dump waiting (as m_heldWhenTold holds) while what it sent
+    // before was perhaps still on its way to the X3: compared once that has arrived.
+    bool m_kitsTakenBeforeTheSends = false;
+    int m_kitsDumpsASendCrossed = 0;
+    int m_kitsDumpsWithChangesSentElsewhere = 0;
 };
 
 // The port controls of the MIDI setup (from the Midi menu; it stays up beside the other windows),
@@ -1303,7 +1380,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(session->offerEmptyFiles(
             {"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
         const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-        X3Agreement agreement(*x3, device);
+        X3Agreement agreement(*x3, device, midi->defaultOutput());
         session->playTheSynthesizer(x3Actions(*x3));
         session->startTransfersNowAndThen(x3Transfers());
         // A round that found a fault replays as it went then: its user worked no port control.
@@ -2194,6 +2271,146 @@ TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(beforeTaken ? 1 : 0) +
                                      X3Agreement::rules()[4].why))
             << qPrintable(agreement.summary());
+    }
+}
+
+// Halvane's kits as a listener ahead of the check's stores them as Halvane takes the X3's next kits
+// dump: note 200's tune one off, when `once` is set.
+class KitsStoredOtherwise {
+public:
+    KitsStoredOtherwise() {
+        halvane::stateChanges().listen(&m_listener, halvane::X3StateChange::DrumKits, [this](auto) {
+            if (!std::exchange(once, false)) return;
+            QByteArray entry = state().drumEntries.entry(200);
+            entry[3] = char(quint8(entry[3]) ^ 0x01);
+            state().drumEntries.setEntry(200, entry);
+        });
+    }
+    bool once = false;
+
+private:
+    QObject m_listener;
+};
+
+// The check's own test of its rule for a kits send crossing a kits dump: at the cable's pace the X3
+// sends its kits, other than Halvane's, and as the dump reaches Halvane's input the user chooses
+// the drum kit editor's "Transmit Drum Kits": the X3 takes Halvane's kits after it sent its own.
+// Halvane applies the send to what the dump brought and holds what it sent, as the X3 does: the
+// dump is left out and counted. The same send made before the X3 sends its kits crosses nothing:
+// the dump is compared, and a note Halvane stores otherwise as it takes the dump fails it.
+TEST_F(RandomUserInHalvane, AKitsDumpAKitsSendCrossedIsLeftOutWhole) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    for (const bool crossing : {true, false}) {
+        SCOPED_TRACE(crossing ? "the send crossing the dump" : "the send before the dump, a note stored otherwise");
+        KitsStoredOtherwise storing;
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->drumEntries[3] = char(quint8(x3->drumEntries[3]) ^ 0x01);
+        const QByteArray halvanes = state().drumEntries.bytes();
+        ASSERT_NE(halvanes, x3->drumEntries);
+        const auto transmit = [] {
+            ASSERT_TRUE(testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Midi", "Transmit Drum Kits"}));
+        };
+        device->setWirePaced(true);
+        if (!crossing) {
+            ASSERT_NO_FATAL_FAILURE(transmit());
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+            ASSERT_EQ(x3->drumEntries, halvanes);
+        }
+        storing.once = !crossing;
+        x3->send(x3->drumKitsDump());
+        if (crossing) {
+            ASSERT_TRUE(processEventsUntil([] { return halvane::X3SysexInput().messageArriving(); }));
+            ASSERT_NO_FATAL_FAILURE(transmit());
+        }
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        EXPECT_EQ(x3->drumEntries, halvanes);
+        EXPECT_EQ(state().drumEntries.bytes() == halvanes, crossing);
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, crossing) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral(
+                      "the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump")),
+                  !crossing)
+            << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral("1 transmissions compared, 0 bank dumps and")))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(crossing ? 1 : 0) +
+                                     X3Agreement::rules()[12].why))
+            << qPrintable(agreement.summary());
+        // Both hold the X3's kits for the next case.
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(state().drumEntries.bytes(), x3->drumEntries);
+    }
+}
+
+// The check's own test of its rule for drum kit changes sent to another device: the user moves
+// Halvane's output to the system's default output in the MIDI setup (another output, STOP and
+// START), the X3 sends its kits at the cable's pace, and as the dump reaches Halvane's input the
+// user moves the tune slider of the drum kit editor's first strip. The change goes to the other
+// device; Halvane cannot tell, and applies it to what the dump brought: that value is left out and
+// counted (also where the rest disagrees), the rest compared, and a note Halvane stores otherwise
+// as it takes the dump fails it. Back on the X3's output the same change reaches the X3 and crosses its dump: no change went
+// elsewhere, none is counted so.
+TEST_F(RandomUserInHalvane, AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    QSlider* tune = forms().DrumS->DrumH[0]->Tune;
+    std::mt19937_64 random(1);
+    const struct {
+        const char* what;
+        bool elsewhere, storedOtherwise;
+    } cases[] = {
+        {"sent elsewhere", true, false},
+        {"sent elsewhere, a note stored otherwise", true, true},
+        {"sent to the X3", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([&] {
+            return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0 &&
+                   state().drumEntries.bytes() == x3->drumEntries;
+        }));
+        KitsStoredOtherwise storing;
+        X3Agreement agreement(*x3, device, midi->defaultOutput());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        if (c.elsewhere)
+            ASSERT_EQ(pressPortControl(agreement, *x3, portControlNamed("another output, STOP and START"), random),
+                      QStringLiteral("another output, STOP and START"));
+        device->setWirePaced(true);
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([] { return halvane::X3SysexInput().messageArriving(); }));
+        const QByteArray before = x3->drumEntries;
+        QTest::keyClick(tune, tune->value() < tune->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        // Not the change itself: the dump Halvane takes next.
+        storing.once = c.storedOtherwise;
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        EXPECT_EQ(x3->drumEntries == before, c.elsewhere);
+        EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !c.elsewhere && !c.storedOtherwise);
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, !c.storedOtherwise) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral(
+                      "the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump")),
+                  c.storedOtherwise)
+            << qPrintable(failure);
+        EXPECT_TRUE(agreement.summary().split(u'\n').contains(
+            QStringLiteral("  left out %1: ").arg(c.elsewhere ? 1 : 0) +
+            X3Agreement::rules()[13].why))
+            << qPrintable(agreement.summary());
+        if (c.elsewhere)
+            ASSERT_EQ(pressPortControl(agreement, *x3, portControlNamed("another output, STOP and START"), random),
+                      QStringLiteral("another output, STOP and START"));
     }
 }
 
