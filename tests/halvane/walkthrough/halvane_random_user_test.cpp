@@ -2414,6 +2414,207 @@ TEST_F(RandomUserInHalvane, AKitsDumpIsComparedWithoutTheChangesSentToAnotherDev
     }
 }
 
+// The check's own test of its rules for a write on its way while Halvane's memory moves on: at the
+// cable's pace, behind a long message on the cable to the X3, the user writes the program editor's
+// program to A:20 in the write dialog and then, before the X3 has stored it, writes it again to the
+// same place within the same turn of the round, or makes bank A new (File, New Bank) a turn later:
+// Halvane holds the later item there when the X3 stores the first one. Each rule leaves that write
+// out and counts it. With the first write's item
+// lost on the cable (the X3 stores its edit buffer there), the same steps leave out nothing: a later
+// write to another place, or the bank made new, excuse no write Halvane never held.
+TEST_F(RandomUserInHalvane, AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("Prg");
+    ASSERT_TRUE(shown("Prg"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    enum Then { WrittenAgainThere, WrittenElsewhere, BankMadeNew };
+    // Each case its own names: a lost item leaves the X3 storing the item it took last.
+    const struct {
+        const char* what;
+        Then then;
+        bool itemLost;
+        std::size_t rule;
+        const char *first, *second;
+    } cases[] = {
+        {"written again there", WrittenAgainThere, false, 2, "First 1", "Second 1"},
+        {"the item lost, written again elsewhere", WrittenElsewhere, true, 2, "First 2", "Second 2"},
+        {"the bank made new", BankMadeNew, false, 3, "First 3", nullptr},
+        {"the item lost, the bank made new", BankMadeNew, true, 3, "First 4", nullptr},
+    };
+    // The write dialog from the program editor: the place's row, the name typed, Write.
+    const auto write = [](const char* name, int number) {
+        bool written = false;
+        testsupport::runLater([&] {
+            halvane::writec& dialog = *forms().writec.get();
+            ASSERT_TRUE(testsupport::activateAndWait(&dialog));
+            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, number));
+            dialog.scnam->setFocus(Qt::MouseFocusReason);
+            dialog.scnam->selectAll();
+            QTest::keyClicks(dialog.scnam, QString::fromLatin1(name));
+            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+            written = true;
+        });
+        QTest::mouseClick(forms().Prg->WriComC, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return written; }));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(true);
+        halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+        x3->itemsToLose = c.itemLost ? 1 : 0;
+        ASSERT_NO_FATAL_FAILURE(write(c.first, 20));
+        if (c.then == BankMadeNew) {
+            // A turn of the round: Halvane held the first item there.
+            agreement.follow();
+            ASSERT_TRUE(testsupport::chooseMenuPath(forms().AMAIN->menuBar(), {"&File", "&New Bank"}));
+        } else {
+            // Within the same turn.
+            ASSERT_NO_FATAL_FAILURE(write(c.second, c.then == WrittenAgainThere ? 20 : 21));
+        }
+        ASSERT_FALSE(device->cableFromProgramIdle());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, !c.itemLost) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral(
+                      "the program banks disagrees with the synthesizer on the write to bank 0 number 20")),
+                  c.itemLost)
+            << qPrintable(failure);
+        EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out %1: ").arg(c.itemLost ? 0 : 1) +
+                                                              X3Agreement::rules()[c.rule].why))
+            << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test of its rule for the edit buffers after the program ended: the user moves the
+// program envelope's first bar, and the X3 holds another value there (a change placed one off). With
+// the program running, the check compares the X3's program buffer and fails on that value; with the
+// main window closed after the change (the program ended), the buffer is left out and counted.
+TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "the program ended" : "the program running");
+        X3Agreement agreement(*x3, device);
+        x3->editProgramKnownToTheProgram = true;
+        x3->editProgramDumpsOnTheirWay = 0;
+        x3->programParametersChanged.clear();
+        x3->programParametersCrossed.clear();
+        QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(x3->programParametersChanged.size(), 1u);
+        const int parameter = *x3->programParametersChanged.begin();
+        for (const QByteArray& other : x3->programs[2])
+            if (x3test::editedValuesText(true, other, {parameter}).mid(10) !=
+                x3test::editedValuesText(true, x3->editProgram, {parameter}).mid(10)) {
+                x3->editProgram.replace(10, x3->editProgram.size() - 10, other.mid(10));
+                break;
+            }
+        if (ended) {
+            forms().AMAIN->close();
+            ASSERT_TRUE(processEventsUntil([] { return !forms().AMAIN.isLoaded(); }));
+        }
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, ended) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral(
+                      "the current program disagrees with the synthesizer on the values the program changed")),
+                  !ended)
+            << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(ended ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(ended ? 1 : 0) + X3Agreement::rules()[8].why))
+            << qPrintable(agreement.summary());
+    }
+}
+
+// Every rule of the check, by the start of its reason, with the check's own tests that show the
+// case it leaves out and a case it must not (a self-test fails when the rule is widened or dropped).
+// Every rule is printed with its count at a round's end.
+TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
+    const struct {
+        const char* rule;
+        std::vector<const char*> leavesOut, mustNot;
+    } rows[] = {
+        {"Halvane's banks between transfers",
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"},
+         {"TheCheckComparesTheBanksHalvaneTookFromTheX3", "ThePullsNothingCrossedAndTheTransmissionsAreCompared"}},
+        {"a write after the X3's panel changed its edit buffer",
+         {"TheCheckComparesEveryWriteNoBankOfItsKindReplaced"},
+         {"TheCheckComparesEveryWriteNoBankOfItsKindReplaced"}},
+        {"a write Halvane took banks of its kind in",
+         {"TheCheckComparesEveryWriteNoBankOfItsKindReplaced"},
+         {"TheCheckComparesEveryWriteNoBankOfItsKindReplaced"}},
+        {"a write a later write to the same place followed",
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"},
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn", "TheCheckComparesEveryWriteNoBankOfItsKindReplaced"}},
+        {"a write whose place Halvane's memory changed",
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"},
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"}},
+        {"a bank dump of the X3's that reached an input of Halvane's closed",
+         {"ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut"},
+         {"ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut"}},
+        {"the X3's program or combination edit buffer after a program change",
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "TheCheckLeavesOutATimbreProgramTwoBankGroupsSendAlike"},
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer",
+          "TheCheckComparesTheValuesTheCombinationWindowChangedInTheX3sEditBuffer"}},
+        {"the values of the X3's edit buffer a parameter change of the program's set while it crossed",
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpLeavesOutItsOwnValueAlone"},
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpLeavesOutItsOwnValueAlone"}},
+        {"the X3's program edit buffer after the combination loader sent",
+         {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"},
+         {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"}},
+        {"the X3's edit buffers after the program ended",
+         {"TheEditBuffersAfterTheProgramEndedAreLeftOut"},
+         {"TheEditBuffersAfterTheProgramEndedAreLeftOut"}},
+        {"a drum kit note after its parameter change",
+         {"ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone", "AKitsDumpAChangeCrossedIsComparedWithoutThatValue"},
+         {"ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone", "AKitsDumpAChangeCrossedIsComparedWithoutThatValue"}},
+        {"a bank pull that began while a message of the X3's own",
+         {"TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWasOnItsWay"},
+         {"ThePullsNothingCrossedAndTheTransmissionsAreCompared"}},
+        {"the X3's edit buffers while Halvane's ports were closed or on another device",
+         {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart"},
+         {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart"}},
+        {"a drum kits dump of the X3's that a kits send of Halvane's crossed",
+         {"AKitsDumpAKitsSendCrossedIsLeftOutWhole"},
+         {"AKitsDumpAKitsSendCrossedIsLeftOutWhole"}},
+        {"the values of a drum kits dump of the X3's that drum kit changes Halvane sent while its output was on "
+         "another device",
+         {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"},
+         {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"}},
+    };
+    std::set<std::string> selfTests;
+    const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+    for (int suite = 0; suite < tests.total_test_suite_count(); ++suite)
+        for (int test = 0; test < tests.GetTestSuite(suite)->total_test_count(); ++test)
+            selfTests.insert(tests.GetTestSuite(suite)->GetTestInfo(test)->name());
+    const QStringList reasons = X3Agreement::leftOut();
+    for (const QString& reason : reasons) {
+        SCOPED_TRACE(qPrintable(reason));
+        const auto rowOf = [&reason](const auto& row) { return reason.startsWith(QLatin1String(row.rule)); };
+        const auto row = std::find_if(std::begin(rows), std::end(rows), rowOf);
+        ASSERT_NE(row, std::end(rows)) << "no row for this rule";
+        EXPECT_EQ(std::count_if(std::begin(rows), std::end(rows), rowOf), 1);
+        EXPECT_FALSE(row->leavesOut.empty());
+        EXPECT_FALSE(row->mustNot.empty());
+        for (const std::vector<const char*>* named : {&row->leavesOut, &row->mustNot})
+            for (const char* selfTest : *named)
+                EXPECT_TRUE(selfTests.contains(selfTest)) << selfTest << " is gone";
+    }
+    EXPECT_EQ(std::size(rows), std::size_t(reasons.size()));
+    // At a round's end: each counted rule on a line of its own, with its count.
+    X3Agreement agreement(*x3, x3->device());
+    const QStringList summary = agreement.summary().split(u'\n');
+    for (const X3Agreement::Rule& rule : X3Agreement::rules())
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + rule.why)) << qPrintable(rule.why);
+    EXPECT_EQ(summary.size(), qsizetype(X3Agreement::rules().size()) + 1);
+}
+
 } // namespace
 
 namespace {
