@@ -296,7 +296,14 @@ public:
     // taken by then went with the input that closed, and with the message on its way (an answer, a
     // dump from the panel) the edit buffers are the X3's alone; they are as well while the two do
     // not hear each other.
-    void portControlPressed(bool x3MessageOnItsWay) {
+    // `closedThePorts`: the press closed Halvane's ports (a START or STOP whose button was enabled,
+    // another output, an "Activate", a new buffer size while started); a START while started and a
+    // STOP while stopped do nothing.
+    void portControlPressed(bool x3MessageOnItsWay, bool closedThePorts) {
+        if (!closedThePorts) {
+            look();
+            return;
+        }
         for (int kind = 0; kind < TakenKinds; ++kind) {
             std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
             m_bankDumpsNotTaken += int(waiting.size());
@@ -1074,6 +1081,10 @@ QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::s
     const bool refused = !halvane::X3PortControlRefusedText(QString::fromLatin1(name)).isEmpty() &&
                          (QLatin1String(name) != QLatin1String("Buffer Size") || state().PortsStopEnabled);
     const QStringList before = shows(window);
+    const bool closes = QLatin1String(name) == QLatin1String("START")  ? window.Enable_IO->isEnabled()
+                        : QLatin1String(name) == QLatin1String("STOP") ? window.Disable_IO->isEnabled()
+                        : QLatin1String(name) == QLatin1String("Buffer Size") ? state().PortsStopEnabled
+                                                                              : true;
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3.device();
     const bool onItsWay = !device->cableToProgramIdle() || !device->everythingDelivered() ||
                           (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0);
@@ -1085,7 +1096,9 @@ QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::s
             << name << " was refused while a transfer held the X3, and shows another choice";
         return what + QStringLiteral(", refused");
     }
-    agreement.portControlPressed(onItsWay);
+    // A buffer size closes started ports only where the bar moved.
+    agreement.portControlPressed(onItsWay, closes && (QLatin1String(name) != QLatin1String("Buffer Size") ||
+                                                      shows(*forms().MIDI_IOI.get()).value(4) != before.value(4)));
     return what + (onItsWay ? QStringLiteral(", a message of the X3's on its way") : QString());
 }
 
@@ -1320,6 +1333,25 @@ protected:
             milliseconds);
     }
 
+    // The program editor's Write: in the write dialog, the place's row, the name typed, Write. Back
+    // once the dialog has closed; the write may still be on its way.
+    static void writeFromTheProgramEditor(const char* name, int number) {
+        bool written = false;
+        testsupport::runLater([&] {
+            halvane::writec& dialog = *forms().writec.get();
+            ASSERT_TRUE(testsupport::activateAndWait(&dialog));
+            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, number));
+            dialog.scnam->setFocus(Qt::MouseFocusReason);
+            dialog.scnam->selectAll();
+            QTest::keyClicks(dialog.scnam, QString::fromLatin1(name));
+            ASSERT_EQ(dialog.scnam->text(), QString::fromLatin1(name));
+            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+            written = true;
+        });
+        QTest::mouseClick(forms().Prg->WriComC, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return written; }));
+    }
+
     // The program started, its program editor and the program envelope's window open.
     void startInTheProgramEnvelope() {
         ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -1475,20 +1507,8 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
     halvanetest::openWindow("Prg");
     ASSERT_TRUE(shown("Prg"));
     const auto write = [&](const char* name, int number) {
-        bool written = false;
-        testsupport::runLater([&] {
-            halvane::writec& dialog = *forms().writec.get();
-            ASSERT_TRUE(testsupport::activateAndWait(&dialog));
-            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, number));
-            dialog.scnam->setFocus(Qt::MouseFocusReason);
-            dialog.scnam->selectAll();
-            QTest::keyClicks(dialog.scnam, QString::fromLatin1(name));
-            ASSERT_EQ(dialog.scnam->text(), QString::fromLatin1(name));
-            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
-            written = true;
-        });
-        QTest::mouseClick(forms().Prg->WriComC, Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return written && !halvaneTransferRunning(*device); }));
+        ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(name, number));
+        ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2355,7 +2375,8 @@ TEST_F(RandomUserInHalvane, AKitsDumpAKitsSendCrossedIsLeftOutWhole) {
 // user moves the tune slider of the drum kit editor's first strip. The change goes to the other
 // device; Halvane cannot tell, and applies it to what the dump brought: that value is left out and
 // counted (also where the rest disagrees), the rest compared, and a note Halvane stores otherwise
-// as it takes the dump fails it. Back on the X3's output the same change reaches the X3 and crosses its dump: no change went
+// as it takes the dump fails it. START pressed meanwhile, with the ports started, does nothing: the
+// change is still left out. Back on the X3's output the same change reaches the X3 and crosses its dump: no change went
 // elsewhere, none is counted so.
 TEST_F(RandomUserInHalvane, AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -2368,11 +2389,12 @@ TEST_F(RandomUserInHalvane, AKitsDumpIsComparedWithoutTheChangesSentToAnotherDev
     std::mt19937_64 random(1);
     const struct {
         const char* what;
-        bool elsewhere, storedOtherwise;
+        bool elsewhere, storedOtherwise, startWhileStarted;
     } cases[] = {
-        {"sent elsewhere", true, false},
-        {"sent elsewhere, a note stored otherwise", true, true},
-        {"sent to the X3", false, false},
+        {"sent elsewhere", true, false, false},
+        {"sent elsewhere, a note stored otherwise", true, true, false},
+        {"sent elsewhere, START pressed while started", true, false, true},
+        {"sent to the X3", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2394,6 +2416,10 @@ TEST_F(RandomUserInHalvane, AKitsDumpIsComparedWithoutTheChangesSentToAnotherDev
         QTest::keyClick(tune, tune->value() < tune->maximum() ? Qt::Key_Right : Qt::Key_Left);
         // Not the change itself: the dump Halvane takes next.
         storing.once = c.storedOtherwise;
+        // Its button is off: the ports stay open, and Halvane forgets nothing it sent.
+        if (c.startWhileStarted)
+            EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random),
+                      QStringLiteral("START, a message of the X3's on its way"));
         ASSERT_TRUE(settles(agreement, *device, 20000));
         device->setWirePaced(false);
         EXPECT_EQ(x3->drumEntries == before, c.elsewhere);
@@ -2441,22 +2467,7 @@ TEST_F(RandomUserInHalvane, AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn) {
         {"the bank made new", BankMadeNew, false, 3, "First 3", nullptr},
         {"the item lost, the bank made new", BankMadeNew, true, 3, "First 4", nullptr},
     };
-    // The write dialog from the program editor: the place's row, the name typed, Write.
-    const auto write = [](const char* name, int number) {
-        bool written = false;
-        testsupport::runLater([&] {
-            halvane::writec& dialog = *forms().writec.get();
-            ASSERT_TRUE(testsupport::activateAndWait(&dialog));
-            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, number));
-            dialog.scnam->setFocus(Qt::MouseFocusReason);
-            dialog.scnam->selectAll();
-            QTest::keyClicks(dialog.scnam, QString::fromLatin1(name));
-            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
-            written = true;
-        });
-        QTest::mouseClick(forms().Prg->WriComC, Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return written; }));
-    };
+    const auto write = writeFromTheProgramEditor;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         X3Agreement agreement(*x3, device);
