@@ -2473,7 +2473,8 @@ TEST_F(RandomUserInHalvane, AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn) {
         X3Agreement agreement(*x3, device);
         ASSERT_TRUE(settles(agreement, *device, 20000));
         device->setWirePaced(true);
-        halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+        // About a second ahead of the writes, for the user's second step to come before the X3 stores.
+        halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(3000, '\0') + QByteArray("\xF7"));
         x3->itemsToLose = c.itemLost ? 1 : 0;
         ASSERT_NO_FATAL_FAILURE(write(c.first, 20));
         if (c.then == BankMadeNew) {
