@@ -1371,9 +1371,16 @@ protected:
     }
 
     static void expectTheCheckToPassLeavingOutOne(X3Agreement& agreement, std::size_t rule) {
-        const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_TRUE(agrees) << qPrintable(failure);
-        EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
+        expectTheCheckAtTheEnd(agreement, {}, rule, 1);
+    }
+
+    // The check at a round's end agrees (`failure` empty) or fails on a value whose text begins
+    // with `failure`; rule `rule` left out `leftOut` cases.
+    static void expectTheCheckAtTheEnd(X3Agreement& agreement, const QString& failure, std::size_t rule, int leftOut) {
+        const auto [agrees, stale] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, failure.isEmpty()) << qPrintable(stale);
+        EXPECT_TRUE(failure.isEmpty() ? stale.isEmpty() : stale.startsWith(failure)) << qPrintable(stale);
+        EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out %1: ").arg(leftOut) +
                                                               X3Agreement::rules()[rule].why))
             << qPrintable(agreement.summary());
     }
@@ -2294,6 +2301,10 @@ TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
     }
 }
 
+// How the check fails on a kits dump Halvane took otherwise than it came.
+const QString kKitsDumpFailure =
+    QStringLiteral("the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump");
+
 // Halvane's kits as a listener ahead of the check's stores them as Halvane takes the X3's next kits
 // dump: note 200's tune one off, when `once` is set.
 class KitsStoredOtherwise {
@@ -2350,17 +2361,8 @@ TEST_F(RandomUserInHalvane, AKitsDumpAKitsSendCrossedIsLeftOutWhole) {
         device->setWirePaced(false);
         EXPECT_EQ(x3->drumEntries, halvanes);
         EXPECT_EQ(state().drumEntries.bytes() == halvanes, crossing);
-        const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_EQ(agrees, crossing) << qPrintable(failure);
-        EXPECT_EQ(failure.startsWith(QStringLiteral(
-                      "the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump")),
-                  !crossing)
-            << qPrintable(failure);
-        const QStringList summary = agreement.summary().split(u'\n');
-        EXPECT_TRUE(summary.value(0).contains(QStringLiteral("1 transmissions compared, 0 bank dumps and")))
-            << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(crossing ? 1 : 0) +
-                                     X3Agreement::rules()[12].why))
+        expectTheCheckAtTheEnd(agreement, crossing ? QString() : kKitsDumpFailure, 12, crossing ? 1 : 0);
+        EXPECT_TRUE(agreement.summary().startsWith(QStringLiteral("0 writes compared, 1 transmissions compared, 0 bank dumps and")))
             << qPrintable(agreement.summary());
         // Both hold the X3's kits for the next case.
         x3->send(x3->drumKitsDump());
@@ -2424,16 +2426,7 @@ TEST_F(RandomUserInHalvane, AKitsDumpIsComparedWithoutTheChangesSentToAnotherDev
         device->setWirePaced(false);
         EXPECT_EQ(x3->drumEntries == before, c.elsewhere);
         EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !c.elsewhere && !c.storedOtherwise);
-        const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_EQ(agrees, !c.storedOtherwise) << qPrintable(failure);
-        EXPECT_EQ(failure.startsWith(QStringLiteral(
-                      "the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump")),
-                  c.storedOtherwise)
-            << qPrintable(failure);
-        EXPECT_TRUE(agreement.summary().split(u'\n').contains(
-            QStringLiteral("  left out %1: ").arg(c.elsewhere ? 1 : 0) +
-            X3Agreement::rules()[13].why))
-            << qPrintable(agreement.summary());
+        expectTheCheckAtTheEnd(agreement, c.storedOtherwise ? kKitsDumpFailure : QString(), 13, c.elsewhere ? 1 : 0);
         if (c.elsewhere)
             ASSERT_EQ(pressPortControl(agreement, *x3, portControlNamed("another output, STOP and START"), random),
                       QStringLiteral("another output, STOP and START"));
@@ -2488,15 +2481,11 @@ TEST_F(RandomUserInHalvane, AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn) {
         ASSERT_FALSE(device->cableFromProgramIdle());
         ASSERT_TRUE(settles(agreement, *device, 20000));
         device->setWirePaced(false);
-        const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_EQ(agrees, !c.itemLost) << qPrintable(failure);
-        EXPECT_EQ(failure.startsWith(QStringLiteral(
-                      "the program banks disagrees with the synthesizer on the write to bank 0 number 20")),
-                  c.itemLost)
-            << qPrintable(failure);
-        EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out %1: ").arg(c.itemLost ? 0 : 1) +
-                                                              X3Agreement::rules()[c.rule].why))
-            << qPrintable(agreement.summary());
+        expectTheCheckAtTheEnd(
+            agreement,
+            c.itemLost ? QStringLiteral("the program banks disagrees with the synthesizer on the write to bank 0 number 20")
+                       : QString(),
+            c.rule, c.itemLost ? 0 : 1);
     }
 }
 
@@ -2530,16 +2519,13 @@ TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
             forms().AMAIN->close();
             ASSERT_TRUE(processEventsUntil([] { return !forms().AMAIN.isLoaded(); }));
         }
-        const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_EQ(agrees, ended) << qPrintable(failure);
-        EXPECT_EQ(failure.startsWith(QStringLiteral(
-                      "the current program disagrees with the synthesizer on the values the program changed")),
-                  !ended)
-            << qPrintable(failure);
-        const QStringList summary = agreement.summary().split(u'\n');
-        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(ended ? 0 : 1)))
-            << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(ended ? 1 : 0) + X3Agreement::rules()[8].why))
+        expectTheCheckAtTheEnd(
+            agreement,
+            ended ? QString()
+                  : QStringLiteral("the current program disagrees with the synthesizer on the values the program changed"),
+            8, ended ? 1 : 0);
+        EXPECT_TRUE(agreement.summary().contains(
+            QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(ended ? 0 : 1)))
             << qPrintable(agreement.summary());
     }
 }
