@@ -582,6 +582,10 @@ private:
     static int dumpFunction(DumpKind kind) {
         return kind == ProgramBuffer ? 0x40 : kind == CombinationBuffer ? 0x49 : 0x52;
     }
+    // A whole dump's length: one cut short ends none on its way (the X3 counts whole ones alone).
+    static qsizetype wholeDumpLength(DumpKind kind) {
+        return kind == ProgramBuffer ? 194 : kind == CombinationBuffer ? 162 : 1927;
+    }
     static int x3test::SimulatedX3::*dumpsOnTheirWay(DumpKind kind) {
         return kind == ProgramBuffer       ? &x3test::SimulatedX3::editProgramDumpsOnTheirWay
                : kind == CombinationBuffer ? &x3test::SimulatedX3::editCombinationDumpsOnTheirWay
@@ -830,7 +834,8 @@ private:
         const quint8 function = quint8(bytes[4]);
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
             for (int kind = 0; kind < DumpKinds; ++kind)
-                m_dumpsInTheInput[kind] += function == dumpFunction(DumpKind(kind));
+                m_dumpsInTheInput[kind] +=
+                    function == dumpFunction(DumpKind(kind)) && bytes.size() == wholeDumpLength(DumpKind(kind));
         // What a whole dump of banks or drum kits carries, for the moment Halvane takes it. The
         // input's port keeps the name it was opened under; its tag takes the model's name later.
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
@@ -2093,7 +2098,9 @@ TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone) {
 // "Receive Drum Kits") and moves the tune slider of its first strip while the X3's answer is on its
 // way. The change crosses the dump: Halvane applies it again to what arrived, and holds the X3's
 // kits. The dump's comparison leaves that value out and compares the rest: a note Halvane stores
-// otherwise as it takes the dump (a listener ahead of the check's changes one) fails it.
+// otherwise as it takes the dump (a listener ahead of the check's changes one) fails it. A damaged
+// kits dump (cut short) that reaches Halvane ahead of the answer ends no dump on its way: the change
+// the X3 takes after it still crosses the answer, and its value is still left out.
 TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("DrumS");
@@ -2102,8 +2109,16 @@ TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
     QSlider* tune = forms().DrumS->DrumH[0]->Tune;
     x3->send(x3->drumKitsDump());
     ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
-    for (const bool storedOtherwise : {false, true}) {
-        SCOPED_TRACE(storedOtherwise ? "another note stored otherwise" : "as sent");
+    const struct {
+        const char* what;
+        bool storedOtherwise, cutShortAhead;
+    } cases[] = {
+        {"as sent", false, false},
+        {"another note stored otherwise", true, false},
+        {"a kits dump cut short ahead of the answer", false, true},
+    };
+    for (const auto& [what, storedOtherwise, cutShortAhead] : cases) {
+        SCOPED_TRACE(what);
         QObject changer;
         bool changeOnce = false;
         halvane::stateChanges().listen(&changer, halvane::X3StateChange::DrumKits, [&changeOnce](auto) {
@@ -2115,7 +2130,19 @@ TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
         X3Agreement agreement(*x3, device);
         ASSERT_TRUE(settles(agreement, *device, 20000));
         device->setWirePaced(true);
+        int delivered = 0;
+        device->setOnDeliveryEnded([&delivered](const MidiioLib::MidiMessage&, const QStringList&) { ++delivered; });
+        // A damaged kits dump the input takes whole, but no dump: the answer follows it on the cable.
+        if (cutShortAhead) x3->send(x3->drumKitsDump().left(1450) + char(0xF7));
         ASSERT_TRUE(testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Midi", "Receive Drum Kits"}));
+        if (cutShortAhead) {
+            ASSERT_TRUE(processEventsUntil([&] {
+                agreement.follow();
+                return delivered == 1 && halvane::X3SysexInput().queuedCount() == 0;
+            }));
+            ASSERT_FALSE(device->cableToProgramIdle());
+        }
+        device->setOnDeliveryEnded({});
         QTest::keyClick(tune, tune->value() < tune->maximum() ? Qt::Key_Right : Qt::Key_Left);
         changeOnce = storedOtherwise;
         ASSERT_TRUE(settles(agreement, *device, 60000));
