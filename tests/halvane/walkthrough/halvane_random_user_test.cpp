@@ -1357,6 +1357,15 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return written; }));
     }
 
+    // The X3's program buffer as Halvane was last told it, as after an answer to its request, and
+    // no change of it taken yet.
+    void theX3sProgramBufferKnown() {
+        x3->editProgramKnownToTheProgram = true;
+        x3->editProgramDumpsOnTheirWay = 0;
+        x3->programParametersChanged.clear();
+        x3->programParametersCrossed.clear();
+    }
+
     // The program started, its program editor and the program envelope's window open.
     void startInTheProgramEnvelope() {
         ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -1654,11 +1663,7 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
         SCOPED_TRACE(int(fault));
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
-        x3->editProgramKnownToTheProgram = true;
-        x3->editProgramDumpsOnTheirWay = 0;
-        x3->programParametersChanged.clear();
-    x3->programParametersCrossed.clear();
-        x3->programParametersCrossed.clear();
+        theX3sProgramBufferKnown();
         QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
         if (fault == AfterTheDumpTaken) {
@@ -1780,10 +1785,7 @@ TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
     for (const bool oneOff : {false, true}) {
         SCOPED_TRACE(oneOff ? "the X3's second value one off" : "both as sent");
         X3Agreement agreement(*x3, device);
-        x3->editProgramKnownToTheProgram = true;
-        x3->editProgramDumpsOnTheirWay = 0;
-        x3->programParametersChanged.clear();
-        x3->programParametersCrossed.clear();
+        theX3sProgramBufferKnown();
         const auto move = [](QScrollBar* bar) {
             QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
         };
@@ -2260,10 +2262,7 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         X3Agreement agreement(*x3, device);
-        x3->editProgramKnownToTheProgram = true;
-        x3->editProgramDumpsOnTheirWay = 0;
-        x3->programParametersChanged.clear();
-        x3->programParametersCrossed.clear();
+        theX3sProgramBufferKnown();
         ASSERT_TRUE(settles(agreement, *device, 20000));
         const auto move = [&](QScrollBar* bar) {
             QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
@@ -2526,10 +2525,7 @@ TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
     for (const bool ended : {false, true}) {
         SCOPED_TRACE(ended ? "the program ended" : "the program running");
         X3Agreement agreement(*x3, device);
-        x3->editProgramKnownToTheProgram = true;
-        x3->editProgramDumpsOnTheirWay = 0;
-        x3->programParametersChanged.clear();
-        x3->programParametersCrossed.clear();
+        theX3sProgramBufferKnown();
         QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
         QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
