@@ -230,8 +230,11 @@ public:
     // The X3's banks as they change Halvane's memory, by the kind of write whose record they carry.
     enum BankKind { ProgramBanks, CombinationBanks, BankKinds };
 
-    X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device)
-        : m_x3(x3), m_device(std::move(device)) {
+    // `otherOutput`: the output device Halvane's output moves to when the user picks another one
+    // (none: the case does not arise).
+    X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device,
+                std::shared_ptr<MidiioLib::VirtualMidiDevice> otherOutput = {})
+        : m_x3(x3), m_device(std::move(device)), m_otherOutput(std::move(otherOutput)) {
         x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
         x3.onItemAnswered = [this](int function, int bank, int number, const QByteArray& record) {
@@ -247,12 +250,12 @@ public:
             if (m_x3.drumKitsDumpsOnTheirWay > 0) m_drumParametersCrossed[note].insert(parameter);
             // Halvane applies a change that crossed the kits dump to what the dump brought: that
             // value of the dump is left out where the dump is compared.
-            if (m_x3.drumKitsDumpsOnTheirWay > 0 || !m_dumpsOnTheirWay[TakenDrums].empty())
-                m_drumParametersCrossingTheDumps[note].insert(parameter);
+            if (kitsDumpsOnTheirWay()) m_drumParametersCrossingTheDumps[note].insert(parameter);
             m_drumNotesTakenSinceTheLastLook.insert(note);
         };
         m_device->setOnDelivered(
             [this](const MidiioLib::MidiMessage& message, const QString& port) { arrived(message, port); });
+        if (m_otherOutput) m_otherOutput->setOnReceive([this](const QByteArray& message) { sentElsewhere(message); });
         halvane::stateChanges().listen(&m_listener,
                                        halvane::X3StateChange::ProgramBanks | halvane::X3StateChange::CombinationBanks |
                                            halvane::X3StateChange::DrumKits,
@@ -266,6 +269,7 @@ public:
         m_x3.onDrumParameter = {};
         m_x3.onItemAnswered = {};
         m_device->setOnDelivered({});
+        if (m_otherOutput) m_otherOutput->setOnReceive({});
     }
 
     // Asked for when no transfer runs and nothing is on a cable: no write is on its way.
@@ -292,13 +296,23 @@ public:
     // taken by then went with the input that closed, and with the message on its way (an answer, a
     // dump from the panel) the edit buffers are the X3's alone; they are as well while the two do
     // not hear each other.
-    void portControlPressed(bool x3MessageOnItsWay) {
+    // `closedThePorts`: the press closed Halvane's ports (a START or STOP whose button was enabled,
+    // another output, an "Activate", a new buffer size while started); a START while started and a
+    // STOP while stopped do nothing.
+    void portControlPressed(bool x3MessageOnItsWay, bool closedThePorts) {
+        if (!closedThePorts) {
+            look();
+            return;
+        }
         for (int kind = 0; kind < TakenKinds; ++kind) {
             std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
             m_bankDumpsNotTaken += int(waiting.size());
             waiting.clear();
             m_heldWhenTold[std::size_t(kind)].reset();
         }
+        // Halvane forgets what it sent before the ports closed: none of it crosses a later dump.
+        m_drumsSentElsewhere.reset();
+        m_kitsTakenBeforeTheSends = false;
         if (x3MessageOnItsWay) leaveTheBuffersOut();
         look();
     }
@@ -365,6 +379,16 @@ public:
              "until a dump of them crossed (by design: the user cut the two apart, Halvane's edits went nowhere "
              "and the X3's answers reached no input; the output still sends all it held before it closes)",
              &X3Agreement::m_buffersWhilePortsApart},
+            {"a drum kits dump of the X3's that a kits send of Halvane's crossed on the cable (Transmit Drum Kits, a "
+             "transmission's kits; the X3 took it after it sent the dump), left out whole (two senders crossing: "
+             "Halvane applies the send to what the dump brought, as the X3 applied it to its kits; the send is "
+             "compared where the X3 stores it)",
+             &X3Agreement::m_kitsDumpsASendCrossed},
+            {"the values of a drum kits dump of the X3's that drum kit changes Halvane sent while its output was on "
+             "another device set, or the whole dump after a kits send there, until Halvane took a kits dump or a "
+             "port control closed its ports (by design: Halvane cannot tell which device its output reaches, and "
+             "applies a change that left after a dump began to what the dump brought; the X3 never heard it)",
+             &X3Agreement::m_kitsDumpsWithChangesSentElsewhere},
         };
         return all;
     }
@@ -480,8 +504,10 @@ private:
             if (noneBehind) onTheirWay = std::min(onTheirWay, arriving == dumpFunction(DumpKind(kind)) ? 1 : 0);
         }
         m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
-        if (m_x3.drumKitsDumpsOnTheirWay == 0 && m_dumpsOnTheirWay[TakenDrums].empty())
+        if (!kitsDumpsOnTheirWay()) {
             m_drumParametersCrossingTheDumps.clear();
+            m_kitsSendCrossingTheDumps = false;
+        }
         // The user cut the two apart: neither hears the other.
         if (forms().AMAIN.isLoaded() && !halvaneAndTheX3HearEachOther()) leaveTheBuffersOut();
         // Closing the main window ends the program; its next run starts afresh from the X3, while
@@ -528,13 +554,24 @@ private:
             if (!inputOpen) {
                 m_bankDumpsNotTaken += int(waiting.size());
                 waiting.clear();
+                if (kind == TakenDrums) m_kitsTakenBeforeTheSends = false;
                 continue;
             }
             const QByteArray held = m_heldWhenTold[std::size_t(kind)].value_or(takenNow(TakenKind(kind)));
+            // A kits send or drum kit change Halvane sent before it took the kits is perhaps still on
+            // its way to the X3, which sent its kits before it takes it: it crosses the dump there.
+            // Halvane's kits as it took them are compared once the X3 has taken all it was sent.
+            if (kind == TakenDrums && writesMayBeOnTheirWay()) {
+                m_heldWhenTold[std::size_t(kind)] = held;
+                m_kitsTakenBeforeTheSends = true;
+                continue;
+            }
             m_values.push_back(firstDifference(TakenKind(kind), withoutTheCrossingValues(TakenKind(kind), held),
                                                withoutTheCrossingValues(TakenKind(kind), waiting.front()),
                                                "taken from the X3's dump"));
+            if (kind == TakenDrums) kitsDumpCompared();
             waiting.pop_front();
+            m_heldWhenTold[std::size_t(kind)].reset();
         }
     }
 
@@ -544,6 +581,10 @@ private:
     enum DumpKind { ProgramBuffer, CombinationBuffer, DrumKits, DumpKinds };
     static int dumpFunction(DumpKind kind) {
         return kind == ProgramBuffer ? 0x40 : kind == CombinationBuffer ? 0x49 : 0x52;
+    }
+    // A whole dump's length: one cut short ends none on its way (the X3 counts whole ones alone).
+    static qsizetype wholeDumpLength(DumpKind kind) {
+        return kind == ProgramBuffer ? 194 : kind == CombinationBuffer ? 162 : 1927;
     }
     static int x3test::SimulatedX3::*dumpsOnTheirWay(DumpKind kind) {
         return kind == ProgramBuffer       ? &x3test::SimulatedX3::editProgramDumpsOnTheirWay
@@ -581,10 +622,11 @@ private:
                                                              Told::DrumKits};
         for (int kind = 0; kind < TakenKinds; ++kind) {
             std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
-            if (!(kinds & told[kind]) || waiting.empty()) continue;
+            if (!(kinds & told[kind]) || waiting.empty() || (kind == TakenDrums && m_kitsTakenBeforeTheSends)) continue;
             const QByteArray now = takenNow(TakenKind(kind));
             if (withoutTheCrossingValues(TakenKind(kind), now) == withoutTheCrossingValues(TakenKind(kind), waiting.front())) {
                 ++m_bankDumpsCompared;
+                if (kind == TakenDrums) kitsDumpCompared();
                 waiting.pop_front();
                 m_heldWhenTold[std::size_t(kind)].reset();
             } else {
@@ -724,13 +766,40 @@ private:
     // dump blanked (counted once for each dump it left something out of); other kinds as they are.
     QByteArray withoutTheCrossingValues(TakenKind kind, QByteArray kits) const {
         if (kind != TakenDrums) return kits;
-        for (const auto& [note, parameters] : m_drumParametersCrossingTheDumps) {
-            const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            for (const int parameter : parameters)
-                for (const qsizetype at : drumParameterBytes(kits.mid(offset, halvane::X3DrumEntry::Length), parameter))
-                    if (offset + at < kits.size()) kits[offset + at] = '\0';
-        }
+        if (m_kitsSendCrossingTheDumps || m_drumsSentElsewhere.wholeKits) return QByteArray(kits.size(), '\0');
+        for (const auto* changed : {&m_drumParametersCrossingTheDumps, &m_drumsSentElsewhere.parameters})
+            for (const auto& [note, parameters] : *changed) {
+                const qsizetype offset = note * halvane::X3DrumEntry::Length;
+                for (const int parameter : parameters)
+                    for (const qsizetype at :
+                         drumParameterBytes(kits.mid(offset, halvane::X3DrumEntry::Length), parameter))
+                        if (offset + at < kits.size()) kits[offset + at] = '\0';
+            }
         return kits;
+    }
+
+    // A kits dump of the X3's reached Halvane's input and was not yet taken, or is on its way.
+    bool kitsDumpsOnTheirWay() const {
+        return m_x3.drumKitsDumpsOnTheirWay > 0 || !m_dumpsOnTheirWay[TakenDrums].empty();
+    }
+
+    // A drum kits dump Halvane took has been compared: what the comparison left out, counted. Halvane
+    // forgets what it sent before it: none of that crosses a later dump.
+    void kitsDumpCompared() {
+        m_kitsTakenBeforeTheSends = false;
+        m_kitsDumpsASendCrossed += int(m_kitsSendCrossingTheDumps);
+        m_kitsDumpsWithChangesSentElsewhere += int(!m_drumsSentElsewhere.empty());
+        m_drumsSentElsewhere.reset();
+    }
+
+    // Halvane's output sent a message to the other device (its output is there): a drum kit change
+    // or kits send Halvane may apply to a kits dump of the X3's it takes.
+    void sentElsewhere(const QByteArray& message) {
+        const bool x3s = message.size() >= 5 && message.startsWith(QByteArray::fromHex("F042")) && quint8(message[3]) == 0x35;
+        if (!x3s) return;
+        if (quint8(message[4]) == 0x53 && message.size() == 11)
+            m_drumsSentElsewhere.parameters[quint8(message[6])].insert(quint8(message[7]));
+        if (quint8(message[4]) == 0x52 && message.size() == 1927) m_drumsSentElsewhere.wholeKits = true;
     }
 
     // Blanks in both entries of `note` the bytes of each parameter whose change crossed a dump of
@@ -765,7 +834,8 @@ private:
         const quint8 function = quint8(bytes[4]);
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
             for (int kind = 0; kind < DumpKinds; ++kind)
-                m_dumpsInTheInput[kind] += function == dumpFunction(DumpKind(kind));
+                m_dumpsInTheInput[kind] +=
+                    function == dumpFunction(DumpKind(kind)) && bytes.size() == wholeDumpLength(DumpKind(kind));
         // What a whole dump of banks or drum kits carries, for the moment Halvane takes it. The
         // input's port keeps the name it was opened under; its tag takes the model's name later.
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
@@ -824,6 +894,9 @@ private:
                 m_values.push_back(value);
             return;
         }
+        // A kits send the X3 took after it sent a kits dump still on its way: Halvane applies the
+        // send to what that dump brought.
+        if (function == 0x52 && kitsDumpsOnTheirWay()) m_kitsSendCrossingTheDumps = true;
         // The user may edit the banks while the dumps are on the cable (at the wire's pace) or held
         // back behind a transfer: the X3 stores them as Halvane held them when it built them, at a
         // moment since none could be on its way. That one, or the last (what it holds now).
@@ -937,6 +1010,22 @@ private:
     std::vector<X3ItemAnswer> m_itemAnswers;
     int m_pulledItemsAnswered = 0;
     int m_buffersWhilePortsApart = 0;
+    // The other output device, and the drum kit changes (note, parameters) and kits sends Halvane sent
+    // there since it last took a kits dump or a port control closed its ports.
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherOutput;
+    struct DrumsSent {
+        std::map<int, std::set<int>> parameters;
+        bool wholeKits = false;
+        bool empty() const { return parameters.empty() && !wholeKits; }
+        void reset() { *this = {}; }
+    } m_drumsSentElsewhere;
+    // A kits send the X3 took while a kits dump of its was on its way.
+    bool m_kitsSendCrossingTheDumps = false;
+    // Halvane took the X3's first kits dump waiting (as m_heldWhenTold holds) while what it sent
+    // before was perhaps still on its way to the X3: compared once that has arrived.
+    bool m_kitsTakenBeforeTheSends = false;
+    int m_kitsDumpsASendCrossed = 0;
+    int m_kitsDumpsWithChangesSentElsewhere = 0;
 };
 
 // The port controls of the MIDI setup (from the Midi menu; it stays up beside the other windows),
@@ -997,6 +1086,10 @@ QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::s
     const bool refused = !halvane::X3PortControlRefusedText(QString::fromLatin1(name)).isEmpty() &&
                          (QLatin1String(name) != QLatin1String("Buffer Size") || state().PortsStopEnabled);
     const QStringList before = shows(window);
+    const bool closes = QLatin1String(name) == QLatin1String("START")  ? window.Enable_IO->isEnabled()
+                        : QLatin1String(name) == QLatin1String("STOP") ? window.Disable_IO->isEnabled()
+                        : QLatin1String(name) == QLatin1String("Buffer Size") ? state().PortsStopEnabled
+                                                                              : true;
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3.device();
     const bool onItsWay = !device->cableToProgramIdle() || !device->everythingDelivered() ||
                           (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0);
@@ -1008,7 +1101,9 @@ QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::s
             << name << " was refused while a transfer held the X3, and shows another choice";
         return what + QStringLiteral(", refused");
     }
-    agreement.portControlPressed(onItsWay);
+    // A buffer size closes started ports only where the bar moved.
+    agreement.portControlPressed(onItsWay, closes && (QLatin1String(name) != QLatin1String("Buffer Size") ||
+                                                      shows(*forms().MIDI_IOI.get()).value(4) != before.value(4)));
     return what + (onItsWay ? QStringLiteral(", a message of the X3's on its way") : QString());
 }
 
@@ -1243,6 +1338,34 @@ protected:
             milliseconds);
     }
 
+    // The program editor's Write: in the write dialog, the place's row, the name typed, Write. Back
+    // once the dialog has closed; the write may still be on its way.
+    static void writeFromTheProgramEditor(const char* name, int number) {
+        bool written = false;
+        testsupport::runLater([&] {
+            halvane::writec& dialog = *forms().writec.get();
+            ASSERT_TRUE(testsupport::activateAndWait(&dialog));
+            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, number));
+            dialog.scnam->setFocus(Qt::MouseFocusReason);
+            dialog.scnam->selectAll();
+            QTest::keyClicks(dialog.scnam, QString::fromLatin1(name));
+            ASSERT_EQ(dialog.scnam->text(), QString::fromLatin1(name));
+            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+            written = true;
+        });
+        QTest::mouseClick(forms().Prg->WriComC, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return written; }));
+    }
+
+    // The X3's program buffer as Halvane was last told it, as after an answer to its request, and
+    // no change of it taken yet.
+    void theX3sProgramBufferKnown() {
+        x3->editProgramKnownToTheProgram = true;
+        x3->editProgramDumpsOnTheirWay = 0;
+        x3->programParametersChanged.clear();
+        x3->programParametersCrossed.clear();
+    }
+
     // The program started, its program editor and the program envelope's window open.
     void startInTheProgramEnvelope() {
         ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -1262,9 +1385,16 @@ protected:
     }
 
     static void expectTheCheckToPassLeavingOutOne(X3Agreement& agreement, std::size_t rule) {
-        const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_TRUE(agrees) << qPrintable(failure);
-        EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
+        expectTheCheckAtTheEnd(agreement, {}, rule, 1);
+    }
+
+    // The check at a round's end agrees (`failure` empty) or fails on a value whose text begins
+    // with `failure`; rule `rule` left out `leftOut` cases.
+    static void expectTheCheckAtTheEnd(X3Agreement& agreement, const QString& failure, std::size_t rule, int leftOut) {
+        const auto [agrees, stale] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, failure.isEmpty()) << qPrintable(stale);
+        EXPECT_TRUE(failure.isEmpty() ? stale.isEmpty() : stale.startsWith(failure)) << qPrintable(stale);
+        EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out %1: ").arg(leftOut) +
                                                               X3Agreement::rules()[rule].why))
             << qPrintable(agreement.summary());
     }
@@ -1303,7 +1433,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(session->offerEmptyFiles(
             {"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
         const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-        X3Agreement agreement(*x3, device);
+        X3Agreement agreement(*x3, device, midi->defaultOutput());
         session->playTheSynthesizer(x3Actions(*x3));
         session->startTransfersNowAndThen(x3Transfers());
         // A round that found a fault replays as it went then: its user worked no port control.
@@ -1398,20 +1528,8 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
     halvanetest::openWindow("Prg");
     ASSERT_TRUE(shown("Prg"));
     const auto write = [&](const char* name, int number) {
-        bool written = false;
-        testsupport::runLater([&] {
-            halvane::writec& dialog = *forms().writec.get();
-            ASSERT_TRUE(testsupport::activateAndWait(&dialog));
-            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, number));
-            dialog.scnam->setFocus(Qt::MouseFocusReason);
-            dialog.scnam->selectAll();
-            QTest::keyClicks(dialog.scnam, QString::fromLatin1(name));
-            ASSERT_EQ(dialog.scnam->text(), QString::fromLatin1(name));
-            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
-            written = true;
-        });
-        QTest::mouseClick(forms().Prg->WriComC, Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return written && !halvaneTransferRunning(*device); }));
+        ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(name, number));
+        ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1545,11 +1663,7 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
         SCOPED_TRACE(int(fault));
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
-        x3->editProgramKnownToTheProgram = true;
-        x3->editProgramDumpsOnTheirWay = 0;
-        x3->programParametersChanged.clear();
-    x3->programParametersCrossed.clear();
-        x3->programParametersCrossed.clear();
+        theX3sProgramBufferKnown();
         QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
         if (fault == AfterTheDumpTaken) {
@@ -1671,10 +1785,7 @@ TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
     for (const bool oneOff : {false, true}) {
         SCOPED_TRACE(oneOff ? "the X3's second value one off" : "both as sent");
         X3Agreement agreement(*x3, device);
-        x3->editProgramKnownToTheProgram = true;
-        x3->editProgramDumpsOnTheirWay = 0;
-        x3->programParametersChanged.clear();
-        x3->programParametersCrossed.clear();
+        theX3sProgramBufferKnown();
         const auto move = [](QScrollBar* bar) {
             QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
         };
@@ -1989,7 +2100,9 @@ TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone) {
 // "Receive Drum Kits") and moves the tune slider of its first strip while the X3's answer is on its
 // way. The change crosses the dump: Halvane applies it again to what arrived, and holds the X3's
 // kits. The dump's comparison leaves that value out and compares the rest: a note Halvane stores
-// otherwise as it takes the dump (a listener ahead of the check's changes one) fails it.
+// otherwise as it takes the dump (a listener ahead of the check's changes one) fails it. A damaged
+// kits dump (cut short) that reaches Halvane ahead of the answer ends no dump on its way: the change
+// the X3 takes after it still crosses the answer, and its value is still left out.
 TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("DrumS");
@@ -1998,8 +2111,16 @@ TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
     QSlider* tune = forms().DrumS->DrumH[0]->Tune;
     x3->send(x3->drumKitsDump());
     ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
-    for (const bool storedOtherwise : {false, true}) {
-        SCOPED_TRACE(storedOtherwise ? "another note stored otherwise" : "as sent");
+    const struct {
+        const char* what;
+        bool storedOtherwise, cutShortAhead;
+    } cases[] = {
+        {"as sent", false, false},
+        {"another note stored otherwise", true, false},
+        {"a kits dump cut short ahead of the answer", false, true},
+    };
+    for (const auto& [what, storedOtherwise, cutShortAhead] : cases) {
+        SCOPED_TRACE(what);
         QObject changer;
         bool changeOnce = false;
         halvane::stateChanges().listen(&changer, halvane::X3StateChange::DrumKits, [&changeOnce](auto) {
@@ -2011,7 +2132,19 @@ TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
         X3Agreement agreement(*x3, device);
         ASSERT_TRUE(settles(agreement, *device, 20000));
         device->setWirePaced(true);
+        int delivered = 0;
+        device->setOnDeliveryEnded([&delivered](const MidiioLib::MidiMessage&, const QStringList&) { ++delivered; });
+        // A damaged kits dump the input takes whole, but no dump: the answer follows it on the cable.
+        if (cutShortAhead) x3->send(x3->drumKitsDump().left(1450) + char(0xF7));
         ASSERT_TRUE(testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Midi", "Receive Drum Kits"}));
+        if (cutShortAhead) {
+            ASSERT_TRUE(processEventsUntil([&] {
+                agreement.follow();
+                return delivered == 1 && halvane::X3SysexInput().queuedCount() == 0;
+            }));
+            ASSERT_FALSE(device->cableToProgramIdle());
+        }
+        device->setOnDeliveryEnded({});
         QTest::keyClick(tune, tune->value() < tune->maximum() ? Qt::Key_Right : Qt::Key_Left);
         changeOnce = storedOtherwise;
         ASSERT_TRUE(settles(agreement, *device, 60000));
@@ -2129,10 +2262,7 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         X3Agreement agreement(*x3, device);
-        x3->editProgramKnownToTheProgram = true;
-        x3->editProgramDumpsOnTheirWay = 0;
-        x3->programParametersChanged.clear();
-        x3->programParametersCrossed.clear();
+        theX3sProgramBufferKnown();
         ASSERT_TRUE(settles(agreement, *device, 20000));
         const auto move = [&](QScrollBar* bar) {
             QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
@@ -2195,6 +2325,315 @@ TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
                                      X3Agreement::rules()[4].why))
             << qPrintable(agreement.summary());
     }
+}
+
+// How the check fails on a kits dump Halvane took otherwise than it came.
+const QString kKitsDumpFailure =
+    QStringLiteral("the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump");
+
+// Halvane's kits as a listener ahead of the check's stores them as Halvane takes the X3's next kits
+// dump: note 200's tune one off, when `once` is set.
+class KitsStoredOtherwise {
+public:
+    KitsStoredOtherwise() {
+        halvane::stateChanges().listen(&m_listener, halvane::X3StateChange::DrumKits, [this](auto) {
+            if (!std::exchange(once, false)) return;
+            QByteArray entry = state().drumEntries.entry(200);
+            entry[3] = char(quint8(entry[3]) ^ 0x01);
+            state().drumEntries.setEntry(200, entry);
+        });
+    }
+    bool once = false;
+
+private:
+    QObject m_listener;
+};
+
+// The check's own test of its rule for a kits send crossing a kits dump: at the cable's pace the X3
+// sends its kits, other than Halvane's, and as the dump reaches Halvane's input the user chooses
+// the drum kit editor's "Transmit Drum Kits": the X3 takes Halvane's kits after it sent its own.
+// Halvane applies the send to what the dump brought and holds what it sent, as the X3 does: the
+// dump is left out and counted. The same send made before the X3 sends its kits crosses nothing:
+// the dump is compared, and a note Halvane stores otherwise as it takes the dump fails it.
+TEST_F(RandomUserInHalvane, AKitsDumpAKitsSendCrossedIsLeftOutWhole) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    for (const bool crossing : {true, false}) {
+        SCOPED_TRACE(crossing ? "the send crossing the dump" : "the send before the dump, a note stored otherwise");
+        KitsStoredOtherwise storing;
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->drumEntries[3] = char(quint8(x3->drumEntries[3]) ^ 0x01);
+        const QByteArray halvanes = state().drumEntries.bytes();
+        ASSERT_NE(halvanes, x3->drumEntries);
+        const auto transmit = [] {
+            ASSERT_TRUE(testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Midi", "Transmit Drum Kits"}));
+        };
+        device->setWirePaced(true);
+        if (!crossing) {
+            ASSERT_NO_FATAL_FAILURE(transmit());
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+            ASSERT_EQ(x3->drumEntries, halvanes);
+        }
+        storing.once = !crossing;
+        x3->send(x3->drumKitsDump());
+        if (crossing) {
+            ASSERT_TRUE(processEventsUntil([] { return halvane::X3SysexInput().messageArriving(); }));
+            ASSERT_NO_FATAL_FAILURE(transmit());
+        }
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        EXPECT_EQ(x3->drumEntries, halvanes);
+        EXPECT_EQ(state().drumEntries.bytes() == halvanes, crossing);
+        expectTheCheckAtTheEnd(agreement, crossing ? QString() : kKitsDumpFailure, 12, crossing ? 1 : 0);
+        EXPECT_TRUE(agreement.summary().startsWith(QStringLiteral("0 writes compared, 1 transmissions compared, 0 bank dumps and")))
+            << qPrintable(agreement.summary());
+        // Both hold the X3's kits for the next case.
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(state().drumEntries.bytes(), x3->drumEntries);
+    }
+}
+
+// The check's own test of its rule for drum kit changes sent to another device: the user moves
+// Halvane's output to the system's default output in the MIDI setup (another output, STOP and
+// START), the X3 sends its kits at the cable's pace, and as the dump reaches Halvane's input the
+// user moves the tune slider of the drum kit editor's first strip. The change goes to the other
+// device; Halvane cannot tell, and applies it to what the dump brought: that value is left out and
+// counted (also where the rest disagrees), the rest compared, and a note Halvane stores otherwise
+// as it takes the dump fails it. START pressed meanwhile, with the ports started, does nothing: the
+// change is still left out. Back on the X3's output the same change reaches the X3 and crosses its dump: no change went
+// elsewhere, none is counted so.
+TEST_F(RandomUserInHalvane, AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    QSlider* tune = forms().DrumS->DrumH[0]->Tune;
+    std::mt19937_64 random(1);
+    const struct {
+        const char* what;
+        bool elsewhere, storedOtherwise, startWhileStarted;
+    } cases[] = {
+        {"sent elsewhere", true, false, false},
+        {"sent elsewhere, a note stored otherwise", true, true, false},
+        {"sent elsewhere, START pressed while started", true, false, true},
+        {"sent to the X3", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([&] {
+            return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0 &&
+                   state().drumEntries.bytes() == x3->drumEntries;
+        }));
+        KitsStoredOtherwise storing;
+        X3Agreement agreement(*x3, device, midi->defaultOutput());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        if (c.elsewhere)
+            ASSERT_EQ(pressPortControl(agreement, *x3, portControlNamed("another output, STOP and START"), random),
+                      QStringLiteral("another output, STOP and START"));
+        device->setWirePaced(true);
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([] { return halvane::X3SysexInput().messageArriving(); }));
+        const QByteArray before = x3->drumEntries;
+        QTest::keyClick(tune, tune->value() < tune->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        // Not the change itself: the dump Halvane takes next.
+        storing.once = c.storedOtherwise;
+        // Its button is off: the ports stay open, and Halvane forgets nothing it sent.
+        if (c.startWhileStarted)
+            EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random),
+                      QStringLiteral("START, a message of the X3's on its way"));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        EXPECT_EQ(x3->drumEntries == before, c.elsewhere);
+        EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !c.elsewhere && !c.storedOtherwise);
+        expectTheCheckAtTheEnd(agreement, c.storedOtherwise ? kKitsDumpFailure : QString(), 13, c.elsewhere ? 1 : 0);
+        if (c.elsewhere)
+            ASSERT_EQ(pressPortControl(agreement, *x3, portControlNamed("another output, STOP and START"), random),
+                      QStringLiteral("another output, STOP and START"));
+    }
+}
+
+// The check's own test of its rules for a write on its way while Halvane's memory moves on: at the
+// cable's pace, behind a long message on the cable to the X3, the user writes the program editor's
+// program to A:20 in the write dialog and then, before the X3 has stored it, writes it again to the
+// same place within the same turn of the round, or makes bank A new (File, New Bank) a turn later:
+// Halvane holds the later item there when the X3 stores the first one. Each rule leaves that write
+// out and counts it. With the first write's item
+// lost on the cable (the X3 stores its edit buffer there), the same steps leave out nothing: a later
+// write to another place, or the bank made new, excuse no write Halvane never held.
+TEST_F(RandomUserInHalvane, AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("Prg");
+    ASSERT_TRUE(shown("Prg"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    enum Then { WrittenAgainThere, WrittenElsewhere, BankMadeNew };
+    // Each case its own names: a lost item leaves the X3 storing the item it took last.
+    const struct {
+        const char* what;
+        Then then;
+        bool itemLost;
+        std::size_t rule;
+        const char *first, *second;
+    } cases[] = {
+        {"written again there", WrittenAgainThere, false, 2, "First 1", "Second 1"},
+        {"the item lost, written again elsewhere", WrittenElsewhere, true, 2, "First 2", "Second 2"},
+        {"the bank made new", BankMadeNew, false, 3, "First 3", nullptr},
+        {"the item lost, the bank made new", BankMadeNew, true, 3, "First 4", nullptr},
+    };
+    const auto write = writeFromTheProgramEditor;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(true);
+        // About a second ahead of the writes, for the user's second step to come before the X3 stores.
+        halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(3000, '\0') + QByteArray("\xF7"));
+        x3->itemsToLose = c.itemLost ? 1 : 0;
+        ASSERT_NO_FATAL_FAILURE(write(c.first, 20));
+        if (c.then == BankMadeNew) {
+            // A turn of the round: Halvane held the first item there.
+            agreement.follow();
+            ASSERT_TRUE(testsupport::chooseMenuPath(forms().AMAIN->menuBar(), {"&File", "&New Bank"}));
+        } else {
+            // Within the same turn.
+            ASSERT_NO_FATAL_FAILURE(write(c.second, c.then == WrittenAgainThere ? 20 : 21));
+        }
+        ASSERT_FALSE(device->cableFromProgramIdle());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        expectTheCheckAtTheEnd(
+            agreement,
+            c.itemLost ? QStringLiteral("the program banks disagrees with the synthesizer on the write to bank 0 number 20")
+                       : QString(),
+            c.rule, c.itemLost ? 0 : 1);
+    }
+}
+
+// The check's own test of its rule for the edit buffers after the program ended: the user moves the
+// program envelope's first bar, and the X3 holds another value there (a change placed one off). With
+// the program running, the check compares the X3's program buffer and fails on that value; with the
+// main window closed after the change (the program ended), the buffer is left out and counted.
+TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "the program ended" : "the program running");
+        X3Agreement agreement(*x3, device);
+        theX3sProgramBufferKnown();
+        QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(x3->programParametersChanged.size(), 1u);
+        const int parameter = *x3->programParametersChanged.begin();
+        for (const QByteArray& other : x3->programs[2])
+            if (x3test::editedValuesText(true, other, {parameter}).mid(10) !=
+                x3test::editedValuesText(true, x3->editProgram, {parameter}).mid(10)) {
+                x3->editProgram.replace(10, x3->editProgram.size() - 10, other.mid(10));
+                break;
+            }
+        if (ended) {
+            forms().AMAIN->close();
+            ASSERT_TRUE(processEventsUntil([] { return !forms().AMAIN.isLoaded(); }));
+        }
+        expectTheCheckAtTheEnd(
+            agreement,
+            ended ? QString()
+                  : QStringLiteral("the current program disagrees with the synthesizer on the values the program changed"),
+            8, ended ? 1 : 0);
+        EXPECT_TRUE(agreement.summary().contains(
+            QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(ended ? 0 : 1)))
+            << qPrintable(agreement.summary());
+    }
+}
+
+// Every rule of the check, by the start of its reason, with the check's own tests that show the
+// case it leaves out and a case it must not (a self-test fails when the rule is widened or dropped).
+// Every rule is printed with its count at a round's end.
+TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
+    const struct {
+        const char* rule;
+        std::vector<const char*> leavesOut, mustNot;
+    } rows[] = {
+        {"Halvane's banks between transfers",
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"},
+         {"TheCheckComparesTheBanksHalvaneTookFromTheX3", "ThePullsNothingCrossedAndTheTransmissionsAreCompared"}},
+        {"a write after the X3's panel changed its edit buffer",
+         {"TheCheckComparesEveryWriteNoBankOfItsKindReplaced"},
+         {"TheCheckComparesEveryWriteNoBankOfItsKindReplaced"}},
+        {"a write Halvane took banks of its kind in",
+         {"TheCheckComparesEveryWriteNoBankOfItsKindReplaced"},
+         {"TheCheckComparesEveryWriteNoBankOfItsKindReplaced"}},
+        {"a write a later write to the same place followed",
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"},
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn", "TheCheckComparesEveryWriteNoBankOfItsKindReplaced"}},
+        {"a write whose place Halvane's memory changed",
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"},
+         {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"}},
+        {"a bank dump of the X3's that reached an input of Halvane's closed",
+         {"ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut"},
+         {"ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut"}},
+        {"the X3's program or combination edit buffer after a program change",
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "TheCheckLeavesOutATimbreProgramTwoBankGroupsSendAlike"},
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer",
+          "TheCheckComparesTheValuesTheCombinationWindowChangedInTheX3sEditBuffer"}},
+        {"the values of the X3's edit buffer a parameter change of the program's set while it crossed",
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpLeavesOutItsOwnValueAlone"},
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpLeavesOutItsOwnValueAlone"}},
+        {"the X3's program edit buffer after the combination loader sent",
+         {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"},
+         {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"}},
+        {"the X3's edit buffers after the program ended",
+         {"TheEditBuffersAfterTheProgramEndedAreLeftOut"},
+         {"TheEditBuffersAfterTheProgramEndedAreLeftOut"}},
+        {"a drum kit note after its parameter change",
+         {"ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone", "AKitsDumpAChangeCrossedIsComparedWithoutThatValue"},
+         {"ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone", "AKitsDumpAChangeCrossedIsComparedWithoutThatValue"}},
+        {"a bank pull that began while a message of the X3's own",
+         {"TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWasOnItsWay"},
+         {"ThePullsNothingCrossedAndTheTransmissionsAreCompared"}},
+        {"the X3's edit buffers while Halvane's ports were closed or on another device",
+         {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart"},
+         {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart"}},
+        {"a drum kits dump of the X3's that a kits send of Halvane's crossed",
+         {"AKitsDumpAKitsSendCrossedIsLeftOutWhole"},
+         {"AKitsDumpAKitsSendCrossedIsLeftOutWhole"}},
+        {"the values of a drum kits dump of the X3's that drum kit changes Halvane sent while its output was on "
+         "another device",
+         {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"},
+         {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"}},
+    };
+    std::set<std::string> selfTests;
+    const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+    for (int suite = 0; suite < tests.total_test_suite_count(); ++suite)
+        for (int test = 0; test < tests.GetTestSuite(suite)->total_test_count(); ++test)
+            selfTests.insert(tests.GetTestSuite(suite)->GetTestInfo(test)->name());
+    const QStringList reasons = X3Agreement::leftOut();
+    for (const QString& reason : reasons) {
+        SCOPED_TRACE(qPrintable(reason));
+        const auto rowOf = [&reason](const auto& row) { return reason.startsWith(QLatin1String(row.rule)); };
+        const auto row = std::find_if(std::begin(rows), std::end(rows), rowOf);
+        ASSERT_NE(row, std::end(rows)) << "no row for this rule";
+        EXPECT_EQ(std::count_if(std::begin(rows), std::end(rows), rowOf), 1);
+        EXPECT_FALSE(row->leavesOut.empty());
+        EXPECT_FALSE(row->mustNot.empty());
+        for (const std::vector<const char*>* named : {&row->leavesOut, &row->mustNot})
+            for (const char* selfTest : *named)
+                EXPECT_TRUE(selfTests.contains(selfTest)) << selfTest << " is gone";
+    }
+    EXPECT_EQ(std::size(rows), std::size_t(reasons.size()));
+    // At a round's end: each counted rule on a line of its own, with its count.
+    X3Agreement agreement(*x3, x3->device());
+    const QStringList summary = agreement.summary().split(u'\n');
+    for (const X3Agreement::Rule& rule : X3Agreement::rules())
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + rule.why)) << qPrintable(rule.why);
+    EXPECT_EQ(summary.size(), qsizetype(X3Agreement::rules().size()) + 1);
 }
 
 } // namespace
