@@ -534,6 +534,10 @@ void SimulatedWavestation::delivered(const QByteArray& message) {
                message.size() == layout.itemLength + ItemHeaderLength + 2 &&
                quint8(message[6]) < layout.items) {
         const int number = quint8(message[6]);
+        if (*kind == WsItemKind::Patch && programSavesTheDump && programSavesTheDump(message)) {
+            ++m_patchDumpsSaved;
+            return;
+        }
         deliveredName(*kind, bankCode, number, readName(message, ItemHeaderLength, NameLength));
         if (*kind == WsItemKind::Performance) {
             // Its name counts once the program selects it.

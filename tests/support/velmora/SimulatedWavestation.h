@@ -85,6 +85,10 @@ public:
     // Whether the program takes nothing but its writes' confirmations now (its end, the windows
     // gone): what it takes from its input then is dropped, and no dump tells it a name. Unset: never.
     std::function<bool()> programTakesOnlyConfirmations;
+    // Whether the program takes `message`, a patch dump that reached its input, for a request of its
+    // own that saves what it gets to a file: it shows the patch's place and name and offers it to the
+    // save dialog, but neither lists nor decodes it, so the dump tells it no listed name. Unset: never.
+    std::function<bool(const QByteArray& message)> programSavesTheDump;
 
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).
@@ -205,6 +209,8 @@ public:
     };
     // The writes it confirmed and stored, and those of them the check leaves out for `why`.
     int writesStored() const { return m_writesStored; }
+    // The patch dumps that reached the program for a request that saves them (programSavesTheDump).
+    int patchDumpsSaved() const { return m_patchDumpsSaved; }
     int writesLeftOut(WriteLeftOut why) const {
         const auto found = m_writesLeftOut.find(why);
         return found == m_writesLeftOut.end() ? 0 : found->second;
@@ -331,6 +337,7 @@ private:
     int m_editsBehindABankWhenTheLastBankReachedWasSent = 0;
     int m_editsBehindABank = 0;
     int m_writesStored = 0;
+    int m_patchDumpsSaved = 0;
     std::map<WriteLeftOut, int> m_writesLeftOut;
 };
 

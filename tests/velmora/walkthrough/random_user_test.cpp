@@ -568,6 +568,9 @@ public:
             {"list entries of items the Wavestation never sent nor took (by design: their names come from "
              "the name cache)",
              counted(&WavestationAgreement::m_entriesNeverTold)},
+            {"patch dumps the program asked for to save them to a file, which tell it no listed name (by design: "
+             "it shows their place and name and saves them, but neither lists nor decodes them)",
+             [](const WavestationAgreement& agreement) { return agreement.m_synth.patchDumpsSaved(); }},
             {"wave sequence steps on the A/D and EX after the editor asked for a step command on the "
              "synthesizer's panel (by design: those models take it from their panel alone, which nobody "
              "presses in the round), until the editor closes",
@@ -811,6 +814,13 @@ protected:
             return velmora::portsSetUp() ? velmora::ports().miins.queuedCount() : 0;
         };
         synth->programTakesOnlyConfirmations = [] { return velmora::state().TakesOnlyWriteConfirmations; };
+        // The request the program hands the dump to: the oldest waiting that it answers, as the
+        // simulated Wavestation reads the two.
+        synth->programSavesTheDump = [](const QByteArray& message) {
+            for (const velmora::PendingRequest& request : velmora::state().TransferState.pending())
+                if (wstest::SimulatedWavestation::answers(request.asked, message)) return request.saves;
+            return false;
+        };
         for (int bank = 0; bank < Banks; ++bank)
             synth->setReply(testsupport::bytes({0x1D, bank}), variedPerformanceBank(bank));
         synth->setReply(testsupport::bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
@@ -1071,6 +1081,59 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
         EXPECT_EQ(agrees, !c.unseen);
         EXPECT_EQ(failure.left(int(qstrlen(c.failure))), QString::fromLatin1(c.failure));
         EXPECT_EQ(failure.isEmpty(), !c.unseen) << qPrintable(failure);
+    }
+}
+
+// The check's own test of a patch dump saved to a file: the program shows the patch's place and name
+// and saves it, but does not list it. On the SR the user clicks the patch cell of a part that plays a
+// ROM or card patch, whose list entry the name cache leaves blank (the click asks for no dump), and
+// saves the patch from the "File" menu: the dump's name is left out, not compared with the blank
+// entry. The "Patch Edit Mode" button then asks for the part's patch as an ordinary dump, which the
+// list names and the check compares.
+TEST_F(RandomUserInVelmora, APatchDumpSavedToAFileIsNotComparedWithItsListEntry) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    velmora::f1& main = *velmora::forms().f1.get();
+    testsupport::ScopedFileDialogResponder files; // cancels every dialog
+    // A patch taken before enables "Save Patch to HD".
+    synth->sendItemFromThePanel(WsItemKind::Patch, 0, 3);
+    ASSERT_TRUE(processEventsUntil([&] { return main.spat->text().trimmed() == QLatin1String("Patch 03"); }));
+    const velmora::VelmoraState& s = velmora::state();
+    int part = 0;
+    while (part < 8 && s.PartPatchIndex[std::size_t(part)] / PatchesPerList + 1 < 11)
+        ++part;
+    ASSERT_LT(part, 8);
+    const int list = s.PartPatchIndex[std::size_t(part)] / PatchesPerList + 1;
+    const int number = s.PartPatchIndex[std::size_t(part)] % PatchesPerList;
+    const QString held = QStringLiteral("Patch %1").arg(number, 2, 10, QChar(u'0'));
+    ASSERT_EQ(listedName(s.combopatch[list], number), QString());
+    const auto entryCompared = [&] {
+        for (const testsupport::HeldValue& value : agreement->compare())
+            if (value.window == QStringLiteral("f1 patch list %1").arg(list) &&
+                value.what == QStringLiteral("item ") + velmora::itemNumberText(number))
+                return true;
+        return false;
+    };
+    const QString rule = QStringLiteral("patch dumps the program asked for");
+    const struct {
+        const char* how;
+        bool saved;
+    } cases[] = {{"saved to a file", true}, {"asked for by the patch edit mode", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const int before = agreement->leftOutBy(rule);
+        if (c.saved) {
+            QTest::mouseClick(main.partpatch[part], Qt::LeftButton);
+            ASSERT_TRUE(testsupport::chooseMenuPath(main.menuBar(), {"File", "Save Patch to HD"}));
+            ASSERT_TRUE(processEventsUntil([&] { return !files.requests.empty(); }));
+            EXPECT_EQ(files.requests.back().title.trimmed(), QStringLiteral("Save Single Patch - ") + held);
+        } else {
+            QTest::mouseClick(main.SSCommand3, Qt::LeftButton);
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        EXPECT_EQ(listedName(s.combopatch[list], number), c.saved ? QString() : held);
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, c.saved ? 1 : 0);
+        EXPECT_EQ(entryCompared(), !c.saved);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
 }
 
