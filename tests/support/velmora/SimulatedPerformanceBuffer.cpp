@@ -108,12 +108,14 @@ void SimulatedPerformanceBuffer::replace(const QByteArray& data, Apart why) {
 void SimulatedPerformanceBuffer::takenByTheProgram(const QByteArray& data) {
     m_programHolds = data.leftJustified(Length, '\0', true);
     m_patchWrittenSinceTaken = false;
+    m_outputAwaySinceTaken = false;
     if (m_data && partsOf(*m_programHolds) != partsOf(*m_data)) m_apartBecause = Apart::TakenApart;
 }
 
 std::optional<SimulatedPerformanceBuffer::Apart> SimulatedPerformanceBuffer::apartFromTheProgram() const {
     if (!m_data || !m_programHolds) return Apart::NothingTaken;
     if (m_patchWrittenSinceTaken) return Apart::PatchWritten;
+    if (m_outputAwaySinceTaken) return Apart::OutputAway;
     if (partsOf(*m_data) != partsOf(*m_programHolds)) return m_apartBecause;
     return std::nullopt;
 }

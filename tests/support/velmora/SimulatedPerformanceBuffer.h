@@ -58,6 +58,9 @@ public:
         // A patch was written: the program shows the written slot as the current part's patch, and
         // which part of its performance plays a patch written is not modelled.
         PatchWritten,
+        // The program's output went elsewhere while it ran (stopped, another port, another channel):
+        // what it edited meanwhile never reached the buffer.
+        OutputAway,
     };
 
     // The buffer takes `data` (a selection, a dump it took, its panel's choice): `why` says why the
@@ -70,6 +73,9 @@ public:
     // A patch write was stored; what the program was told of the parts' patches holds until it
     // takes a performance again.
     void patchWritten() { m_patchWrittenSinceTaken = true; }
+    // The program's output does not reach the buffer now; it is told what the buffer holds again
+    // when it takes a performance.
+    void outputAway() { m_outputAwaySinceTaken = true; }
     // A part parameter (function 41): applied to the buffer and to what the program holds; false
     // when `parameter` is none of the part's.
     bool takeParameter(int parameter, const QByteArray& valueText);
@@ -87,6 +93,7 @@ private:
     std::optional<QByteArray> m_programHolds;
     Apart m_apartBecause = Apart::NothingTaken;
     bool m_patchWrittenSinceTaken = false;
+    bool m_outputAwaySinceTaken = false;
     int m_selectedPart = 0;
 };
 

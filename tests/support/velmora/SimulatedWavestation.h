@@ -152,6 +152,8 @@ public:
     // choice put a performance there as its memory stores it, and only a dump the program took as
     // its current performance (or sent) tells the program.
     const SimulatedPerformanceBuffer& performanceBuffer() const { return m_performanceBuffer; }
+    // The program's output does not reach it now: what the program edits is not heard.
+    void programOutputAway() { m_performanceBuffer.outputAway(); }
     // What the program was told ends with its run.
     void programEnded() { m_performanceBuffer.programEnded(); }
     // Its own panel: the item chosen (it becomes the edit buffer) and dumped, a whole bank dumped,

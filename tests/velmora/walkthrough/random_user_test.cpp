@@ -267,6 +267,15 @@ bool theWavestationHearsTheProgram(const MidiioLib::VirtualMidiDevice& device, i
            input.deviceName(input.deviceId()) == device.name();
 }
 
+// Whether what the program sends reaches the simulated Wavestation: its output open on the device,
+// on the channel the Wavestation listens on.
+bool theProgramsOutputReaches(wstest::SimulatedWavestation& synth) {
+    if (!velmora::portsSetUp()) return false;
+    const MidiioLib::MIDIOutput& output = velmora::ports().moutc;
+    return output.state() != 0 && output.deviceName(output.deviceId()) == synth.device().name() &&
+           velmora::state().GlobalChannel == synth.globalChannel;
+}
+
 // What of Velmora's still runs by its own query, each as its kind and the bytes it asked ("write
 // 1a0005"): every request in its list, one that lapsed as well (it takes its answer still when it
 // comes), the dump-wait window and the wave-sequence upload. Left out: a lapsed request whose answer
@@ -500,6 +509,8 @@ public:
     // brings back the steps a panel instruction left apart.
     void follow() {
         if (!velmora::forms().f1.isLoaded()) m_synth.programEnded();
+        else if (!theProgramsOutputReaches(m_synth))
+            m_synth.programOutputAway();
         if (velmora::forms().waveseq.isLoaded()) return;
         m_panelInstructionShown = false;
     }
@@ -609,6 +620,10 @@ public:
              "Wavestation does not model which part of its performance plays a patch written, which the program "
              "shows as the current part's patch), until the program takes a performance",
              buffers(Apart::PatchWritten)},
+            {"looks at the performance edit buffer after the program's output went away from the Wavestation while it "
+             "ran (by design: the user's Stop, or another port or channel, leaves the Wavestation without what the "
+             "program edited meanwhile), until the program takes a performance",
+             buffers(Apart::OutputAway)},
             {"looks at the patch edit buffer (the simulated Wavestation does not model the patch parameters of "
              "function 41)",
              counted(&WavestationAgreement::m_patchBuffersNotModelled)},
@@ -1909,7 +1924,8 @@ TEST_F(RandomUserInVelmora, TheCheckComparesTheCurrentPerformanceWithTheEditBuff
 // the rule that says why, until the program takes a performance again. Each case on the EX, after
 // RAM 1 04 was chosen: then a look compares nothing of the buffer and counts the case's rule once;
 // the user chooses RAM 1 04 again in the main window's list, and the check compares its 8 parts and
-// agrees.
+// agrees. A part muted while the MIDI setup's Stop has closed the output never reaches the
+// Wavestation: the buffer stays out until the program takes a performance once the output is back.
 TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
@@ -1975,6 +1991,20 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
              ASSERT_TRUE(shown("f1"));
          },
          "looks at the performance edit buffer before the program took a performance in its run"},
+        {"a part muted while the output is stopped",
+         [this] {
+             velmoratest::openWindow("md");
+             ASSERT_TRUE(shown("md"));
+             velmora::md& setup = *velmora::forms().md.get();
+             QTest::mouseClick(setup.cex2, Qt::LeftButton);
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() == 0; }));
+             QTest::mouseClick(velmora::forms().f1->partmute[3], Qt::LeftButton);
+             testsupport::processPendingEvents();
+             agreement->follow(); // the round's turn that sees the output stopped
+             velmoratest::chooseTheWavestation(setup);
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
+         },
+         "looks at the performance edit buffer after the program's output went away"},
     };
     const auto chooseRamOne04 = [this] {
         ASSERT_TRUE(testsupport::clickListRow(velmora::forms().f1->comboperf[1], 4));
