@@ -199,6 +199,10 @@ public:
         // Its panel chose the edit buffer's item after the program's last name, selection or item
         // message of that kind: the two crossed on the cables.
         PanelChoseAfterTheProgram,
+        // The program's last name, selection or item message of that kind reached it while its
+        // panel's dump of the item it had chosen before was on its way to the program: the program
+        // takes that dump after its own message and holds the dump's name for the buffer's.
+        ProgramNamedCrossingAPanelDump,
         // The program selected the item by its place without knowing the name there.
         NameUnknownWhereSelected,
         // Its confirmation reached no input of the program's (the program ended, or its input was off).
@@ -249,6 +253,8 @@ private:
     void choosePerformance(int bankCode, int number, SimulatedPerformanceBuffer::Apart why);
     // A selection of the program's that names the place of a dump that reached it: it took that dump.
     void selectedByTheProgram(int bankCode, int number);
+    // The program named, selected or asked for an item of the kind: its last word on that buffer.
+    void programNamed(WsItemKind kind);
     // The patch the current part's patch selection puts into the patch edit buffer.
     void selectPatch(int bankCode, int number);
     void markBankKnown(WsItemKind kind, int bankCode);
@@ -298,6 +304,10 @@ private:
     int m_order = 0;
     std::map<WsItemKind, int> m_programNamed;
     std::map<WsItemKind, int> m_panelChose;
+    // Whether the program's last word on the kind's buffer came while a panel dump of that kind was
+    // on its way to the program (m_panelItemDumpsOnTheWay).
+    std::map<WsItemKind, bool> m_programNamedCrossingAPanelDump;
+    QList<QByteArray> m_panelItemDumpsOnTheWay;
     std::optional<EditedItem> m_editedPerformance;
     std::optional<QByteArray> m_editedPatchName; // nothing while no message named its patch
     // Where the patch in its edit buffer came from: nothing while no message named it.

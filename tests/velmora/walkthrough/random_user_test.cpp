@@ -559,6 +559,10 @@ public:
              "name, selection or item message of that kind (two senders crossing on the cables): it stores "
              "the panel's item",
              writes(WriteLeftOut::PanelChoseAfterTheProgram)},
+            {"writes after the program's last name, selection or item message of that kind reached the Wavestation "
+             "while its panel's dump of the item it had chosen was on its way to the program (two senders crossing on "
+             "the cables): the program takes the dump after its message, and holds the dump's name for the buffer's",
+             writes(WriteLeftOut::ProgramNamedCrossingAPanelDump)},
             {"writes of an item the program selected by its place without knowing its name there (by design: "
              "a copy from a bank it never received names its destination blank)",
              writes(WriteLeftOut::NameUnknownWhereSelected)},
@@ -650,6 +654,7 @@ public:
         int writesLeftOut = 0;
         for (const WriteLeftOut why :
              {WriteLeftOut::EditBufferNeverNamed, WriteLeftOut::PanelChoseAfterTheProgram,
+              WriteLeftOut::ProgramNamedCrossingAPanelDump,
               WriteLeftOut::NameUnknownWhereSelected, WriteLeftOut::ConfirmationReachedNoInput,
               WriteLeftOut::ConfirmationReachedNoWaitingWrite, WriteLeftOut::ConfirmationCameAfterItsWriteEnded})
             writesLeftOut += m_synth.writesLeftOut(why);
@@ -1096,6 +1101,59 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
         EXPECT_EQ(agrees, !c.unseen);
         EXPECT_EQ(failure.left(int(qstrlen(c.failure))), QString::fromLatin1(c.failure));
         EXPECT_EQ(failure.isEmpty(), !c.unseen) << qPrintable(failure);
+    }
+}
+
+// The check's own test of a name crossing the panel's dump on the cables. At the cable's pace the
+// panel sends a bank and then chooses RAM 1's patch 20, whose dump comes behind the bank; the user
+// opens "Write Patch to WS" and types "Crossing", which reaches the Wavestation's edit buffer while
+// the dump is on its way. Taking the dump the program shows RAM 1 20 in the dialog under the dump's
+// name, which it holds for the buffer's, and OK writes to 1-22 with no name: the Wavestation stores
+// "Crossing", the list names the dump's, and the check leaves the write out. Typed once the dump
+// has come, the name is the buffer's last word: the write to 1-23 is compared and agrees.
+TEST_F(RandomUserInVelmora, ANameCrossingThePanelsDumpLeavesTheWriteOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const QString rule = QStringLiteral("writes after the program's last name, selection or item message");
+    const struct {
+        const char* typed;
+        int slot;
+        bool crossing;
+    } cases[] = {{"Crossing", 22, true}, {"After It", 23, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int before = agreement->leftOutBy(rule);
+        device->setWirePaced(true);
+        synth->sendBankFromThePanel(WsItemKind::Performance, 1);
+        synth->sendItemFromThePanel(WsItemKind::Patch, 0, 20);
+        bool written = false;
+        testsupport::runLater([&] {
+            velmora::writec& dialog = *velmora::forms().writec.get();
+            const auto dumpTaken = [&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); };
+            if (!c.crossing) {
+                device->carryEverythingNow();
+                ASSERT_TRUE(processEventsUntil(dumpTaken));
+            }
+            QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
+            ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
+            device->carryEverythingNow();
+            ASSERT_TRUE(processEventsUntil(dumpTaken));
+            EXPECT_EQ(dialog.sper->text().trimmed(), c.crossing ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
+            for (int i = 0; i < dialog.Combo1->count(); ++i)
+                if (dialog.Combo1->itemText(i).startsWith(QStringLiteral("1-%1").arg(c.slot))) dialog.Combo1->setCurrentIndex(i);
+            testsupport::processPendingEvents();
+            QTest::mouseClick(dialog.oks, Qt::LeftButton);
+            written = true;
+        });
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Patch to WS"}));
+        ASSERT_TRUE(processEventsUntil([&] { return written && !velmora::forms().srmess.isLoaded(); }));
+        device->setWirePaced(false);
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        EXPECT_EQ(synth->itemName(WsItemKind::Patch, 0, c.slot), QString::fromLatin1(c.typed));
+        EXPECT_EQ(listedName(velmora::state().combopatch[1], c.slot),
+                  c.crossing ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, c.crossing ? 1 : 0);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
 }
 
