@@ -135,6 +135,7 @@ void writec::oksClick() {
     slot.number = destination->number;
     slot.nameSerial = LastNameSentSerial(patch);
     slot.reloadsBefore = EditBufferReloads(patch);
+    slot.performanceReloadsBefore = EditBufferReloads(false);
     const int write = Ask({.functionBytes = QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance)),
                            .dataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number),
                            .answered = CompleteAnsweredWrite,

@@ -137,6 +137,9 @@ struct WrittenSlot {
     int number = -1;
     quint64 nameSerial = 0; // the edit buffer's name sent last before the write (WriteState)
     quint64 reloadsBefore = 0; // the edit buffer's reloads counted when the write went out (WriteState)
+    // The performance edit buffer's reloads counted when the write dialog's patch write went out: a
+    // performance selected behind it keeps the patches its parts have.
+    quint64 performanceReloadsBefore = 0;
     // A whole bank the program sent after the write went over the slot: the synthesizer stores the
     // write first and then takes the bank, so the slot holds what the bank put there (`name` is
     // then the bank's), which the lists show since the bank went out.

@@ -58,9 +58,13 @@ void CompleteWrite(const WrittenSlot& slot) {
     const WriteState::NameSent& sent = s.EditBufferNameSent[slot.patch ? 1 : 0];
     // On the A/D and EX a performance that reloaded the edit buffer after the write went out was
     // selected on the synthesizer behind the write (the dump handler selects what arrives): it stays
-    // current there. The SR stores the write only when YES is pressed, after that selection.
-    const bool selectedBehindTheWrite = !slot.patch && modelOfSetting(s.SynthModel) != WsModel::SR &&
-                                        sent.reloads > slot.reloadsBefore;
+    // current there, and its parts play the patches it stores, so a patch written before it is no
+    // part's either. The SR stores the write only when YES is pressed, after that selection.
+    const quint64 performanceReloads = s.EditBufferNameSent[0].reloads;
+    const bool selectedBehindTheWrite =
+        modelOfSetting(s.SynthModel) != WsModel::SR &&
+        (slot.patch ? !slot.organiser && performanceReloads > slot.performanceReloadsBefore
+                    : sent.reloads > slot.reloadsBefore);
     if (selectedBehindTheWrite) {
         RenameEntryOfSlot(slot);
     } else {

@@ -197,6 +197,7 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
     });
     m_device->setOnDeliveryEnded([this](const MidiioLib::MidiMessage& message, const QStringList& ports) {
+        if (message.isSysex()) m_panelItemDumpsOnTheWay.removeOne(message.sysex);
         const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
         if (bank >= 0) {
             m_waveSequenceBanksOnTheWay.removeAt(bank);
@@ -362,6 +363,7 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         const std::optional<WriteLeftOut> unknowable =
             !name                                          ? std::optional(WriteLeftOut::EditBufferNeverNamed)
             : m_panelChose[*kind] >= m_programNamed[*kind] ? std::optional(WriteLeftOut::PanelChoseAfterTheProgram)
+            : m_programNamedCrossingAPanelDump[*kind]      ? std::optional(WriteLeftOut::ProgramNamedCrossingAPanelDump)
             : !nameKnown                                   ? std::optional(WriteLeftOut::NameUnknownWhereSelected)
                                                            : std::nullopt;
         const bool knowable = !unknowable;
@@ -483,10 +485,10 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     m_performanceBuffer.takeParameter(parameter, text);
     if (parameter == BankSelectParameter || parameter == NumberSelectParameter ||
         parameter == PerformanceNameParameter)
-        m_programNamed[WsItemKind::Performance] = ++m_order;
+        programNamed(WsItemKind::Performance);
     if (parameter == PatchNameParameter || parameter == PartPatchBankParameter ||
         parameter == PartPatchNumberParameter)
-        m_programNamed[WsItemKind::Patch] = ++m_order;
+        programNamed(WsItemKind::Patch);
     switch (parameter) {
     // The bank and the number select the performance in either order: the last one names it.
     case BankSelectParameter:
@@ -552,6 +554,10 @@ void SimulatedWavestation::delivered(const QByteArray& message) {
                message.size() == layout.itemLength + ItemHeaderLength + 2 &&
                quint8(message[6]) < layout.items) {
         const int number = quint8(message[6]);
+        if (*kind == WsItemKind::Patch && programSavesTheDump && programSavesTheDump(message)) {
+            ++m_patchDumpsSaved;
+            return;
+        }
         deliveredName(*kind, bankCode, number, readName(message, ItemHeaderLength, NameLength));
         if (*kind == WsItemKind::Performance) {
             // Its name counts once the program selects it.
@@ -628,7 +634,7 @@ void SimulatedWavestation::takeDump(const QByteArray& message) {
     } else if (function == layout.itemFunction &&
                message.size() == layout.itemLength + ItemHeaderLength + 2) {
         const QByteArray name = readName(message, ItemHeaderLength, NameLength);
-        m_programNamed[*kind] = ++m_order;
+        programNamed(*kind);
         if (*kind == WsItemKind::Patch) {
             m_editedPatchName = name;
             m_editedPatchPlace = std::make_pair(bankCode, int(quint8(message[6])));
@@ -640,6 +646,14 @@ void SimulatedWavestation::takeDump(const QByteArray& message) {
                                         SimulatedPerformanceBuffer::Apart::SentByTheProgram);
         }
     }
+}
+
+void SimulatedWavestation::programNamed(WsItemKind kind) {
+    m_programNamed[kind] = ++m_order;
+    const int function = layoutOf(kind).itemFunction;
+    m_programNamedCrossingAPanelDump[kind] =
+        std::any_of(m_panelItemDumpsOnTheWay.begin(), m_panelItemDumpsOnTheWay.end(),
+                    [function](const QByteArray& dump) { return quint8(dump[4]) == function; });
 }
 
 void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, int number) {
@@ -654,6 +668,7 @@ void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, i
         m_editedPerformance = EditedItem{bankCode, number, itemName(kind, bankCode, number)};
         choosePerformance(bankCode, number, SimulatedPerformanceBuffer::Apart::PanelChose);
     }
+    m_panelItemDumpsOnTheWay.append(dump);
     m_device->sendToProgram(dump);
 }
 

@@ -85,6 +85,10 @@ public:
     // Whether the program takes nothing but its writes' confirmations now (its end, the windows
     // gone): what it takes from its input then is dropped, and no dump tells it a name. Unset: never.
     std::function<bool()> programTakesOnlyConfirmations;
+    // Whether the program takes `message`, a patch dump that reached its input, for a request of its
+    // own that saves what it gets to a file: it shows the patch's place and name and offers it to the
+    // save dialog, but neither lists nor decodes it, so the dump tells it no listed name. Unset: never.
+    std::function<bool(const QByteArray& message)> programSavesTheDump;
 
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).
@@ -202,6 +206,10 @@ public:
         // Its panel chose the edit buffer's item after the program's last name, selection or item
         // message of that kind: the two crossed on the cables.
         PanelChoseAfterTheProgram,
+        // The program's last name, selection or item message of that kind reached it while its
+        // panel's dump of the item it had chosen before was on its way to the program: the program
+        // takes that dump after its own message and holds the dump's name for the buffer's.
+        ProgramNamedCrossingAPanelDump,
         // The program selected the item by its place without knowing the name there.
         NameUnknownWhereSelected,
         // Its confirmation reached no input of the program's (the program ended, or its input was off).
@@ -214,6 +222,8 @@ public:
     };
     // The writes it confirmed and stored, and those of them the check leaves out for `why`.
     int writesStored() const { return m_writesStored; }
+    // The patch dumps that reached the program for a request that saves them (programSavesTheDump).
+    int patchDumpsSaved() const { return m_patchDumpsSaved; }
     int writesLeftOut(WriteLeftOut why) const {
         const auto found = m_writesLeftOut.find(why);
         return found == m_writesLeftOut.end() ? 0 : found->second;
@@ -250,6 +260,8 @@ private:
     void choosePerformance(int bankCode, int number, SimulatedPerformanceBuffer::Apart why);
     // A selection of the program's that names the place of a dump that reached it: it took that dump.
     void selectedByTheProgram(int bankCode, int number);
+    // The program named, selected or asked for an item of the kind: its last word on that buffer.
+    void programNamed(WsItemKind kind);
     // The patch the current part's patch selection puts into the patch edit buffer.
     void selectPatch(int bankCode, int number);
     void markBankKnown(WsItemKind kind, int bankCode);
@@ -299,6 +311,10 @@ private:
     int m_order = 0;
     std::map<WsItemKind, int> m_programNamed;
     std::map<WsItemKind, int> m_panelChose;
+    // Whether the program's last word on the kind's buffer came while a panel dump of that kind was
+    // on its way to the program (m_panelItemDumpsOnTheWay).
+    std::map<WsItemKind, bool> m_programNamedCrossingAPanelDump;
+    QList<QByteArray> m_panelItemDumpsOnTheWay;
     std::optional<EditedItem> m_editedPerformance;
     std::optional<QByteArray> m_editedPatchName; // nothing while no message named its patch
     // Where the patch in its edit buffer came from: nothing while no message named it.
@@ -345,6 +361,7 @@ private:
     QList<int> m_editsBehindABankWhenSent;
     int m_editsBehindABank = 0;
     int m_writesStored = 0;
+    int m_patchDumpsSaved = 0;
     std::map<WriteLeftOut, int> m_writesLeftOut;
 };
 

@@ -883,6 +883,36 @@ TEST_F(WritesBehindABank, AConfirmationAfterAPanelChoiceLeavesThatChoiceCurrent)
     expectListedAsHeld(0, 6, "Perf 07");
 }
 
+// The panel has dumped RAM 1's patch 09 while "Perf 03" is current, whose first part plays RAM 1's
+// patch 00. While RAM 2's bank crosses the cable the panel chooses RAM 1 07, whose dump comes behind
+// the bank, and the user writes the patch as "Written" to 1-20: the Wavestation stores it, and
+// taking the dump the program selects RAM 1 07 behind the write, whose parts play the patches RAM 1
+// 07 stores. The write's confirmation names 1-20 in the patch list and the name cache, and leaves
+// the parts as RAM 1 07's dump gave them.
+TEST_F(WritesBehindABank, APerformanceSelectedBehindAPatchWriteKeepsItsPartsPatches) {
+    fillList(main->combopatch[1], 35, "Patch");
+    synth->sendItemFromThePanel(wstest::WsItemKind::Patch, 0, 9);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return main->spat->text().trimmed() == "Patch 09"; }));
+    ASSERT_EQ(main->partpatch[0]->text(), "01:00 Patch 00");
+    bankCrossesTheCable(1);
+    synth->sendItemFromThePanel(wstest::WsItemKind::Performance, 0, 7);
+    withDialog(true, [&](writec& dialog) {
+        dialog.sper->selectAll();
+        QTest::keyClicks(dialog.sper, "Written");
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "1-20"));
+        dialog.oks->click();
+    });
+    ASSERT_TRUE(writesConfirmed());
+
+    EXPECT_EQ(synth->itemName(wstest::WsItemKind::Patch, 0, 20), "Written");
+    EXPECT_EQ(main->combopatch[1]->item(20)->text(), "20 Written        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, 21), "20 Written        ");
+    EXPECT_EQ(main->sper->text().trimmed(), "Perf 07");
+    ASSERT_EQ(synth->performanceBuffer().parts()[0].patchNumber, 0);
+    EXPECT_EQ(state().PartPatchIndex[0], 0);
+    EXPECT_EQ(main->partpatch[0]->text(), "01:00 Patch 00");
+}
+
 // The dialog is up on RAM 1 03 "Perf 03" with "Typed Name" typed for 2-05 when the panel chooses
 // RAM 1 03 again: the Wavestation reloads its edit buffer, and the dialog takes the item anew. OK
 // writes it, and the list and the name cache name 2-05 as the Wavestation stores it.

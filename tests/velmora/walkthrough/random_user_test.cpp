@@ -618,6 +618,10 @@ public:
              "name, selection or item message of that kind (two senders crossing on the cables): it stores "
              "the panel's item",
              writes(WriteLeftOut::PanelChoseAfterTheProgram)},
+            {"writes after the program's last name, selection or item message of that kind reached the Wavestation "
+             "while its panel's dump of the item it had chosen was on its way to the program (two senders crossing on "
+             "the cables): the program takes the dump after its message, and holds the dump's name for the buffer's",
+             writes(WriteLeftOut::ProgramNamedCrossingAPanelDump)},
             {"writes of an item the program selected by its place without knowing its name there (by design: "
              "a copy from a bank it never received names its destination blank)",
              writes(WriteLeftOut::NameUnknownWhereSelected)},
@@ -638,6 +642,9 @@ public:
             {"list entries of items the Wavestation never sent nor took (by design: their names come from "
              "the name cache)",
              counted(&WavestationAgreement::m_entriesNeverTold)},
+            {"patch dumps the program asked for to save them to a file, which tell it no listed name (by design: "
+             "it shows their place and name and saves them, but neither lists nor decodes them)",
+             [](const WavestationAgreement& agreement) { return agreement.m_synth.patchDumpsSaved(); }},
             {"wave sequence steps on the A/D and EX after the editor asked for a step command on the "
              "synthesizer's panel (by design: those models take it from their panel alone, which nobody "
              "presses in the round), until the editor closes",
@@ -706,6 +713,7 @@ public:
         int writesLeftOut = 0;
         for (const WriteLeftOut why :
              {WriteLeftOut::EditBufferNeverNamed, WriteLeftOut::PanelChoseAfterTheProgram,
+              WriteLeftOut::ProgramNamedCrossingAPanelDump,
               WriteLeftOut::NameUnknownWhereSelected, WriteLeftOut::ConfirmationReachedNoInput,
               WriteLeftOut::ConfirmationReachedNoWaitingWrite, WriteLeftOut::ConfirmationCameAfterItsWriteEnded})
             writesLeftOut += m_synth.writesLeftOut(why);
@@ -944,6 +952,13 @@ protected:
             return velmora::portsSetUp() ? velmora::ports().miins.queuedCount() : 0;
         };
         synth->programTakesOnlyConfirmations = [] { return velmora::state().TakesOnlyWriteConfirmations; };
+        // The request the program hands the dump to: the oldest waiting that it answers, as the
+        // simulated Wavestation reads the two.
+        synth->programSavesTheDump = [](const QByteArray& message) {
+            for (const velmora::PendingRequest& request : velmora::state().TransferState.pending())
+                if (wstest::SimulatedWavestation::answers(request.asked, message)) return request.saves;
+            return false;
+        };
         for (int bank = 0; bank < Banks; ++bank)
             synth->setReply(testsupport::bytes({0x1D, bank}), variedPerformanceBank(bank));
         synth->setReply(testsupport::bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
@@ -1216,6 +1231,112 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
         EXPECT_EQ(agrees, !c.unseen);
         EXPECT_EQ(failure.left(int(qstrlen(c.failure))), QString::fromLatin1(c.failure));
         EXPECT_EQ(failure.isEmpty(), !c.unseen) << qPrintable(failure);
+    }
+}
+
+// The check's own test of a name crossing the panel's dump on the cables. At the cable's pace the
+// panel sends a bank and then chooses RAM 1's patch 20, whose dump comes behind the bank; the user
+// opens "Write Patch to WS" and types "Crossing", which reaches the Wavestation's edit buffer while
+// the dump is on its way. Taking the dump the program shows RAM 1 20 in the dialog under the dump's
+// name, which it holds for the buffer's, and OK writes to 1-22 with no name: the Wavestation stores
+// "Crossing", the list names the dump's, and the check leaves the write out. Typed once the dump
+// has come, the name is the buffer's last word: the write to 1-23 is compared and agrees.
+TEST_F(RandomUserInVelmora, ANameCrossingThePanelsDumpLeavesTheWriteOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const QString rule = QStringLiteral("writes after the program's last name, selection or item message");
+    const struct {
+        const char* typed;
+        int slot;
+        bool crossing;
+    } cases[] = {{"Crossing", 22, true}, {"After It", 23, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int before = agreement->leftOutBy(rule);
+        device->setWirePaced(true);
+        synth->sendBankFromThePanel(WsItemKind::Performance, 1);
+        synth->sendItemFromThePanel(WsItemKind::Patch, 0, 20);
+        bool written = false;
+        testsupport::runLater([&] {
+            velmora::writec& dialog = *velmora::forms().writec.get();
+            const auto dumpTaken = [&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); };
+            if (!c.crossing) {
+                device->carryEverythingNow();
+                ASSERT_TRUE(processEventsUntil(dumpTaken));
+            }
+            QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
+            ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
+            device->carryEverythingNow();
+            ASSERT_TRUE(processEventsUntil(dumpTaken));
+            EXPECT_EQ(dialog.sper->text().trimmed(), c.crossing ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
+            for (int i = 0; i < dialog.Combo1->count(); ++i)
+                if (dialog.Combo1->itemText(i).startsWith(QStringLiteral("1-%1").arg(c.slot))) dialog.Combo1->setCurrentIndex(i);
+            testsupport::processPendingEvents();
+            QTest::mouseClick(dialog.oks, Qt::LeftButton);
+            written = true;
+        });
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Patch to WS"}));
+        ASSERT_TRUE(processEventsUntil([&] { return written && !velmora::forms().srmess.isLoaded(); }));
+        device->setWirePaced(false);
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        EXPECT_EQ(synth->itemName(WsItemKind::Patch, 0, c.slot), QString::fromLatin1(c.typed));
+        EXPECT_EQ(listedName(velmora::state().combopatch[1], c.slot),
+                  c.crossing ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, c.crossing ? 1 : 0);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+}
+
+// The check's own test of a patch dump saved to a file: the program shows the patch's place and name
+// and saves it, but does not list it. On the SR the user clicks the patch cell of a part that plays a
+// ROM or card patch, whose list entry the name cache leaves blank (the click asks for no dump), and
+// saves the patch from the "File" menu: the dump's name is left out, not compared with the blank
+// entry. The "Patch Edit Mode" button then asks for the part's patch as an ordinary dump, which the
+// list names and the check compares.
+TEST_F(RandomUserInVelmora, APatchDumpSavedToAFileIsNotComparedWithItsListEntry) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    velmora::f1& main = *velmora::forms().f1.get();
+    testsupport::ScopedFileDialogResponder files; // cancels every dialog
+    // A patch taken before enables "Save Patch to HD".
+    synth->sendItemFromThePanel(WsItemKind::Patch, 0, 3);
+    ASSERT_TRUE(processEventsUntil([&] { return main.spat->text().trimmed() == QLatin1String("Patch 03"); }));
+    const velmora::VelmoraState& s = velmora::state();
+    int part = 0;
+    while (part < 8 && s.PartPatchIndex[std::size_t(part)] / PatchesPerList + 1 < 11)
+        ++part;
+    ASSERT_LT(part, 8);
+    const int list = s.PartPatchIndex[std::size_t(part)] / PatchesPerList + 1;
+    const int number = s.PartPatchIndex[std::size_t(part)] % PatchesPerList;
+    const QString held = QStringLiteral("Patch %1").arg(number, 2, 10, QChar(u'0'));
+    ASSERT_EQ(listedName(s.combopatch[list], number), QString());
+    const auto entryCompared = [&] {
+        for (const testsupport::HeldValue& value : agreement->compare())
+            if (value.window == QStringLiteral("f1 patch list %1").arg(list) &&
+                value.what == QStringLiteral("item ") + velmora::itemNumberText(number))
+                return true;
+        return false;
+    };
+    const QString rule = QStringLiteral("patch dumps the program asked for");
+    const struct {
+        const char* how;
+        bool saved;
+    } cases[] = {{"saved to a file", true}, {"asked for by the patch edit mode", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const int before = agreement->leftOutBy(rule);
+        if (c.saved) {
+            QTest::mouseClick(main.partpatch[part], Qt::LeftButton);
+            ASSERT_TRUE(testsupport::chooseMenuPath(main.menuBar(), {"File", "Save Patch to HD"}));
+            ASSERT_TRUE(processEventsUntil([&] { return !files.requests.empty(); }));
+            EXPECT_EQ(files.requests.back().title.trimmed(), QStringLiteral("Save Single Patch - ") + held);
+        } else {
+            QTest::mouseClick(main.SSCommand3, Qt::LeftButton);
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        EXPECT_EQ(listedName(s.combopatch[list], number), c.saved ? QString() : held);
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, c.saved ? 1 : 0);
+        EXPECT_EQ(entryCompared(), !c.saved);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
 }
 
