@@ -9,6 +9,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Transfers.h"
+#include "platform/midi/PacedSender.h"
 
 #include <QFileInfo>
 
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(pull.isPulling() && X3TransferRuns(X3TransferKind::BankPull), "the pull did not start");
     while (!input.empty() && pull.isPulling()) {
         const int length = input.byte();
-        X3HandleIncomingSysex(length == 0 ? input.rest() : input.take(length));
+        X3HandleIncomingSysex(length == 0 ? input.rest() : input.take(length), MidiioLib::steadyMicros());
         fuzz::checkHalvaneState(s);
     }
     if (QFile::exists(cache))

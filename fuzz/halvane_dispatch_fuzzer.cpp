@@ -8,6 +8,7 @@
 #include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Transfers.h"
+#include "platform/midi/PacedSender.h"
 
 #include <QFile>
 
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     while (!input.empty()) {
         const int length = input.byte();
-        X3HandleIncomingSysex(length == 0 ? input.rest() : input.take(length));
+        X3HandleIncomingSysex(length == 0 ? input.rest() : input.take(length), MidiioLib::steadyMicros());
         fuzz::checkHalvaneState(s);
         fuzz::check(s.ReceiveProgress.barValue >= 0 && s.ReceiveProgress.barValue <= s.ReceiveProgress.barMaximum,
                     "receive bar outside its range");

@@ -2502,6 +2502,10 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
         {"looks at the performance edit buffer after the program's output went away",
          {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
         {"looks at the patch edit buffer", {"ThePatchEditBufferIsCountedAsNotModelled"}},
+        {"patch dumps the program asked for to save them to a file",
+         {"APatchDumpSavedToAFileIsNotComparedWithItsListEntry"}},
+        {"writes after the program's last name, selection or item message of that kind reached",
+         {"ANameCrossingThePanelsDumpLeavesTheWriteOut"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
