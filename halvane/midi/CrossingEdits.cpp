@@ -109,8 +109,12 @@ void X3CrossingEditsSeeAMessageEnd(const QByteArray& message, qint64 began) {
     const qint64 now = MidiioLib::steadyMicros();
     s.TakenMessageBegan = began >= 0 ? began : now;
     endTheWaitsLapsedBy(s.TakenMessageBegan);
-    // A wait still standing counts its whole limit again from this message's end.
-    for (HalvaneState::X3BufferWait& wait : s.BufferRequestsWaiting) wait.heardAt = now;
+    // A wait still standing counts its whole limit again from the end of a message its answer
+    // queued behind (begun before its request left) or one that could have been its answer (a dump
+    // of its buffer). Other messages of the X3's keep no wait alive.
+    for (HalvaneState::X3BufferWait& wait : s.BufferRequestsWaiting)
+        if (s.TakenMessageBegan < wait.leftAt || replacesTheBuffer(X3EditedBuffer(wait.buffer), message))
+            wait.heardAt = now;
     // The X3 answers in turn: a dump answers the oldest request of its buffer that has left,
     // whether Halvane takes it as its current item or a bank pull takes it. A later request is
     // still owed an answer of its own.

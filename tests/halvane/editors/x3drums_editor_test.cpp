@@ -5,6 +5,7 @@
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/midi/X3Ports.h"
+#include "platform/midi/PacedSender.h"
 #include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
@@ -194,6 +195,33 @@ TEST_F(X3DrumEditorTest, AnEditTheClosedOutputDroppedCrossesNoLaterDump) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return state().drumEntries.bytes() == kits; }))
         << "Halvane keeps the level the X3 never heard";
     EXPECT_EQ(x3->drumEntries, kits);
+    EXPECT_NE(editor->DrumH[0]->LevelP->text(), "-10");
+}
+
+// "Receive Drum Kits" goes unanswered (the X3 heard it on another channel a moment) while the X3
+// sends its global data every second. The user drags strip 1's level to -10 just after; four
+// seconds later the X3's own panel puts the level back and sends its kits. Global data cannot
+// answer a kits request: they keep its wait from lapsing no longer than its 2 s, so the edit crossed
+// no dump of the kits, and Halvane takes them as they came, as the X3 holds them.
+TEST_F(X3DrumEditorTest, UnrelatedMessagesOfTheX3KeepAnUnansweredKitsRequestWaitingNoLonger) {
+    const int note = state().DrumKitOffset + editor->HS->value();
+    const char level = x3->drumEntries[note * 14 + 4];
+    ASSERT_NE(quint8(level), 0xF6);
+    x3->leaveRequestsUnanswered(1);
+    editor->mnuRec->trigger();
+    drag(editor->DrumH[0]->Level, -10);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return quint8(x3->drumEntries[note * 14 + 4]) == 0xF6; }));
+    const int64_t asked = MidiioLib::steadyMicros();
+    for (int second = 1; second <= 4; ++second) {
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return MidiioLib::steadyMicros() >= asked + second * 1'000'000; }, 1500));
+        x3->send(x3->globalDump());
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return MidiioLib::steadyMicros() >= asked + 4'500'000; }, 1000));
+    x3->drumEntries[note * 14 + 4] = level;
+    x3->send(x3->drumKitsDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }))
+        << "Halvane applied the edit again, as if it had crossed the panel's dump";
     EXPECT_NE(editor->DrumH[0]->LevelP->text(), "-10");
 }
 
