@@ -15,6 +15,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
+#include "velmora/data/DumpTypes.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/StoredBankCode.h"
 #include "velmora/data/WaveSequenceSteps.h"
@@ -580,7 +581,13 @@ public:
                 return QStringLiteral("not now, the write's limit may be held");
             }
             m_synth.device().sendToProgram(wstest::microTuneDump({{second % 12, 0, second}}, m_synth.globalChannel));
-            processEventsUntil([] { return velmora::ports().miins.messageArriving(); }, 500);
+            // The second is counted once the panel's message says what it is: until its function
+            // byte is in, it might be the write's confirmation and holds the write's limit.
+            const MidiioLib::MIDIInput& input = velmora::ports().miins;
+            processEventsUntil([&input] { return input.messageArriving(); }, 500);
+            processEventsUntil(
+                [&input] { return !input.messageArriving() || input.arrivingMessageHead().size() > velmora::FunctionByteOffset; },
+                500);
             velmora::RequestSilenceTick();
             ++m_silentSecondsOfTheUnheardWrite;
             processEventsUntil([this] { return nothingOnItsWay(m_synth.device()); }, 3000);
