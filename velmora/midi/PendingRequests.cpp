@@ -192,7 +192,8 @@ void PendingRequests::heard(const CableNow& cable) {
 
 void PendingRequests::heardBy(PendingRequest& request, const CableNow& cable) {
     if (!request.hold.requestHasLeft() && (!cable.hasLeft || (request.message && cable.hasLeft(*request.message))))
-        request.hold.requestLeft(cable.nowMicros);
+        request.hold.requestLeft(cable.lastDepartureMicros >= 0 ? std::min(cable.lastDepartureMicros, cable.nowMicros)
+                                                                 : cable.nowMicros);
     if (!request.answer) return;
     const AwaitedAnswer& awaited = *request.answer;
     const auto mayBeTheAnswer = [&awaited](const QByteArray& head) { return mayBeAnswer(head, awaited); };

@@ -122,6 +122,10 @@ struct CableNow {
     std::function<bool(quint64 number)> hasLeft;
     int64_t nowMicros = 0;
     std::optional<ArrivingMessage> arriving;
+    // When the output's last message left (-1: none yet, or not known): a request seen to have
+    // left by now left no later than that, and a message the synthesizer began since then did not
+    // begin before the request left.
+    int64_t lastDepartureMicros = -1;
 };
 
 // The slot a write stores its item in, as the main window and the organiser name it, and the name

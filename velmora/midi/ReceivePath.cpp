@@ -333,7 +333,10 @@ namespace {
 // arriving now. Ports let go (the program's end) hear nothing more.
 CableNow cableNow() {
     CableNow cable{RequestHasLeft, MidiioLib::steadyMicros(), std::nullopt};
-    if (portsSetUp()) cable.arriving = MidiioLib::arrivingMessage(ports().miins);
+    if (portsSetUp()) {
+        cable.arriving = MidiioLib::arrivingMessage(ports().miins);
+        cable.lastDepartureMicros = ports().moutc.lastDepartureMicros();
+    }
     return cable;
 }
 } // namespace
