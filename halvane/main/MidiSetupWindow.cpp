@@ -260,12 +260,16 @@ void MIDI_IOI::Exit_IO_Click() {
 }
 
 void MIDI_IOI::ChKbd_Click() {
+    // The box as the click left it: the waits run the event loop, where the window may be filled
+    // again from the state the click has not changed yet (the X3's answer to an inquiry renames the
+    // ports), which would undo the click.
+    const int activate = checkValue(ChKbd);
     // Both waits come before anything changes: a wait given up leaves the ports, the box and the
     // lists as they were.
     if (!portControlMayAct(QStringLiteral("Activate"), true)) return;
-    state().KeyboardActivate = checkValue(ChKbd);
+    state().KeyboardActivate = activate;
     takeSelectionsFromLists();
-    X3StartPorts();
+    X3StartPorts(X3ChannelsSilenced::Yes);
 }
 
 void MIDI_IOI::CheckThru_Click() {

@@ -298,7 +298,13 @@ void X3WriteSettings() {
     s.settings = settings;
 }
 
-void X3ActivatePorts() {
+namespace {
+
+// What brings the ports up: the start-up on its own, or a START, whose click may have silenced
+// every channel just before.
+enum class X3Activation { OnItsOwn, InAStart, InAStartAfterItsSilence };
+
+void activatePorts(X3Activation activation) {
     X3DeactivatePorts();
     HalvaneState& s = state();
     X3MidiPorts& ports = x3Ports();
@@ -306,14 +312,25 @@ void X3ActivatePorts() {
         openInput(ports.MidiInX, s.X3MidiInSelection);
         openOutput(ports.MidiOutX, s.X3MidiOutSelection);
     }
-    // One device cannot serve both inputs. Clearing the box acts as a click on it, which starts
-    // the ports again.
+    // One device cannot serve both inputs. Clearing the box acts as a click on it: every channel
+    // silenced, then START. Within a START the ports start once, as that START; and the channels
+    // the keyboard's own click silenced just now are not silenced a second time.
     if (s.X3KeyboardInSelection == s.X3MidiInSelection && ticked(s.KeyboardActivate)) {
         s.KeyboardActivate = 0;
         showPortsChanged();
-        X3KeyboardActivateClicked();
+        switch (activation) {
+        case X3Activation::OnItsOwn: X3KeyboardActivateClicked(); break;
+        case X3Activation::InAStart: X3SendAllNotesOff(); break;
+        case X3Activation::InAStartAfterItsSilence: break;
+        }
     }
     if (ticked(s.KeyboardActivate)) openInput(ports.MIDIkbd, s.X3KeyboardInSelection);
+}
+
+} // namespace
+
+void X3ActivatePorts() {
+    activatePorts(X3Activation::OnItsOwn);
 }
 
 void X3DeactivatePorts() {
@@ -327,13 +344,13 @@ void X3AskTheX3() {
     X3SendDeviceInquiry();
 }
 
-void X3StartPorts() {
+void X3StartPorts(X3ChannelsSilenced silenced) {
     HalvaneState& s = state();
     s.SysexActivate = 1;
     s.PortsStartEnabled = false;
     s.PortsStopEnabled = true;
     showPortsChanged();
-    X3ActivatePorts();
+    activatePorts(silenced == X3ChannelsSilenced::Yes ? X3Activation::InAStartAfterItsSilence : X3Activation::InAStart);
     X3WriteSettings();
     X3AskTheX3();
 }
@@ -363,7 +380,7 @@ bool X3SilenceBeforeThePortsRestart() {
 }
 
 void X3KeyboardActivateClicked() {
-    if (X3SilenceBeforeThePortsRestart()) X3StartPorts();
+    if (X3SilenceBeforeThePortsRestart()) X3StartPorts(X3ChannelsSilenced::Yes);
 }
 
 void X3SetBufferStep(int step) {

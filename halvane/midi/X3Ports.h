@@ -105,16 +105,20 @@ private:
 void X3ReadSettings();
 void X3WriteSettings();
 
-// Closes every port, then opens the enabled ones. One device cannot serve both inputs: the
-// keyboard's "Activate" is cleared then, which acts as a click on it.
+// Closes every port, then opens the enabled ones (the start-up). One device cannot serve both
+// inputs: the keyboard's "Activate" is cleared then, which acts as a click on it (every channel
+// silenced, then START).
 void X3ActivatePorts();
 // Closes the keyboard input, the SysEx input and the output, in this order.
 void X3DeactivatePorts();
 // Empties the SysEx frame's caption and sends a device inquiry.
 void X3AskTheX3();
+// Whether every channel was silenced just before a START: the keyboard's "Activate" does so.
+enum class X3ChannelsSilenced { No, Yes };
 // START: the SysEx ports are activated, opened with the choices of the state, the settings
-// written, and the X3 asked.
-void X3StartPorts();
+// written, and the X3 asked; once, also when the keyboard's "Activate" is cleared on the way (one
+// device cannot serve both inputs), whose silence goes out then unless `silenced` says it has.
+void X3StartPorts(X3ChannelsSilenced silenced = X3ChannelsSilenced::No);
 // STOP: every port closes, and the X3 is asked (which the closed output does not send).
 void X3StopPorts();
 // Whom the output sends to, as the windows that wait for it name it.

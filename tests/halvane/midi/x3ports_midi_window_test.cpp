@@ -156,6 +156,36 @@ TEST_F(X3PortsMidiWindowTest, TickingTheKeyboardSilencesEveryChannelThenStarts) 
     EXPECT_EQ(readSettings(), settingsWith({{5, " 1 "}, {6, " 1 "}}));
 }
 
+// START with the keyboard's box ticked and its list on the SysEx input's device: the box is
+// cleared, which silences every channel as a click on it does; its START is the one under way, so
+// the ports open once and the X3 is asked once.
+TEST_F(X3PortsMidiWindowTest, StartWithTheKeyboardOnTheSysexInputsDeviceClearsItsBoxAndStartsOnce) {
+    auto x3 = addX3();
+    midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
+    writeSettings(settingsWith({{5, " 1 "}, {6, " 1 "}}));
+    MIDI_IOI* window = loadMidiWindowQuietly();
+    window->showForm();
+    ASSERT_EQ(x3Ports().MIDIkbd.state(), 2);
+    window->Disable_IO->click();
+    testsupport::chooseComboRow(window->cbk, 0);
+    midi->defaultOutput()->clearReceived();
+    const int closedBefore = x3->inputsClosed();
+
+    window->Enable_IO->click();
+
+    QList<QByteArray> expected;
+    for (int channel = 0; channel < 16; ++channel)
+        expected.append(bytes({0xB0 + channel, 123, 0}));
+    expected.append(DeviceInquiry);
+    EXPECT_EQ(sentToDefaultOutput(), expected);
+    EXPECT_EQ(x3->openInputCount(), 1);
+    EXPECT_EQ(x3->inputsClosed(), closedBefore) << "the SysEx input opened once";
+    EXPECT_EQ(x3Ports().MIDIkbd.state(), 0);
+    EXPECT_FALSE(window->ChKbd->isChecked());
+    EXPECT_EQ(readSettings(), firstRunSettings());
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
 TEST_F(X3PortsMidiWindowTest, MovingTheBufferBarWhileOpenClosesThePortsAndSetsTheSize) {
     auto x3 = addX3();
     MIDI_IOI* window = loadMidiWindowQuietly();

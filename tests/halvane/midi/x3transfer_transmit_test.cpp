@@ -738,31 +738,81 @@ TEST_F(X3TransmissionOnTheCable, AnActivateWhoseSilenceIsNotWaitedForChangesNoth
 }
 
 // The keyboard's "Activate" on a quiet cable waits only for its own All Notes Off, 15 ms at the
-// cable's pace: no wait window flashes up for it. The X3 gets the silence on every channel before
-// the ports restart, as before.
-TEST_F(X3TransmissionOnTheCable, AnActivateShowsNoWaitWindowForTheMomentOfItsOwnSilence) {
+// cable's pace: no wait window flashes up for it. The ports then start once: the X3 gets the silence
+// on every channel, whole, before they restart, and then the one device inquiry of the start. The
+// X3's answer to the inquiry the window sent as it came to the front names the ports and fills the
+// window again: it may come before the click or, on a loaded machine, while the click waits for its
+// silence, and the click holds either way. With the keyboard on the SysEx input's device its box is
+// cleared on the way, which is the same click: nothing is silenced twice, nothing started again.
+namespace {
+
+struct X3ActivateCase {
+    bool keyboardOfItsOwn; // on a device of its own, or on the SysEx input's
+    bool answerInTheWait;  // the X3's answer to the window's inquiry arrives while the click waits
+};
+
+class X3ActivateOnAQuietCable : public X3TransmissionOnTheCable,
+                                public ::testing::WithParamInterface<X3ActivateCase> {};
+
+} // namespace
+
+TEST_P(X3ActivateOnAQuietCable, ShowsNoWaitWindowAndStartsThePortsOnceAfterOneSilence) {
+    const X3ActivateCase& c = GetParam();
+    midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
+    x3->silent = c.answerInTheWait; // the X3 answers the window's inquiry late, in the click's wait
     halvane::MIDI_IOI* setup = halvane::forms().MIDI_IOI.get();
     setup->showForm();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->device()->cableFromProgramIdle(); }, kCableBound));
+    const auto answered = [&] { return !setup->Frame->title().isEmpty(); };
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return x3->device()->cableFromProgramIdle() && (c.answerInTheWait || answered()); }, kCableBound));
     testsupport::drainEvents();
+    ASSERT_FALSE(answered() && c.answerInTheWait);
+    x3->silent = false;
+    if (c.keyboardOfItsOwn) testsupport::chooseComboRow(setup->cbk, 1);
     x3->clearReceived();
     const int closedBefore = x3->device()->inputsClosed();
     int waitsShown = 0;
+    bool answerSent = false;
     QTimer looks; // every turn of the event loop while Activate waits
     looks.setInterval(0);
     looks.callOnTimeout([&] {
         if (forms::OutputWaitWindow::shown()) ++waitsShown;
+        if (!c.answerInTheWait || answerSent || !forms::anUnseenOutputWaitHoldsInput()) return;
+        answerSent = true;
+        // Within the wait, until the answer has filled the window.
+        x3->send(x3->identityReply());
+        EXPECT_TRUE(testsupport::waitUntil(answered, kCableBound));
     });
     looks.start();
     setup->ChKbd->click();
     looks.stop();
+    EXPECT_EQ(answerSent, c.answerInTheWait);
     EXPECT_EQ(waitsShown, 0);
-    QList<QByteArray> silence;
-    for (int channel = 0; channel < 16; ++channel)
-        silence.append(QByteArray::fromHex(QByteArray::number(0xB0 + channel, 16) + "7B00"));
-    EXPECT_EQ(x3->received(), silence) << "each All Notes Off reached the X3 before the ports restarted";
-    EXPECT_GT(x3->device()->inputsClosed(), closedBefore) << "the ports restarted";
+    EXPECT_EQ(x3->device()->inputsClosed(), closedBefore + 1) << "the ports restarted once";
+    EXPECT_EQ(setup->ChKbd->isChecked(), c.keyboardOfItsOwn);
+    EXPECT_EQ(state().KeyboardActivate, c.keyboardOfItsOwn ? 1 : 0);
+    EXPECT_EQ(halvane::X3KeyboardInput().state(), c.keyboardOfItsOwn ? 2 : 0);
     EXPECT_EQ(halvane::X3Output().state(), 2);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            x3->device()->carryEverythingNow();
+            return x3->device()->cableFromProgramIdle();
+        },
+        kCableBound));
+    QList<QByteArray> expected;
+    for (int channel = 0; channel < 16; ++channel)
+        expected.append(QByteArray::fromHex(QByteArray::number(0xB0 + channel, 16) + "7B00"));
+    expected.append(DeviceInquiry);
+    EXPECT_EQ(x3->received(), expected) << "each All Notes Off reached the X3 before the ports restarted";
     EXPECT_EQ(messages.texts(), QStringList{});
     setup->Exit_IO->click();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyboardAndAnswer, X3ActivateOnAQuietCable,
+    ::testing::Values(X3ActivateCase{true, false}, X3ActivateCase{true, true}, X3ActivateCase{false, false},
+                      X3ActivateCase{false, true}),
+    [](const ::testing::TestParamInfo<X3ActivateCase>& info) {
+        return std::string(info.param.keyboardOfItsOwn ? "OwnKeyboard" : "KeyboardOnTheSysexInput") +
+               (info.param.answerInTheWait ? "AnswerInTheWait" : "AnswerFirst");
+    });
