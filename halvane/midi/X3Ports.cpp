@@ -350,7 +350,8 @@ void X3StartPorts(X3ChannelsSilenced silenced) {
     s.PortsStartEnabled = false;
     s.PortsStopEnabled = true;
     showPortsChanged();
-    activatePorts(silenced == X3ChannelsSilenced::Yes ? X3Activation::InAStartAfterItsSilence : X3Activation::InAStart);
+    activatePorts(silenced == X3ChannelsSilenced::Yes ? X3Activation::InAStartAfterItsSilence
+                                                      : X3Activation::InAStart);
     X3WriteSettings();
     X3AskTheX3();
 }

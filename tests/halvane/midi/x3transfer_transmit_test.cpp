@@ -764,9 +764,10 @@ TEST_P(X3ActivateOnAQuietCable, ShowsNoWaitWindowAndStartsThePortsOnceAfterOneSi
     setup->showForm();
     const auto answered = [&] { return !setup->Frame->title().isEmpty(); };
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return x3->device()->cableFromProgramIdle() && (c.answerInTheWait || answered()); }, kCableBound));
+        [&] { return x3->device()->cableFromProgramIdle() && (c.answerInTheWait || answered()); },
+        kCableBound));
     testsupport::drainEvents();
-    ASSERT_FALSE(answered() && c.answerInTheWait);
+    if (c.answerInTheWait) ASSERT_FALSE(answered()) << "the X3 has not answered yet";
     x3->silent = false;
     if (c.keyboardOfItsOwn) testsupport::chooseComboRow(setup->cbk, 1);
     x3->clearReceived();
