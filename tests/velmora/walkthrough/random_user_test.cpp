@@ -2202,7 +2202,8 @@ TEST_F(RandomUserInVelmora, TheCheckComparesTheCurrentPerformanceWithTheEditBuff
 // RAM 1 04 was chosen: then a look compares nothing of the buffer and counts the case's rule once;
 // the user chooses RAM 1 04 again in the main window's list, and the check compares its 8 parts and
 // agrees. A part muted while the MIDI setup's Stop has closed the output never reaches the
-// Wavestation: the buffer stays out until the program takes a performance once the output is back.
+// Wavestation, nor one muted on another global channel or with the sound module as the output: the
+// buffer stays out until the program takes a performance once the output is back.
 TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
@@ -2278,6 +2279,28 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
              QTest::mouseClick(velmora::forms().f1->partmute[3], Qt::LeftButton);
              testsupport::processPendingEvents();
              agreement->follow(); // the round's turn that sees the output stopped
+             velmoratest::chooseTheWavestation(setup);
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
+         },
+         "looks at the performance edit buffer after the program's output went away"},
+        // Away on another channel, or to the sound module: no turn of the round need see it.
+        {"a part muted on another channel",
+         [] {
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", "2"}));
+             QTest::mouseClick(velmora::forms().f1->partmute[3], Qt::LeftButton);
+             testsupport::processPendingEvents();
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", "1"}));
+         },
+         "looks at the performance edit buffer after the program's output went away"},
+        {"a part muted with the sound module as the output",
+         [this] {
+             velmoratest::openWindow("md");
+             ASSERT_TRUE(shown("md"));
+             velmora::md& setup = *velmora::forms().md.get();
+             velmoratest::chooseDevices(setup, soundModule(), QStringLiteral("Wavestation"));
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
+             QTest::mouseClick(velmora::forms().f1->partmute[3], Qt::LeftButton);
+             ASSERT_TRUE(processEventsUntil([this] { return module->received().size() > 1; }));
              velmoratest::chooseTheWavestation(setup);
              ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
          },
