@@ -277,9 +277,21 @@ void SimulatedWavestation::sentElsewhere(const QByteArray& message) {
     // Whatever the program edited meanwhile its performance buffer lacks.
     m_performanceBuffer.outputAway();
     const int function = quint8(message[4]);
-    // An item dump into its edit buffer names the buffer's item.
-    if (const auto kind = kindOfFunction(function); kind && function == layoutOf(*kind).itemFunction)
-        m_programNamedElsewhere[*kind] = ++m_order;
+    if (const auto kind = kindOfFunction(function)) {
+        const KindLayout layout = layoutOf(*kind);
+        // An item dump into its edit buffer names the buffer's item.
+        if (function == layout.itemFunction) m_programNamedElsewhere[*kind] = ++m_order;
+        // A whole bank the program takes in as it sends it: the names its lists give that bank are
+        // not the ones it holds, nor are the sequences the editor may show of it.
+        if (function == layout.bankFunction && message.size() == layout.bankLength) {
+            if (*kind == WsItemKind::WaveSequence) ++m_waveSequenceEditsNotHeard;
+            for (int number = 0; number < layout.items; ++number) {
+                forget(*kind, quint8(message[5]), number);
+                m_namesSentElsewhere.insert({*kind, quint8(message[5]), number});
+            }
+            return;
+        }
+    }
     if (!message.endsWith(bytes({0x00, 0xF7}))) return;
     const QByteArray operands = message.mid(4, message.size() - 6);
     if (asksForADump(operands)) m_requestsNotHeard.append(operands);

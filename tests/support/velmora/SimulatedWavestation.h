@@ -196,6 +196,12 @@ public:
     // lack them), and whether the program's last name, selection or item message of a kind went so.
     int requestsNotHeard() const { return int(m_requestsNotHeard.size()); }
     int waveSequenceEditsNotHeard() const { return m_waveSequenceEditsNotHeard; }
+    // Whether the program sent the item's bank whole where it did not hear it since the check last
+    // compared the item's name (`nameCompared`): the program lists that bank's names.
+    bool nameSentElsewhere(WsItemKind kind, int bankCode, int number) const {
+        return m_namesSentElsewhere.contains({kind, bankCode, number});
+    }
+    void nameCompared(WsItemKind kind, int bankCode, int number) { m_namesSentElsewhere.erase({kind, bankCode, number}); }
     // The head of each message it sent that reached no input of the program's (none was open, or
     // those open closed before it was whole), up to its bank and number: what a request's answer is
     // told by.
@@ -386,6 +392,7 @@ private:
     int m_waveSequenceEditsNotHeard = 0;
     // Per kind, the order (m_order) of the program's last name, selection or item message it did not hear.
     std::map<WsItemKind, int> m_programNamedElsewhere;
+    std::set<std::tuple<WsItemKind, int, int>> m_namesSentElsewhere;
 };
 
 } // namespace wstest

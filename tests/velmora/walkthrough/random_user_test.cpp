@@ -520,7 +520,8 @@ public:
         velmora::stateChanges().listen(this, velmora::StateChange::WaveSequenceDecoded, [this](auto) {
             if (m_synth.waveSequenceBankTakenCarriesEveryEdit()) {
                 m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
-                m_editsNotHeardBefore = m_synth.waveSequenceEditsNotHeard();
+                // Not a bank the program sent elsewhere and took in itself, which it may be while away.
+                if (theProgramsOutputReaches(m_synth)) m_editsNotHeardBefore = m_synth.waveSequenceEditsNotHeard();
             }
         });
     }
@@ -667,8 +668,8 @@ public:
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
              counted(&WavestationAgreement::m_stepsBeforeTheirBank)},
-            {"wave sequence steps after the program sent a wave sequence edit on another channel or to another "
-             "device, until the editor shows a bank of the Wavestation's sent after it (by design: the user chose "
+            {"wave sequence steps after the program sent a wave sequence edit or bank on another channel or to "
+             "another device, until the editor shows a bank of the Wavestation's sent after it (by design: the user chose "
              "another global channel or port, the Wavestation never heard the edit, and the editor shows it until "
              "it takes a bank)",
              counted(&WavestationAgreement::m_stepsEditedElsewhere)},
@@ -676,6 +677,10 @@ public:
              "channel or to another device (by design: the Wavestation's edit buffer keeps the item it held, which "
              "the program cannot tell from the one it sent)",
              writes(WriteLeftOut::ProgramNamedElsewhere)},
+            {"list entries of a bank the program sent whole on another channel or to another device, until the "
+             "Wavestation tells their names (by design: the program lists the bank it sent, which the Wavestation "
+             "never heard)",
+             counted(&WavestationAgreement::m_entriesSentElsewhere)},
             {"looks at the performance edit buffer before the program took a performance in its run (by design: "
              "a run shows none before; one started again keeps no part it edited before its end)",
              buffers(Apart::NothingTaken)},
@@ -786,9 +791,10 @@ private:
                 for (int number = 0;
                      number < itemsPerBank(performances ? ItemKind::Performance : ItemKind::Patch); ++number) {
                     if (!m_synth.nameKnownToTheProgram(kind, code, number)) {
-                        ++m_entriesNeverTold;
+                        ++(m_synth.nameSentElsewhere(kind, code, number) ? m_entriesSentElsewhere : m_entriesNeverTold);
                         continue;
                     }
+                    m_synth.nameCompared(kind, code, number);
                     ++m_entriesCompared;
                     values.push_back(
                         {QStringLiteral("f1 %1 list %2").arg(performances ? "performance" : "patch").arg(list),
@@ -894,6 +900,7 @@ private:
     int m_looksWhileTheProgramEnded = 0;
     int m_entriesCompared = 0;
     int m_entriesNeverTold = 0;
+    int m_entriesSentElsewhere = 0;
     int m_stepsCompared = 0;
     int m_stepsAfterAPanelInstruction = 0;
     int m_stepsBeforeTheirBank = 0;
@@ -1208,10 +1215,15 @@ protected:
         testsupport::SynthesizerActions userStarts = wavestationTransfers();
         for (testsupport::SynthesizerAction& control : portControls(*agreement))
             userStarts.push_back(std::move(control));
-        // Drawn after the replays kept were found, which draw as they did then.
-        if (!replay)
-            for (testsupport::SynthesizerAction& away : awayFromTheWavestation(*agreement, *synth))
-                userStarts.push_back(std::move(away));
+        // More often than a transfer starts, the user takes the program away from the Wavestation and
+        // brings it back ("Stop, then Start" or "Test"): not in the replays kept, which draw as they
+        // did when they were found.
+        if (!replay) {
+            testsupport::SynthesizerActions controls = awayFromTheWavestation(*agreement, *synth);
+            for (testsupport::SynthesizerAction& control : portControls(*agreement))
+                if (!control.name.endsWith(QLatin1String("close box"))) controls.push_back(std::move(control));
+            session->workNowAndThen(controls);
+        }
         session->startTransfersNowAndThen(userStarts);
         session->checkAgainstTheSynthesizer({[this] {
                                                  carryOnAtTheProgramsEnd();
@@ -2519,7 +2531,7 @@ TEST_F(RandomUserInVelmora, StepsAfterAPanelInstructionAreLeftOutUntilTheEditorC
 TEST_F(RandomUserInVelmora, StepsEditedAwayFromTheWavestationAreLeftOutUntilTheEditorTakesABank) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
-    const QString rule = QStringLiteral("wave sequence steps after the program sent a wave sequence edit");
+    const QString rule = QStringLiteral("wave sequence steps after the program sent a wave sequence edit or bank");
     const velmora::VelmoraState& s = velmora::state();
     const auto settled = [this] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); };
     const auto channel = [&](int shown) {
@@ -2620,6 +2632,52 @@ TEST_F(RandomUserInVelmora, ANameTypedOnAnotherChannelLeavesTheWriteOut) {
         EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, c.number), c.elsewhere ? held : QString::fromLatin1(c.typed));
         EXPECT_EQ(listedName(velmora::state().comboperf[1], c.number), QString::fromLatin1(c.typed));
         EXPECT_EQ(agreement->leftOutBy(rule) - before, c.elsewhere ? 1 : 0);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+}
+
+// A bank the organiser sends from a file goes into the program's lists as it leaves. On the EX the
+// user loads a patch bank file that names its first two patches "Pad Zero" and "Pad One" and sends
+// it to RAM 1 ("Dump Bank to WS") on global channel 2, chosen from the Midi menu and left for 1
+// again after: the Wavestation never heard it, the program lists the file's names, and the check
+// leaves RAM 1's patch entries out by its rule and agrees. Sent on the Wavestation's channel, the
+// same bank is stored there, and the entries are compared.
+TEST_F(RandomUserInVelmora, ABankSentOnAnotherChannelLeavesItsListEntriesOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("list entries of a bank the program sent whole on another channel");
+    writeHomeFile(QStringLiteral("pads.syx"), wstest::patchBankDump(0, {"Pad Zero", "Pad One"}));
+    const auto channel = [](const char* shown) {
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", shown}));
+    };
+    const auto ramOnePatchesCompared = [this] {
+        int compared = 0;
+        for (const testsupport::HeldValue& value : agreement->compare())
+            compared += value.window == QLatin1String("f1 patch list 1");
+        return compared;
+    };
+    velmoratest::openWindow("util");
+    ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+    velmora::util& organiser = *velmora::forms().util.get();
+    if (!organiser.patchMode()) QTest::mouseClick(organiser.Prpc, Qt::LeftButton);
+    for (const bool elsewhere : {true, false}) {
+        SCOPED_TRACE(elsewhere ? "on channel 2" : "heard");
+        testsupport::ScopedFileDialogResponder files;
+        files.queueChoice(homeFile(QStringLiteral("pads.syx")));
+        QTest::mouseClick(organiser.savb, Qt::LeftButton);
+        ASSERT_EQ(files.requests.size(), 1u);
+        QTest::mouseClick(organiser.des[0], Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        if (elsewhere) ASSERT_NO_FATAL_FAILURE(channel("2"));
+        ASSERT_TRUE(organiser.duo->isEnabled());
+        QTest::mouseClick(organiser.duo, Qt::LeftButton);
+        if (elsewhere) ASSERT_NO_FATAL_FAILURE(channel("1"));
+        ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); }));
+        ASSERT_EQ(listedName(velmora::state().combopatch[1], 0), QStringLiteral("Pad Zero"));
+        EXPECT_EQ(synth->itemName(WsItemKind::Patch, 0, 1), elsewhere ? QStringLiteral("Patch 01") : QStringLiteral("Pad One"));
+        const int before = agreement->leftOutBy(rule);
+        EXPECT_EQ(ramOnePatchesCompared(), elsewhere ? 0 : PatchesPerList);
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, elsewhere ? PatchesPerList : 0);
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
 }
@@ -2729,10 +2787,12 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
         {"looks at the performance edit buffer after the program's output went away",
          {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
         {"looks at the patch edit buffer", {"ThePatchEditBufferIsCountedAsNotModelled"}},
-        {"wave sequence steps after the program sent a wave sequence edit",
+        {"wave sequence steps after the program sent a wave sequence edit or bank",
          {"StepsEditedAwayFromTheWavestationAreLeftOutUntilTheEditorTakesABank"}},
         {"writes after the program's last name, selection or item message of that kind went",
          {"ANameTypedOnAnotherChannelLeavesTheWriteOut"}},
+        {"list entries of a bank the program sent whole on another channel",
+         {"ABankSentOnAnotherChannelLeavesItsListEntriesOut"}},
         {"patch dumps the program asked for to save them to a file",
          {"APatchDumpSavedToAFileIsNotComparedWithItsListEntry"}},
         {"writes after the program's last name, selection or item message of that kind reached",
