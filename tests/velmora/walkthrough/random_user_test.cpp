@@ -1598,10 +1598,16 @@ TEST(VelmoraRandomUserCheck, TheWavestationSendsItsSequencesWithTheirEdits) {
         wstest::SimulatedWaveSequences sequences([&](int) { return dump; });
         sequences.receive(parameter(176, "0"));
         sequences.receive(parameter(175, "0"));
+        EXPECT_FALSE(wstest::SimulatedWaveSequences::isEdit(parameter(176, "0")));
+        EXPECT_FALSE(wstest::SimulatedWaveSequences::isEdit(parameter(175, "0")));
         for (const QByteArray& operands : c.parameters)
             sequences.receive(operands);
         ASSERT_EQ(sequences.faults(), QStringList());
         ASSERT_EQ(sequences.edited()->steps.size(), c.steps);
+        // What it counts unheard on another channel: every value and command, no select.
+        for (const QByteArray& operands : c.parameters)
+            EXPECT_EQ(wstest::SimulatedWaveSequences::isEdit(operands), operands != parameter(178, "+1") &&
+                                                                            operands != parameter(178, "+2"));
         const QByteArray packed = sequences.packed(0, dump);
         int sum = 0;
         for (qsizetype i = 6; i < packed.size() - 2; ++i)
@@ -2680,6 +2686,36 @@ TEST_F(RandomUserInVelmora, ABankSentOnAnotherChannelLeavesItsListEntriesOut) {
         EXPECT_EQ(agreement->leftOutBy(rule) - before, elsewhere ? PatchesPerList : 0);
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
+}
+
+// What the program asks on another channel goes unanswered, and the round's end does not wait for
+// it. On the EX the user chooses global channel 2 from the Midi menu and opens the wave sequence
+// editor, whose bank request the Wavestation does not hear: it answers nothing and counts it, the
+// request lapses after the program's silence, and the editor closed and the channel set back, the
+// check finds nothing running and agrees. On channel 1 the editor opened again gets its bank.
+TEST_F(RandomUserInVelmora, ARequestOnAnotherChannelGoesUnansweredAndLapses) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const velmora::VelmoraState& s = velmora::state();
+    const auto channel = [](const char* shown) {
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", shown}));
+    };
+    ASSERT_NO_FATAL_FAILURE(channel("2"));
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && nothingOnItsWay(*device); }));
+    EXPECT_EQ(synth->requestsNotHeard(), 1);
+    EXPECT_TRUE(synth->leftUnanswered(testsupport::bytes({0x0C, 0x00})));
+    EXPECT_TRUE(velmoraTransferRunning(*device, *synth));
+    letTheSilencePass();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    EXPECT_TRUE(s.WaveSequenceSteps.isEmpty());
+    ASSERT_TRUE(velmora::forms().waveseq->close());
+    testsupport::processPendingEvents();
+    ASSERT_NO_FATAL_FAILURE(channel("1"));
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && !s.WaveSequenceSteps.isEmpty(); }));
+    EXPECT_EQ(synth->requestsNotHeard(), 1);
 }
 
 // The patch edit buffer is not compared: a look while the program holds a patch counts the rule and
