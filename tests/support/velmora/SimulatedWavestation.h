@@ -201,7 +201,9 @@ public:
     bool nameSentElsewhere(WsItemKind kind, int bankCode, int number) const {
         return m_namesSentElsewhere.contains({kind, bankCode, number});
     }
-    void nameCompared(WsItemKind kind, int bankCode, int number) { m_namesSentElsewhere.erase({kind, bankCode, number}); }
+    void nameCompared(WsItemKind kind, int bankCode, int number) {
+        m_namesSentElsewhere.erase({kind, bankCode, number});
+    }
     // The head of each message it sent that reached no input of the program's (none was open, or
     // those open closed before it was whole), up to its bank and number: what a request's answer is
     // told by.

@@ -521,7 +521,8 @@ public:
             if (m_synth.waveSequenceBankTakenCarriesEveryEdit()) {
                 m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
                 // Not a bank the program sent elsewhere and took in itself, which it may be while away.
-                if (theProgramsOutputReaches(m_synth)) m_editsNotHeardBefore = m_synth.waveSequenceEditsNotHeard();
+                if (theProgramsOutputReaches(m_synth))
+                    m_editsNotHeardBefore = m_synth.waveSequenceEditsNotHeard();
             }
         });
     }
