@@ -293,10 +293,10 @@ bool theProgramsOutputReaches(wstest::SimulatedWavestation& synth) {
 // 1a0005"): every request in its list, one that lapsed as well (it takes its answer still when it
 // comes), the dump-wait window and the wave-sequence upload. Left out: a lapsed request whose answer
 // cannot come (`answerCannotCome`: the Wavestation left it unanswered, or its answer reached no
-// input of the program's), and a write sent while the program's output, channel or input was not
-// the Wavestation's (`writesHeard` false: the user chose another, or turned the input off), which
-// is never confirmed and never lapses, as a write on a real cable: it waits until one of them
-// changes, which the round need not do.
+// input of the program's), and a write or a request that never lapses (the multiset bank's) sent
+// while the program's output, channel or input was not the Wavestation's (`writesHeard` false: the
+// user chose another, or turned the input off), which is never answered and never lapses, as on a
+// real cable: it waits until one of them changes, which the round need not do.
 // A request's kind as the check names it: a write, a save, or a dump request.
 QString requestKindText(const velmora::PendingRequest& request) {
     return request.written ? QStringLiteral("write") : request.saves ? QStringLiteral("save") : QStringLiteral("dump");
@@ -307,7 +307,7 @@ QStringList stillRunning(const velmora::RunningRequests& running, bool writesHea
     QStringList runs;
     for (const velmora::PendingRequest& request : running.waiting) {
         if (request.lapsed && answerCannotCome(request)) continue;
-        if (request.written && !writesHeard) continue;
+        if ((request.written || request.lapse == velmora::RequestLapse::Never) && !writesHeard) continue;
         runs.append(requestKindText(request) + u' ' + QString::fromLatin1(request.asked.toHex()) +
                     (request.lapsed ? QStringLiteral(" (lapsed)") : QString()));
     }
@@ -1444,8 +1444,9 @@ TEST_F(RandomUserInVelmora, APatchDumpSavedToAFileIsNotComparedWithItsListEntry)
 
 // The check's own test of its end: what of Velmora still runs keeps the round's end waiting, by the
 // program's own query. A request waiting runs, and one that lapsed runs on (it still takes its
-// answer when it comes) unless the Wavestation left it unanswered; a write runs unless it went
-// where the Wavestation does not hear it; the dump-wait window runs. And every answer the records
+// answer when it comes) unless the Wavestation left it unanswered; a write, or the multiset bank's
+// request, which never lapses, runs unless it went where the Wavestation does not hear it; the
+// dump-wait window runs. And every answer the records
 // say a request took is an answer to what it asked.
 TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
     const auto request = [](const QByteArray& asked, bool lapsed = false) {
@@ -1453,11 +1454,17 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
         waiting.asked = asked;
         waiting.answer = velmora::answerToRequest(asked);
         waiting.lapsed = lapsed;
-        if (waiting.answer->function == velmora::StatusReply::WriteCompleted) waiting.written = velmora::WrittenSlot{};
+        waiting.lapse = velmora::RequestLapse::GivesWay;
+        if (waiting.answer->function == velmora::StatusReply::WriteCompleted) {
+            waiting.written = velmora::WrittenSlot{};
+            waiting.lapse = velmora::RequestLapse::Ends;
+        }
+        // The multiset bank's keeps its wait however long.
+        if (asked == testsupport::bytes({0x06})) waiting.lapse = velmora::RequestLapse::Never;
         return waiting;
     };
     const QByteArray dump = testsupport::bytes({0x19, 0x00, 0x05}), unanswered = testsupport::bytes({0x19, 0x00, 0x06});
-    const QByteArray write = testsupport::bytes({0x1A, 0x00, 0x05});
+    const QByteArray write = testsupport::bytes({0x1A, 0x00, 0x05}), multisets = testsupport::bytes({0x06});
     const auto leftUnanswered = [&](const velmora::PendingRequest& request) { return request.asked == unanswered; };
     const struct {
         const char* what;
@@ -1474,6 +1481,8 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
         {"a write heard", {request(write)}, false, true, {"write 1a0005"}},
         {"a write not heard", {request(write)}, false, false, {}},
         {"a dump request where the write is not heard", {request(dump)}, false, false, {"dump 190005"}},
+        {"the multiset bank's request heard", {request(multisets)}, false, true, {"dump 06"}},
+        {"the multiset bank's request not heard", {request(multisets)}, false, false, {}},
         {"the dump-wait window", {}, true, true, {"the dump-wait window"}},
     };
     for (const auto& c : cases) {
