@@ -1,4 +1,8 @@
+#include "platform/forms/OutputWaitWindow.h"
+#include "platform/midi/MidiPorts.h"
+#include "platform/midi/VirtualMidi.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/MidiTestSupport.h"
 #include "support/common/RandomUser.h"
 
 #include <QApplication>
@@ -140,6 +144,45 @@ TEST(RandomUserDriver, LeavesAModalWindowWithoutACloseBoxUpUntilTheTransferHasEn
         EXPECT_FALSE(transfer.isVisible());
         EXPECT_EQ(closedWhileRunning, !c.closedOnlyAfterTheTransfer);
     }
+}
+
+// While a port control's short wait for the output holds the user's input, the user answers no
+// other window: a click would pass that hold by, and a window it opened would stack over the
+// control still waiting. The window under test has one button, which hides the window and, as
+// "Stop" does, waits unseen for a message on the cable (600 bytes: a fifth of a second) before it
+// acts; another window with a button is up all along. Its button is never pressed during the wait.
+TEST(RandomUserDriver, AnswersNoOtherWindowWhileAPortControlsShortWaitHoldsInput) {
+    MidiioLib::VirtualMidiBackend& backend = MidiioLib::installVirtualMidiBackend();
+    backend.addDevice(QStringLiteral("Synth"))->setWirePaced(true);
+    MidiioLib::MIDIOutput output;
+    ASSERT_TRUE(output.open(0));
+    QWidget other;
+    auto* elsewhere = new QPushButton(QStringLiteral("Elsewhere"), &other);
+    (new QVBoxLayout(&other))->addWidget(elsewhere);
+    other.show();
+    bool waiting = false;
+    int pressedDuringAWait = 0;
+    int waits = 0;
+    QObject::connect(elsewhere, &QPushButton::clicked, [&] { pressedDuringAWait += waiting; });
+    QWidget window;
+    auto* stop = new QPushButton(QStringLiteral("Stop"), &window);
+    (new QVBoxLayout(&window))->addWidget(stop);
+    QObject::connect(stop, &QPushButton::clicked, [&] {
+        window.hide();
+        output.sendSysex(testsupport::sysexOfLength(600));
+        waiting = true;
+        forms::waitUntilOutputHasSent(output, QStringLiteral("the synth"));
+        waiting = false;
+        ++waits;
+    });
+    QTemporaryDir files;
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        RandomUser user(seed, files.path());
+        user.actIn([&] { window.show(); }, [&] { return &window; }, 20);
+    }
+    EXPECT_GT(waits, 0);
+    EXPECT_EQ(pressedDuringAWait, 0);
+    output.close();
 }
 
 } // namespace

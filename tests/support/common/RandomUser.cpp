@@ -326,8 +326,12 @@ void RandomUser::tick() {
         }
         if (m_depth > 0) {
             // An action still waits in a loop of its own (a window it showed, or its data): the
-            // user answers whatever window is up instead of leaving.
+            // user answers whatever window is up instead of leaving; not while a port control's
+            // short wait holds the user's input: a click here would pass that hold by, and a
+            // window it opened would stack over the control still waiting (Velmora's "Stop" once
+            // waited so under the wave sequence report for good).
             QTimer::singleShot(5, this, [this] { tick(); });
+            if (forms::anUnseenOutputWaitHoldsInput()) return;
             if (QWidget* other = otherShownWindow(window); other && !stillReading(other)) answerModal(other);
             return;
         }

@@ -239,6 +239,16 @@ SimulatedStep* SimulatedWaveSequences::selectedStep(int parameter) {
     return &m_memory[m_bank][*m_number].steps[m_currentStep - 1];
 }
 
+bool SimulatedWaveSequences::isEdit(const QByteArray& operands) {
+    if (operands.size() < 4) return false;
+    const int function = quint8(operands[0]);
+    if (function != 0x41 && function != 0x43) return false;
+    const int parameter = (quint8(operands[1]) & 0x7F) | ((quint8(operands[2]) & 0x7F) << 7);
+    if (!valueOf(operands.mid(3))) return false;
+    return sequenceField(parameter) || stepField(parameter) || parameter == LoopDirection ||
+           parameter == ResetWaveSequence || parameter == InsertStep || parameter == DeleteStep;
+}
+
 void SimulatedWaveSequences::receive(const QByteArray& operands) {
     if (operands.size() < 4) return;
     const int function = quint8(operands[0]);

@@ -54,6 +54,10 @@ public:
     // is ignored.
     void receive(const QByteArray& operands);
 
+    // Whether the operands are a value or step command of the sequence selected (not a select): what
+    // changes a sequence where the synthesizer hears it.
+    static bool isEdit(const QByteArray& operands);
+
     // The synthesizer took a whole bank: its sequences are read from its dump again when next selected.
     void bankReplaced(int bankCode) { m_memory.remove(bankCode); }
     // The bank's dump with the edits made in its sequences since it was read packed into it, as the

@@ -212,6 +212,7 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
 }
 
 SimulatedWavestation::~SimulatedWavestation() {
+    if (m_otherDevice) m_otherDevice->setOnReceive({});
     m_device->setOnReceive({});
     m_device->setOnDelivered({});
     m_device->setOnDeliveryEnded({});
@@ -234,8 +235,9 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
         if (answering) m_device->sendToProgram(deviceInquiryReply(globalChannel));
         return;
     }
-    if (quint8(message[1]) != 0x42 || quint8(message[2]) != 0x30 + globalChannel || message[3] != 0x28)
-        return;
+    if (quint8(message[1]) != 0x42 || message[3] != 0x28) return;
+    // What the program sends on another channel it does not hear, as the synthesizer does not.
+    if (quint8(message[2]) != 0x30 + globalChannel) return sentElsewhere(message);
     // A dump the program sends back ends with its checksum and F7.
     if (m_keepsMemory) takeDump(message);
     // The operands end with the sender's 00 F7.
@@ -262,6 +264,46 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
     if (!answering) return;
     const QByteArray reply = m_keepsMemory ? replyFromMemory(operands) : replyTo(operands);
     if (!reply.isEmpty()) m_device->sendToProgram(reply);
+}
+
+void SimulatedWavestation::besideAnotherDevice(std::shared_ptr<MidiioLib::VirtualMidiDevice> other) {
+    m_otherDevice = std::move(other);
+    m_otherDevice->setOnReceive([this](const QByteArray& message) { sentElsewhere(message); });
+}
+
+void SimulatedWavestation::sentElsewhere(const QByteArray& message) {
+    if (message.size() < 6 || quint8(message[0]) != 0xF0 || quint8(message[1]) != 0x42 || message[3] != 0x28)
+        return;
+    // Whatever the program edited meanwhile its performance buffer lacks.
+    m_performanceBuffer.outputAway();
+    const int function = quint8(message[4]);
+    if (const auto kind = kindOfFunction(function)) {
+        const KindLayout layout = layoutOf(*kind);
+        // An item dump into its edit buffer names the buffer's item.
+        if (function == layout.itemFunction) m_programNamedElsewhere[*kind] = ++m_order;
+        // A whole bank the program takes in as it sends it: the names its lists give that bank are
+        // not the ones it holds, nor are the sequences the editor may show of it.
+        if (function == layout.bankFunction && message.size() == layout.bankLength) {
+            if (*kind == WsItemKind::WaveSequence) ++m_waveSequenceEditsNotHeard;
+            for (int number = 0; number < layout.items; ++number) {
+                forget(*kind, quint8(message[5]), number);
+                m_namesSentElsewhere.insert({*kind, quint8(message[5]), number});
+            }
+            return;
+        }
+    }
+    if (!message.endsWith(bytes({0x00, 0xF7}))) return;
+    const QByteArray operands = message.mid(4, message.size() - 6);
+    if (asksForADump(operands)) m_requestsNotHeard.append(operands);
+    if (SimulatedWaveSequences::isEdit(operands)) ++m_waveSequenceEditsNotHeard;
+    if (operands.size() < 3 || quint8(operands[0]) != 0x41) return;
+    const int parameter = quint8(operands[1]) | (quint8(operands[2]) << 7);
+    if (parameter == BankSelectParameter || parameter == NumberSelectParameter ||
+        parameter == PerformanceNameParameter)
+        m_programNamedElsewhere[WsItemKind::Performance] = ++m_order;
+    if (parameter == PatchNameParameter || parameter == PartPatchBankParameter ||
+        parameter == PartPatchNumberParameter)
+        m_programNamedElsewhere[WsItemKind::Patch] = ++m_order;
 }
 
 QByteArray& SimulatedWavestation::bank(WsItemKind kind, int bankCode) {
@@ -363,6 +405,7 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         const std::optional<WriteLeftOut> unknowable =
             !name                                          ? std::optional(WriteLeftOut::EditBufferNeverNamed)
             : m_panelChose[*kind] >= m_programNamed[*kind] ? std::optional(WriteLeftOut::PanelChoseAfterTheProgram)
+            : m_programNamedElsewhere[*kind] > m_programNamed[*kind] ? std::optional(WriteLeftOut::ProgramNamedElsewhere)
             : m_programNamedCrossingAPanelDump[*kind]      ? std::optional(WriteLeftOut::ProgramNamedCrossingAPanelDump)
             : !nameKnown                                   ? std::optional(WriteLeftOut::NameUnknownWhereSelected)
                                                            : std::nullopt;

@@ -182,9 +182,28 @@ public:
     // Whether a status it sent is still on its way to the program (neither reached nor lost).
     bool statusOnItsWay() const { return !m_unconfirmed.empty(); }
     int requestsLeftUnanswered() const { return int(m_requestsLeftUnanswered.size()); }
-    // Whether a request of these operands (its function and data bytes) went unanswered: a request
-    // of the program's asking so may wait on for good.
-    bool leftUnanswered(const QByteArray& operands) const { return m_requestsLeftUnanswered.contains(operands); }
+    // Whether a request of these operands (its function and data bytes) went unanswered, or went
+    // where it did not hear it: a request of the program's asking so may wait on for good.
+    bool leftUnanswered(const QByteArray& operands) const {
+        return m_requestsLeftUnanswered.contains(operands) || m_requestsNotHeard.contains(operands);
+    }
+
+    // Another device on the program's ports, which hears nothing of the Wavestation's and sends
+    // nothing: what the program sends there the Wavestation does not hear.
+    void besideAnotherDevice(std::shared_ptr<MidiioLib::VirtualMidiDevice> other);
+    // What the program sent that it did not hear (on another channel, or to the other device), as
+    // the check reads it: the dump requests (never answered), the wave-sequence edits (its sequences
+    // lack them), and whether the program's last name, selection or item message of a kind went so.
+    int requestsNotHeard() const { return int(m_requestsNotHeard.size()); }
+    int waveSequenceEditsNotHeard() const { return m_waveSequenceEditsNotHeard; }
+    // Whether the program sent the item's bank whole where it did not hear it since the check last
+    // compared the item's name (`nameCompared`): the program lists that bank's names.
+    bool nameSentElsewhere(WsItemKind kind, int bankCode, int number) const {
+        return m_namesSentElsewhere.contains({kind, bankCode, number});
+    }
+    void nameCompared(WsItemKind kind, int bankCode, int number) {
+        m_namesSentElsewhere.erase({kind, bankCode, number});
+    }
     // The head of each message it sent that reached no input of the program's (none was open, or
     // those open closed before it was whole), up to its bank and number: what a request's answer is
     // told by.
@@ -219,6 +238,10 @@ public:
         // Its confirmation came after the program had ended the write, and the program took it for
         // a newer one.
         ConfirmationCameAfterItsWriteEnded,
+        // The program's last name, selection or item message of that kind went to another channel
+        // or device: the edit buffer holds what it held before, which the program takes for what it
+        // sent.
+        ProgramNamedElsewhere,
     };
     // The writes it confirmed and stored, and those of them the check leaves out for `why`.
     int writesStored() const { return m_writesStored; }
@@ -231,6 +254,8 @@ public:
 
 private:
     void onReceive(const QByteArray& message);
+    // A message of the program's it did not hear (programSentElsewhere's reading).
+    void sentElsewhere(const QByteArray& message);
     QByteArray replyTo(const QByteArray& operands) const;
     // What it answers to `operands` from its memory: a bank or item dump, a write's status.
     QByteArray replyFromMemory(const QByteArray& operands);
@@ -363,6 +388,13 @@ private:
     int m_writesStored = 0;
     int m_patchDumpsSaved = 0;
     std::map<WriteLeftOut, int> m_writesLeftOut;
+    // What the program sent that it did not hear: on another channel, or to the other device.
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherDevice;
+    QList<QByteArray> m_requestsNotHeard;
+    int m_waveSequenceEditsNotHeard = 0;
+    // Per kind, the order (m_order) of the program's last name, selection or item message it did not hear.
+    std::map<WsItemKind, int> m_programNamedElsewhere;
+    std::set<std::tuple<WsItemKind, int, int>> m_namesSentElsewhere;
 };
 
 } // namespace wstest

@@ -322,8 +322,12 @@ bool onlyOnTheAD(const std::string& name) {
 }
 
 void chooseTheWavestation(velmora::md& setup) {
-    setup.cbo[0]->setCurrentIndex(setup.cbo[0]->findText("Wavestation"));
-    setup.cbi[1]->setCurrentIndex(setup.cbi[1]->findText("Wavestation"));
+    chooseDevices(setup, QStringLiteral("Wavestation"), QStringLiteral("Wavestation"));
+}
+
+void chooseDevices(velmora::md& setup, const QString& output, const QString& input) {
+    setup.cbo[0]->setCurrentIndex(setup.cbo[0]->findText(output));
+    setup.cbi[1]->setCurrentIndex(setup.cbi[1]->findText(input));
     if (!setup.chea[0]->isChecked()) clickIfShown(setup.chea[0]);
     if (!setup.che[1]->isChecked()) clickIfShown(setup.che[1]);
     if (!setup.okwc->isEnabled()) clickIfShown(setup.cex2);

@@ -35,5 +35,7 @@ bool onlyOnTheAD(const std::string& name);
 // In the MIDI window: the "Wavestation" device as the output and second input, both on, and the
 // MIDI started.
 void chooseTheWavestation(velmora::md& setup);
+// The same with the devices named `output` and `input`: stopped first if it runs, then started.
+void chooseDevices(velmora::md& setup, const QString& output, const QString& input);
 
 } // namespace velmoratest

@@ -293,10 +293,10 @@ bool theProgramsOutputReaches(wstest::SimulatedWavestation& synth) {
 // 1a0005"): every request in its list, one that lapsed as well (it takes its answer still when it
 // comes), the dump-wait window and the wave-sequence upload. Left out: a lapsed request whose answer
 // cannot come (`answerCannotCome`: the Wavestation left it unanswered, or its answer reached no
-// input of the program's), and a write sent while the program's output, channel or input was not
-// the Wavestation's (`writesHeard` false: the user chose another, or turned the input off), which
-// is never confirmed and never lapses, as a write on a real cable: it waits until one of them
-// changes, which the round need not do.
+// input of the program's), and a write or a request that never lapses (the multiset bank's) sent
+// while the program's output, channel or input was not the Wavestation's (`writesHeard` false: the
+// user chose another, or turned the input off), which is never answered and never lapses, as on a
+// real cable: it waits until one of them changes, which the round need not do.
 // A request's kind as the check names it: a write, a save, or a dump request.
 QString requestKindText(const velmora::PendingRequest& request) {
     return request.written ? QStringLiteral("write") : request.saves ? QStringLiteral("save") : QStringLiteral("dump");
@@ -307,7 +307,7 @@ QStringList stillRunning(const velmora::RunningRequests& running, bool writesHea
     QStringList runs;
     for (const velmora::PendingRequest& request : running.waiting) {
         if (request.lapsed && answerCannotCome(request)) continue;
-        if (request.written && !writesHeard) continue;
+        if ((request.written || request.lapse == velmora::RequestLapse::Never) && !writesHeard) continue;
         runs.append(requestKindText(request) + u' ' + QString::fromLatin1(request.asked.toHex()) +
                     (request.lapsed ? QStringLiteral(" (lapsed)") : QString()));
     }
@@ -518,8 +518,12 @@ public:
         // Steps edited behind a bank agree again once the editor shows a bank that carries those
         // edits; closing it is not enough, as its next opening may get no bank and show what it held.
         velmora::stateChanges().listen(this, velmora::StateChange::WaveSequenceDecoded, [this](auto) {
-            if (m_synth.waveSequenceBankTakenCarriesEveryEdit())
+            if (m_synth.waveSequenceBankTakenCarriesEveryEdit()) {
                 m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
+                // Not a bank the program sent elsewhere and took in itself, which it may be while away.
+                if (theProgramsOutputReaches(m_synth))
+                    m_editsNotHeardBefore = m_synth.waveSequenceEditsNotHeard();
+            }
         });
     }
     ~WavestationAgreement() override { qApp->removeEventFilter(this); }
@@ -550,6 +554,7 @@ public:
     }
 
     void portControlWorked() { ++m_portControlsWorked; }
+    void channelChosen() { ++m_channelsChosen; }
 
     // The Wavestation misses the program's next write (on the A/D and EX, where a write ends by its
     // lapse): nothing stored, nothing confirmed.
@@ -664,6 +669,19 @@ public:
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
              counted(&WavestationAgreement::m_stepsBeforeTheirBank)},
+            {"wave sequence steps after the program sent a wave sequence edit or bank on another channel or to "
+             "another device, until the editor shows a bank of the Wavestation's sent after it (by design: the user chose "
+             "another global channel or port, the Wavestation never heard the edit, and the editor shows it until "
+             "it takes a bank)",
+             counted(&WavestationAgreement::m_stepsEditedElsewhere)},
+            {"writes after the program's last name, selection or item message of that kind went on another "
+             "channel or to another device (by design: the Wavestation's edit buffer keeps the item it held, which "
+             "the program cannot tell from the one it sent)",
+             writes(WriteLeftOut::ProgramNamedElsewhere)},
+            {"list entries of a bank the program sent whole on another channel or to another device, until the "
+             "Wavestation tells their names (by design: the program lists the bank it sent, which the Wavestation "
+             "never heard)",
+             counted(&WavestationAgreement::m_entriesSentElsewhere)},
             {"looks at the performance edit buffer before the program took a performance in its run (by design: "
              "a run shows none before; one started again keeps no part it edited before its end)",
              buffers(Apart::NothingTaken)},
@@ -722,13 +740,16 @@ public:
              {WriteLeftOut::EditBufferNeverNamed, WriteLeftOut::PanelChoseAfterTheProgram,
               WriteLeftOut::ProgramNamedCrossingAPanelDump,
               WriteLeftOut::NameUnknownWhereSelected, WriteLeftOut::ConfirmationReachedNoInput,
-              WriteLeftOut::ConfirmationReachedNoWaitingWrite, WriteLeftOut::ConfirmationCameAfterItsWriteEnded})
+              WriteLeftOut::ConfirmationReachedNoWaitingWrite, WriteLeftOut::ConfirmationCameAfterItsWriteEnded,
+              WriteLeftOut::ProgramNamedElsewhere})
             writesLeftOut += m_synth.writesLeftOut(why);
         QString text = QStringLiteral("%1 writes stored, %2 of them compared; %3 looks, %4 list entries "
                                       "compared, %5 wave sequence steps compared, %6 performance edit-buffer values "
                                       "compared; %7 requests left unanswered; %8 writes the Wavestation did not "
                                       "hear ended, %9 of them waited out to their lapse while its panel sent; "
-                                      "%10 port controls worked")
+                                      "%10 port controls worked, %11 global channels chosen from the menu; "
+                                      "%12 requests and %13 wave sequence edits the Wavestation did not hear "
+                                      "(another channel or device)")
                            .arg(m_synth.writesStored())
                            .arg(m_synth.writesStored() - writesLeftOut)
                            .arg(m_looks)
@@ -738,7 +759,10 @@ public:
                            .arg(m_synth.requestsLeftUnanswered())
                            .arg(m_unheardWrites)
                            .arg(m_unheardWritesLapsed)
-                           .arg(m_portControlsWorked);
+                           .arg(m_portControlsWorked)
+                           .arg(m_channelsChosen)
+                           .arg(m_synth.requestsNotHeard())
+                           .arg(m_synth.waveSequenceEditsNotHeard());
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(rule.count(*this)).arg(rule.why);
         return text;
@@ -768,9 +792,10 @@ private:
                 for (int number = 0;
                      number < itemsPerBank(performances ? ItemKind::Performance : ItemKind::Patch); ++number) {
                     if (!m_synth.nameKnownToTheProgram(kind, code, number)) {
-                        ++m_entriesNeverTold;
+                        ++(m_synth.nameSentElsewhere(kind, code, number) ? m_entriesSentElsewhere : m_entriesNeverTold);
                         continue;
                     }
+                    m_synth.nameCompared(kind, code, number);
                     ++m_entriesCompared;
                     values.push_back(
                         {QStringLiteral("f1 %1 list %2").arg(performances ? "performance" : "patch").arg(list),
@@ -800,6 +825,10 @@ private:
         }
         if (m_synth.waveSequenceEditsBehindABank() != m_editsBehindABankBefore) {
             ++m_stepsEditedBehindABank;
+            return;
+        }
+        if (m_synth.waveSequenceEditsNotHeard() != m_editsNotHeardBefore) {
+            ++m_stepsEditedElsewhere;
             return;
         }
         ++m_stepsCompared;
@@ -860,6 +889,7 @@ private:
 
     wstest::SimulatedWavestation& m_synth;
     int m_portControlsWorked = 0;
+    int m_channelsChosen = 0;
     int m_silentSecondsOfTheUnheardWrite = 0;
     int m_unheardWrites = 0;
     int m_unheardWritesLapsed = 0;
@@ -871,6 +901,7 @@ private:
     int m_looksWhileTheProgramEnded = 0;
     int m_entriesCompared = 0;
     int m_entriesNeverTold = 0;
+    int m_entriesSentElsewhere = 0;
     int m_stepsCompared = 0;
     int m_stepsAfterAPanelInstruction = 0;
     int m_stepsBeforeTheirBank = 0;
@@ -878,6 +909,9 @@ private:
     // The wave-sequence edits behind a bank the Wavestation had taken when the editor last showed a
     // bank that carried them all.
     int m_editsBehindABankBefore = 0;
+    // The wave-sequence edits it had not heard then, and the looks at the steps since it missed more.
+    int m_editsNotHeardBefore = 0;
+    int m_stepsEditedElsewhere = 0;
 };
 
 // The MIDI setup's port controls as the user works them during transfers and between them: the
@@ -885,18 +919,27 @@ private:
 // inquiry of "Test" (the Wavestation's reply sets the global channel to its own), or the window's
 // close box. Each waits, as the program does, until its output has sent what it held; a refusal
 // (a wave sequence upload) leaves the ports as they were.
+// The work of a port control in the MIDI setup, opened as the walk opens it: what it did beyond its
+// name, for the last actions.
+std::function<QString(std::mt19937_64&)> inTheSetup(WavestationAgreement& agreement,
+                                                    std::function<QString(velmora::md&, std::mt19937_64&)> work) {
+    return [&agreement, work](std::mt19937_64& random) {
+        if (!velmora::forms().f1.isLoaded()) return QStringLiteral("not now, the main window is closed");
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !qobject_cast<velmora::md*>(modal)) return QStringLiteral("not now, a modal window is up");
+        velmoratest::openWindow("md");
+        if (!shown("md")) return QStringLiteral("not opened");
+        agreement.portControlWorked();
+        return work(*velmora::forms().md.get(), random);
+    };
+}
+
 testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
     const auto inTheSetup = [&agreement](std::function<void(velmora::md&)> work) {
-        return [&agreement, work](std::mt19937_64&) {
-            if (!velmora::forms().f1.isLoaded()) return QStringLiteral("not now, the main window is closed");
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && !qobject_cast<velmora::md*>(modal)) return QStringLiteral("not now, a modal window is up");
-            velmoratest::openWindow("md");
-            if (!shown("md")) return QStringLiteral("not opened");
-            agreement.portControlWorked();
-            work(*velmora::forms().md.get());
+        return ::inTheSetup(agreement, [work](velmora::md& setup, std::mt19937_64&) {
+            work(setup);
             return QString();
-        };
+        });
     };
     return {
         {"MIDI setup: Stop, then Start on the Wavestation", inTheSetup([](velmora::md& setup) {
@@ -905,6 +948,46 @@ testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
          })},
         {"MIDI setup: Test", inTheSetup([](velmora::md& setup) { testsupport::clickIfShown(setup.comtst); })},
         {"MIDI setup: its close box", inTheSetup([](velmora::md& setup) { setup.close(); })},
+    };
+}
+
+// The device beside the Wavestation on the program's ports: a sound module that hears nothing of the
+// Wavestation's and sends nothing.
+QString soundModule() {
+    return QStringLiteral("Sound Module");
+}
+
+// The user takes the program away from the Wavestation, during transfers and between them: another
+// global channel chosen from the main window's menu (Midi / Global Channel), or in the MIDI setup
+// the sound module as the output, the input or both, with Start. What brings it back: the
+// Wavestation's channel chosen from the menu again, the setup's "Test" (the Wavestation's reply sets
+// the channel to its own), "Stop, then Start on the Wavestation" (portControls).
+testsupport::SynthesizerActions awayFromTheWavestation(WavestationAgreement& agreement,
+                                                       const wstest::SimulatedWavestation& synth) {
+    const auto channel = [&agreement, &synth](bool another) {
+        return [&agreement, &synth, another](std::mt19937_64& random) {
+            if (!velmora::forms().f1.isLoaded()) return QStringLiteral("not now, the main window is closed");
+            if (QApplication::activeModalWidget()) return QStringLiteral("not now, a modal window is up");
+            const int chosen = another ? (synth.globalChannel + 1 + below(random, 15)) % 16 : synth.globalChannel;
+            agreement.channelChosen();
+            const bool clicked = testsupport::chooseMenuPath(velmora::forms().f1->menuBar(),
+                                                             {"Midi", "Global Channel", QString::number(chosen + 1)});
+            return QStringLiteral("channel %1%2").arg(chosen + 1).arg(clicked ? "" : ", not chosen");
+        };
+    };
+    return {
+        {"Midi, Global Channel: another channel than the Wavestation's", channel(true)},
+        {"Midi, Global Channel: the Wavestation's channel", channel(false)},
+        {"MIDI setup: the sound module as the output, the input or both, then Start",
+         inTheSetup(agreement,
+                    [](velmora::md& setup, std::mt19937_64& random) {
+                        const int which = below(random, 3);
+                        const QString wavestation = QStringLiteral("Wavestation");
+                        velmoratest::chooseDevices(setup, which != 1 ? soundModule() : wavestation,
+                                                   which != 0 ? soundModule() : wavestation);
+                        return which == 0 ? QStringLiteral("the output") : which == 1 ? QStringLiteral("the input")
+                                                                                       : QStringLiteral("both");
+                    })},
     };
 }
 
@@ -939,6 +1022,8 @@ protected:
         testsupport::VelmoraFixture::SetUp();
         device = addSynth();
         synth = std::make_unique<wstest::SimulatedWavestation>(device);
+        module = addSynth(soundModule());
+        synth->besideAnotherDevice(module);
         // Its banks answer from a memory that what the program sends changes: the check against the
         // synthesizer reads it.
         synth->keepMemory();
@@ -1131,6 +1216,15 @@ protected:
         testsupport::SynthesizerActions userStarts = wavestationTransfers();
         for (testsupport::SynthesizerAction& control : portControls(*agreement))
             userStarts.push_back(std::move(control));
+        // More often than a transfer starts, the user takes the program away from the Wavestation and
+        // brings it back ("Stop, then Start" or "Test"): not in the replays kept, which draw as they
+        // did when they were found.
+        if (!replay) {
+            testsupport::SynthesizerActions controls = awayFromTheWavestation(*agreement, *synth);
+            for (testsupport::SynthesizerAction& control : portControls(*agreement))
+                if (!control.name.endsWith(QLatin1String("close box"))) controls.push_back(std::move(control));
+            session->workNowAndThen(controls);
+        }
         session->startTransfersNowAndThen(userStarts);
         session->checkAgainstTheSynthesizer({[this] {
                                                  carryOnAtTheProgramsEnd();
@@ -1175,6 +1269,7 @@ protected:
     std::optional<testsupport::RandomUserSession> session;
     std::shared_ptr<MidiioLib::VirtualMidiDevice> device;
     std::unique_ptr<wstest::SimulatedWavestation> synth;
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> module;
     std::optional<WavestationAgreement> agreement;
 };
 
@@ -1349,8 +1444,9 @@ TEST_F(RandomUserInVelmora, APatchDumpSavedToAFileIsNotComparedWithItsListEntry)
 
 // The check's own test of its end: what of Velmora still runs keeps the round's end waiting, by the
 // program's own query. A request waiting runs, and one that lapsed runs on (it still takes its
-// answer when it comes) unless the Wavestation left it unanswered; a write runs unless it went
-// where the Wavestation does not hear it; the dump-wait window runs. And every answer the records
+// answer when it comes) unless the Wavestation left it unanswered; a write, or the multiset bank's
+// request, which never lapses, runs unless it went where the Wavestation does not hear it; the
+// dump-wait window runs. And every answer the records
 // say a request took is an answer to what it asked.
 TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
     const auto request = [](const QByteArray& asked, bool lapsed = false) {
@@ -1358,11 +1454,17 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
         waiting.asked = asked;
         waiting.answer = velmora::answerToRequest(asked);
         waiting.lapsed = lapsed;
-        if (waiting.answer->function == velmora::StatusReply::WriteCompleted) waiting.written = velmora::WrittenSlot{};
+        waiting.lapse = velmora::RequestLapse::GivesWay;
+        if (waiting.answer->function == velmora::StatusReply::WriteCompleted) {
+            waiting.written = velmora::WrittenSlot{};
+            waiting.lapse = velmora::RequestLapse::Ends;
+        }
+        // The multiset bank's keeps its wait however long.
+        if (asked == testsupport::bytes({0x06})) waiting.lapse = velmora::RequestLapse::Never;
         return waiting;
     };
     const QByteArray dump = testsupport::bytes({0x19, 0x00, 0x05}), unanswered = testsupport::bytes({0x19, 0x00, 0x06});
-    const QByteArray write = testsupport::bytes({0x1A, 0x00, 0x05});
+    const QByteArray write = testsupport::bytes({0x1A, 0x00, 0x05}), multisets = testsupport::bytes({0x06});
     const auto leftUnanswered = [&](const velmora::PendingRequest& request) { return request.asked == unanswered; };
     const struct {
         const char* what;
@@ -1379,6 +1481,8 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
         {"a write heard", {request(write)}, false, true, {"write 1a0005"}},
         {"a write not heard", {request(write)}, false, false, {}},
         {"a dump request where the write is not heard", {request(dump)}, false, false, {"dump 190005"}},
+        {"the multiset bank's request heard", {request(multisets)}, false, true, {"dump 06"}},
+        {"the multiset bank's request not heard", {request(multisets)}, false, false, {}},
         {"the dump-wait window", {}, true, true, {"the dump-wait window"}},
     };
     for (const auto& c : cases) {
@@ -1504,10 +1608,16 @@ TEST(VelmoraRandomUserCheck, TheWavestationSendsItsSequencesWithTheirEdits) {
         wstest::SimulatedWaveSequences sequences([&](int) { return dump; });
         sequences.receive(parameter(176, "0"));
         sequences.receive(parameter(175, "0"));
+        EXPECT_FALSE(wstest::SimulatedWaveSequences::isEdit(parameter(176, "0")));
+        EXPECT_FALSE(wstest::SimulatedWaveSequences::isEdit(parameter(175, "0")));
         for (const QByteArray& operands : c.parameters)
             sequences.receive(operands);
         ASSERT_EQ(sequences.faults(), QStringList());
         ASSERT_EQ(sequences.edited()->steps.size(), c.steps);
+        // What it counts unheard on another channel: every value and command, no select.
+        for (const QByteArray& operands : c.parameters)
+            EXPECT_EQ(wstest::SimulatedWaveSequences::isEdit(operands), operands != parameter(178, "+1") &&
+                                                                            operands != parameter(178, "+2"));
         const QByteArray packed = sequences.packed(0, dump);
         int sum = 0;
         for (qsizetype i = 6; i < packed.size() - 2; ++i)
@@ -2120,7 +2230,8 @@ TEST_F(RandomUserInVelmora, TheCheckComparesTheCurrentPerformanceWithTheEditBuff
 // RAM 1 04 was chosen: then a look compares nothing of the buffer and counts the case's rule once;
 // the user chooses RAM 1 04 again in the main window's list, and the check compares its 8 parts and
 // agrees. A part muted while the MIDI setup's Stop has closed the output never reaches the
-// Wavestation: the buffer stays out until the program takes a performance once the output is back.
+// Wavestation, nor one muted on another global channel or with the sound module as the output: the
+// buffer stays out until the program takes a performance once the output is back.
 TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
@@ -2196,6 +2307,28 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
              QTest::mouseClick(velmora::forms().f1->partmute[3], Qt::LeftButton);
              testsupport::processPendingEvents();
              agreement->follow(); // the round's turn that sees the output stopped
+             velmoratest::chooseTheWavestation(setup);
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
+         },
+         "looks at the performance edit buffer after the program's output went away"},
+        // Away on another channel, or to the sound module: no turn of the round need see it.
+        {"a part muted on another channel",
+         [] {
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", "2"}));
+             QTest::mouseClick(velmora::forms().f1->partmute[3], Qt::LeftButton);
+             testsupport::processPendingEvents();
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", "1"}));
+         },
+         "looks at the performance edit buffer after the program's output went away"},
+        {"a part muted with the sound module as the output",
+         [this] {
+             velmoratest::openWindow("md");
+             ASSERT_TRUE(shown("md"));
+             velmora::md& setup = *velmora::forms().md.get();
+             velmoratest::chooseDevices(setup, soundModule(), QStringLiteral("Wavestation"));
+             ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
+             QTest::mouseClick(velmora::forms().f1->partmute[3], Qt::LeftButton);
+             ASSERT_TRUE(processEventsUntil([this] { return module->received().size() > 1; }));
              velmoratest::chooseTheWavestation(setup);
              ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
          },
@@ -2404,6 +2537,197 @@ TEST_F(RandomUserInVelmora, StepsAfterAPanelInstructionAreLeftOutUntilTheEditorC
     EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
 }
 
+// Steps the editor edited while the program's output was away from the Wavestation never reached
+// it. On the EX the user opens the editor on RAM 1's first sequence and moves the fine tune of its
+// first step: on global channel 2 (Midi / Global Channel, then 1 again), with the sound module as
+// the output (MIDI setup, Start; then the Wavestation again), and on the Wavestation's channel.
+// Away, the Wavestation keeps the step as it was: the check leaves the steps out by its rule and
+// agrees, and the editor opened again takes the Wavestation's bank and is compared again. Heard,
+// the edit is compared at once, and the rule counts nothing.
+TEST_F(RandomUserInVelmora, StepsEditedAwayFromTheWavestationAreLeftOutUntilTheEditorTakesABank) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("wave sequence steps after the program sent a wave sequence edit or bank");
+    const velmora::VelmoraState& s = velmora::state();
+    const auto settled = [this] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); };
+    const auto channel = [&](int shown) {
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(),
+                                                {"Midi", "Global Channel", QString::number(shown)}));
+        ASSERT_EQ(s.GlobalChannel, shown - 1);
+    };
+    const auto output = [&](const QString& name) {
+        velmoratest::openWindow("md");
+        ASSERT_TRUE(shown("md"));
+        velmoratest::chooseDevices(*velmora::forms().md.get(), name, QStringLiteral("Wavestation"));
+        ASSERT_TRUE(processEventsUntil(settled));
+    };
+    const auto openTheEditor = [&] {
+        velmoratest::openWindow("waveseq");
+        ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && !s.WaveSequenceSteps.isEmpty() && settled(); }));
+    };
+    const auto stepsCompared = [this] {
+        int compared = 0;
+        for (const testsupport::HeldValue& value : agreement->compare())
+            compared += value.window == QLatin1String("waveseq") && value.program == value.synthesizer;
+        return compared;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> away, back;
+    } cases[] = {
+        {"on channel 2", [&] { channel(2); }, [&] { channel(1); }},
+        {"to the sound module", [&] { output(soundModule()); }, [&] { output(QStringLiteral("Wavestation")); }},
+        {"heard", [] {}, [] {}},
+    };
+    ASSERT_NO_FATAL_FAILURE(openTheEditor());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool heard = QLatin1String(c.what) == QLatin1String("heard");
+        const int before = agreement->leftOutBy(rule);
+        ASSERT_NO_FATAL_FAILURE(c.away());
+        agreement->follow();
+        QSlider* fine = velmora::forms().waveseq->stepSliders[4];
+        const int fineBefore = s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0);
+        const bool down = fine->value() > fine->minimum();
+        QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, down ? fine->height() - 4 : 4));
+        ASSERT_NE(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), fineBefore);
+        ASSERT_TRUE(processEventsUntil(settled));
+        ASSERT_NO_FATAL_FAILURE(c.back());
+        agreement->follow();
+        EXPECT_EQ(synth->waveSequences().edited()->steps.value(0).fine != fineBefore, heard);
+        EXPECT_EQ(stepsCompared(), heard ? 1 : 0);
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, heard ? 0 : 1);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+        // Opened again, the editor shows the Wavestation's bank, and the steps are compared.
+        ASSERT_TRUE(velmora::forms().waveseq->close());
+        testsupport::processPendingEvents();
+        agreement->follow();
+        ASSERT_NO_FATAL_FAILURE(openTheEditor());
+        EXPECT_EQ(stepsCompared(), 1);
+        EXPECT_EQ(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), synth->waveSequences().edited()->steps.value(0).fine);
+    }
+}
+
+// A name that went on another channel never reached the Wavestation's edit buffer. On the EX the
+// program is set to global channel 2 from the Midi menu, and the user opens "Write Performance to
+// WS" and types "Unheard", which goes on channel 2; then the Wavestation's own channel is set to 2 on
+// its panel, and OK writes RAM 1 10 sending no name (the program holds it sent): the Wavestation
+// stores the name its buffer kept, the program lists "Unheard", and the check leaves the write out
+// by its rule and agrees. Typed once the Wavestation listens on channel 2, "Heard" reaches it, and
+// the write to RAM 1 11 is compared.
+TEST_F(RandomUserInVelmora, ANameTypedOnAnotherChannelLeavesTheWriteOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule =
+        QStringLiteral("writes after the program's last name, selection or item message of that kind went");
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", "2"}));
+    ASSERT_EQ(velmora::state().GlobalChannel, 1);
+    const struct {
+        const char* typed;
+        int number;
+        bool elsewhere;
+    } cases[] = {{"Unheard", 10, true}, {"Heard", 11, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int before = agreement->leftOutBy(rule);
+        const QString held = synth->editedPerformance()->name;
+        bool written = false;
+        testsupport::runLater([&] {
+            velmora::writec& dialog = *velmora::forms().writec.get();
+            QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
+            dialog.Combo1->setCurrentIndex(c.number);
+            testsupport::processPendingEvents();
+            ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
+            synth->globalChannel = 1;
+            QTest::mouseClick(dialog.oks, Qt::LeftButton);
+            written = true;
+        });
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+        ASSERT_TRUE(processEventsUntil([&] { return written && !velmoraTransferRunning(*device, *synth); }));
+        EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, c.number), c.elsewhere ? held : QString::fromLatin1(c.typed));
+        EXPECT_EQ(listedName(velmora::state().comboperf[1], c.number), QString::fromLatin1(c.typed));
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, c.elsewhere ? 1 : 0);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+}
+
+// A bank the organiser sends from a file goes into the program's lists as it leaves. On the EX the
+// user loads a patch bank file that names its first two patches "Pad Zero" and "Pad One" and sends
+// it to RAM 1 ("Dump Bank to WS") on global channel 2, chosen from the Midi menu and left for 1
+// again after: the Wavestation never heard it, the program lists the file's names, and the check
+// leaves RAM 1's patch entries out by its rule and agrees. Sent on the Wavestation's channel, the
+// same bank is stored there, and the entries are compared.
+TEST_F(RandomUserInVelmora, ABankSentOnAnotherChannelLeavesItsListEntriesOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("list entries of a bank the program sent whole on another channel");
+    writeHomeFile(QStringLiteral("pads.syx"), wstest::patchBankDump(0, {"Pad Zero", "Pad One"}));
+    const auto channel = [](const char* shown) {
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", shown}));
+    };
+    const auto ramOnePatchesCompared = [this] {
+        int compared = 0;
+        for (const testsupport::HeldValue& value : agreement->compare())
+            compared += value.window == QLatin1String("f1 patch list 1");
+        return compared;
+    };
+    velmoratest::openWindow("util");
+    ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+    velmora::util& organiser = *velmora::forms().util.get();
+    if (!organiser.patchMode()) QTest::mouseClick(organiser.Prpc, Qt::LeftButton);
+    for (const bool elsewhere : {true, false}) {
+        SCOPED_TRACE(elsewhere ? "on channel 2" : "heard");
+        testsupport::ScopedFileDialogResponder files;
+        files.queueChoice(homeFile(QStringLiteral("pads.syx")));
+        QTest::mouseClick(organiser.savb, Qt::LeftButton);
+        ASSERT_EQ(files.requests.size(), 1u);
+        QTest::mouseClick(organiser.des[0], Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        if (elsewhere) ASSERT_NO_FATAL_FAILURE(channel("2"));
+        ASSERT_TRUE(organiser.duo->isEnabled());
+        QTest::mouseClick(organiser.duo, Qt::LeftButton);
+        if (elsewhere) ASSERT_NO_FATAL_FAILURE(channel("1"));
+        ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); }));
+        ASSERT_EQ(listedName(velmora::state().combopatch[1], 0), QStringLiteral("Pad Zero"));
+        EXPECT_EQ(synth->itemName(WsItemKind::Patch, 0, 1), elsewhere ? QStringLiteral("Patch 01") : QStringLiteral("Pad One"));
+        const int before = agreement->leftOutBy(rule);
+        EXPECT_EQ(ramOnePatchesCompared(), elsewhere ? 0 : PatchesPerList);
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, elsewhere ? PatchesPerList : 0);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+}
+
+// What the program asks on another channel goes unanswered, and the round's end does not wait for
+// it. On the EX the user chooses global channel 2 from the Midi menu and opens the wave sequence
+// editor, whose bank request the Wavestation does not hear: it answers nothing and counts it, the
+// request lapses after the program's silence, and the editor closed and the channel set back, the
+// check finds nothing running and agrees. On channel 1 the editor opened again gets its bank.
+TEST_F(RandomUserInVelmora, ARequestOnAnotherChannelGoesUnansweredAndLapses) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const velmora::VelmoraState& s = velmora::state();
+    const auto channel = [](const char* shown) {
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", shown}));
+    };
+    ASSERT_NO_FATAL_FAILURE(channel("2"));
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && nothingOnItsWay(*device); }));
+    EXPECT_EQ(synth->requestsNotHeard(), 1);
+    EXPECT_TRUE(synth->leftUnanswered(testsupport::bytes({0x0C, 0x00})));
+    EXPECT_TRUE(velmoraTransferRunning(*device, *synth));
+    letTheSilencePass();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    EXPECT_TRUE(s.WaveSequenceSteps.isEmpty());
+    ASSERT_TRUE(velmora::forms().waveseq->close());
+    testsupport::processPendingEvents();
+    ASSERT_NO_FATAL_FAILURE(channel("1"));
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && !s.WaveSequenceSteps.isEmpty(); }));
+    EXPECT_EQ(synth->requestsNotHeard(), 1);
+}
+
 // The patch edit buffer is not compared: a look while the program holds a patch counts the rule and
 // gives no value of it; the lists and the performance buffer are compared at the same look.
 TEST_F(RandomUserInVelmora, ThePatchEditBufferIsCountedAsNotModelled) {
@@ -2509,6 +2833,12 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
         {"looks at the performance edit buffer after the program's output went away",
          {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
         {"looks at the patch edit buffer", {"ThePatchEditBufferIsCountedAsNotModelled"}},
+        {"wave sequence steps after the program sent a wave sequence edit or bank",
+         {"StepsEditedAwayFromTheWavestationAreLeftOutUntilTheEditorTakesABank"}},
+        {"writes after the program's last name, selection or item message of that kind went",
+         {"ANameTypedOnAnotherChannelLeavesTheWriteOut"}},
+        {"list entries of a bank the program sent whole on another channel",
+         {"ABankSentOnAnotherChannelLeavesItsListEntriesOut"}},
         {"patch dumps the program asked for to save them to a file",
          {"APatchDumpSavedToAFileIsNotComparedWithItsListEntry"}},
         {"writes after the program's last name, selection or item message of that kind reached",
