@@ -117,7 +117,8 @@ TEST_F(ProgramEnd, TheEndWindowCountsDownWhatStillGoesOutAndTheProgramQuitsOnceI
 
     ASSERT_GE(seen.size(), 2);
     const QRegularExpression sending("^Sending to the X3: (\\d+) s left$");
-    const QRegularExpression bytes("^([\\d,]+) bytes left$");
+    // The last look may catch the last byte alone on the cable: "1 byte left".
+    const QRegularExpression bytes("^([\\d,]+) bytes? left$");
     QList<int> seconds;
     QList<int> bytesLeft;
     for (const Shown& shown : seen) {
