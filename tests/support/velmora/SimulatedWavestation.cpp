@@ -189,11 +189,13 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
         m_namesInTheInput.push_back({std::exchange(m_namesDelivered, {}), m_device->inputsClosed(),
                                      std::exchange(m_performanceDelivered, std::nullopt)});
+        const bool panelItemDump = message.isSysex() && m_panelItemDumpsOnTheWay.contains(message.sysex);
         m_reachedTheProgram.push_back(
             {isStatus(message),
              message.isSysex() && message.sysex.size() == WaveSequenceBankLength &&
                  quint8(message.sysex[4]) == layoutOf(WsItemKind::WaveSequence).bankFunction,
-             bank >= 0 ? std::optional<int>(m_editsBehindABankWhenSent[bank]) : std::nullopt});
+             bank >= 0 ? std::optional<int>(m_editsBehindABankWhenSent[bank]) : std::nullopt,
+             panelItemDump ? kindOfFunction(quint8(message.sysex[4])) : std::nullopt});
         if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
     });
     m_device->setOnDeliveryEnded([this](const MidiioLib::MidiMessage& message, const QStringList& ports) {
@@ -650,10 +652,15 @@ void SimulatedWavestation::takeDump(const QByteArray& message) {
 
 void SimulatedWavestation::programNamed(WsItemKind kind) {
     m_programNamed[kind] = ++m_order;
+    m_programNamedCrossingAPanelDump[kind] = panelItemDumpNotTakenYet(kind);
+}
+
+bool SimulatedWavestation::panelItemDumpNotTakenYet(WsItemKind kind) const {
     const int function = layoutOf(kind).itemFunction;
-    m_programNamedCrossingAPanelDump[kind] =
-        std::any_of(m_panelItemDumpsOnTheWay.begin(), m_panelItemDumpsOnTheWay.end(),
-                    [function](const QByteArray& dump) { return quint8(dump[4]) == function; });
+    return std::any_of(m_panelItemDumpsOnTheWay.begin(), m_panelItemDumpsOnTheWay.end(),
+                       [function](const QByteArray& dump) { return quint8(dump[4]) == function; }) ||
+           std::any_of(firstWaitingInTheProgram(), m_reachedTheProgram.end(),
+                       [kind](const Reached& message) { return message.panelItemDump == kind; });
 }
 
 void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, int number) {

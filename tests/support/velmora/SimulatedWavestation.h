@@ -207,8 +207,9 @@ public:
         // message of that kind: the two crossed on the cables.
         PanelChoseAfterTheProgram,
         // The program's last name, selection or item message of that kind reached it while its
-        // panel's dump of the item it had chosen before was on its way to the program: the program
-        // takes that dump after its own message and holds the dump's name for the buffer's.
+        // panel's dump of the item it had chosen before was on its way to the program or waited
+        // untaken in its input: the program takes that dump after its own message and holds the
+        // dump's name for the buffer's.
         ProgramNamedCrossingAPanelDump,
         // The program selected the item by its place without knowing the name there.
         NameUnknownWhereSelected,
@@ -312,7 +313,8 @@ private:
     std::map<WsItemKind, int> m_programNamed;
     std::map<WsItemKind, int> m_panelChose;
     // Whether the program's last word on the kind's buffer came while a panel dump of that kind was
-    // on its way to the program (m_panelItemDumpsOnTheWay).
+    // on its way to the program (m_panelItemDumpsOnTheWay) or waited untaken in its input (the
+    // program takes it only after its word all the same).
     std::map<WsItemKind, bool> m_programNamedCrossingAPanelDump;
     QList<QByteArray> m_panelItemDumpsOnTheWay;
     std::optional<EditedItem> m_editedPerformance;
@@ -352,7 +354,11 @@ private:
         bool waveSequenceBank;
         // A wave sequence bank of its own: the edits behind a bank counted when it was sent.
         std::optional<int> editsBehindABankWhenSent;
+        // An item dump its panel sent: of which kind.
+        std::optional<WsItemKind> panelItemDump = std::nullopt;
     };
+    // Whether a panel dump of the kind is on its way to the program or waits untaken in its input.
+    bool panelItemDumpNotTakenYet(WsItemKind kind) const;
     std::deque<Reached> m_reachedTheProgram;
     // The first of those still waiting in the program's input, untaken.
     std::deque<Reached>::const_iterator firstWaitingInTheProgram() const;

@@ -626,8 +626,9 @@ public:
              "the panel's item",
              writes(WriteLeftOut::PanelChoseAfterTheProgram)},
             {"writes after the program's last name, selection or item message of that kind reached the Wavestation "
-             "while its panel's dump of the item it had chosen was on its way to the program (two senders crossing on "
-             "the cables): the program takes the dump after its message, and holds the dump's name for the buffer's",
+             "while its panel's dump of the item it had chosen was on its way to the program or waiting untaken in its "
+             "input (two senders crossing on the cables): the program takes the dump after its message, and holds the "
+             "dump's name for the buffer's",
              writes(WriteLeftOut::ProgramNamedCrossingAPanelDump)},
             {"writes of an item the program selected by its place without knowing its name there (by design: "
              "a copy from a bank it never received names its destination blank)",
@@ -1246,36 +1247,57 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
 // opens "Write Patch to WS" and types "Crossing", which reaches the Wavestation's edit buffer while
 // the dump is on its way. Taking the dump the program shows RAM 1 20 in the dialog under the dump's
 // name, which it holds for the buffer's, and OK writes to 1-22 with no name: the Wavestation stores
-// "Crossing", the list names the dump's, and the check leaves the write out. Typed once the dump
-// has come, the name is the buffer's last word: the write to 1-23 is compared and agrees.
+// "Crossing", the list names the dump's, and the check leaves the write out. The same when the dump
+// has crossed the cable but waits untaken in the program's input while "Waiting" is typed (the
+// program's handler of its input runs only after the keys): the write to 1-24 is left out. Typed
+// once the dump has been taken, the name is the buffer's last word: the write to 1-23 is compared
+// and agrees.
 TEST_F(RandomUserInVelmora, ANameCrossingThePanelsDumpLeavesTheWriteOut) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const QString rule = QStringLiteral("writes after the program's last name, selection or item message");
+    enum class Dump { OnTheCable, WaitingInTheInput, Taken };
     const struct {
         const char* typed;
         int slot;
-        bool crossing;
-    } cases[] = {{"Crossing", 22, true}, {"After It", 23, false}};
+        Dump dump;
+    } cases[] = {{"Crossing", 22, Dump::OnTheCable}, {"Waiting", 24, Dump::WaitingInTheInput}, {"After It", 23, Dump::Taken}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        const bool leftOut = c.dump != Dump::Taken;
         const int before = agreement->leftOutBy(rule);
-        device->setWirePaced(true);
-        synth->sendBankFromThePanel(WsItemKind::Performance, 1);
-        synth->sendItemFromThePanel(WsItemKind::Patch, 0, 20);
         bool written = false;
         testsupport::runLater([&] {
             velmora::writec& dialog = *velmora::forms().writec.get();
             const auto dumpTaken = [&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); };
-            if (!c.crossing) {
+            const auto type = [&] {
+                QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
+            };
+            if (c.dump == Dump::WaitingInTheInput) {
+                // The keys come after the dump's delivery to the input, before the program's turn
+                // to take it: both are handed on through the event loop, in this order.
+                synth->sendItemFromThePanel(WsItemKind::Patch, 0, 20);
+                bool typed = false;
+                testsupport::runLater([&] {
+                    EXPECT_EQ(velmora::ports().miins.queuedCount(), 1);
+                    type();
+                    typed = true;
+                });
+                ASSERT_TRUE(processEventsUntil([&] { return typed && dumpTaken(); }));
+            } else {
+                device->setWirePaced(true);
+                synth->sendBankFromThePanel(WsItemKind::Performance, 1);
+                synth->sendItemFromThePanel(WsItemKind::Patch, 0, 20);
+                if (c.dump == Dump::Taken) {
+                    device->carryEverythingNow();
+                    ASSERT_TRUE(processEventsUntil(dumpTaken));
+                }
+                type();
+                ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
                 device->carryEverythingNow();
                 ASSERT_TRUE(processEventsUntil(dumpTaken));
             }
-            QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
-            ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
-            device->carryEverythingNow();
-            ASSERT_TRUE(processEventsUntil(dumpTaken));
-            EXPECT_EQ(dialog.sper->text().trimmed(), c.crossing ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
+            EXPECT_EQ(dialog.sper->text().trimmed(), leftOut ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
             for (int i = 0; i < dialog.Combo1->count(); ++i)
                 if (dialog.Combo1->itemText(i).startsWith(QStringLiteral("1-%1").arg(c.slot))) dialog.Combo1->setCurrentIndex(i);
             testsupport::processPendingEvents();
@@ -1288,8 +1310,8 @@ TEST_F(RandomUserInVelmora, ANameCrossingThePanelsDumpLeavesTheWriteOut) {
         ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
         EXPECT_EQ(synth->itemName(WsItemKind::Patch, 0, c.slot), QString::fromLatin1(c.typed));
         EXPECT_EQ(listedName(velmora::state().combopatch[1], c.slot),
-                  c.crossing ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
-        EXPECT_EQ(agreement->leftOutBy(rule) - before, c.crossing ? 1 : 0);
+                  leftOut ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, leftOut ? 1 : 0);
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
 }
