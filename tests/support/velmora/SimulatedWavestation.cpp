@@ -61,6 +61,9 @@ constexpr int PerformanceItemLength = 362;
 constexpr int NameLength = 16;
 constexpr int WaveSequenceNameLength = 8;
 constexpr int WaveSequenceNamesDataByte = 8528;
+constexpr int ParameterChangeFunction = 0x41;
+constexpr int SelectOscillatorParameter = 79;
+constexpr int SelectPartParameter = 56;
 constexpr int BankSelectParameter = 0;
 constexpr int NumberSelectParameter = 2;
 constexpr int PerformanceNameParameter = 3;
@@ -243,6 +246,10 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
     // The operands end with the sender's 00 F7.
     if (!message.endsWith(bytes({0x00, 0xF7}))) return;
     const QByteArray operands = message.mid(4, message.size() - 6);
+    if (!operands.isEmpty() && quint8(operands[0]) == ParameterChangeFunction) {
+        if (parameterHeard) parameterHeard(message, {m_oscillatorSelected, m_waveSequences.currentStep(), m_partSelected});
+        takeSelect(operands);
+    }
     if (m_requestsToLeaveUnanswered > 0 && asksForADump(operands)) {
         --m_requestsToLeaveUnanswered;
         m_requestsLeftUnanswered.append(operands);
@@ -538,6 +545,21 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     default:
         break;
     }
+}
+
+void SimulatedWavestation::takeSelect(const QByteArray& operands) {
+    if (operands.size() < 3) return;
+    const int parameter = quint8(operands[1]) | (quint8(operands[2]) << 7);
+    // The value's digits, with or without a sign, up to the 00 the oscillator select's window and
+    // envelope forms put after them.
+    QByteArray text = operands.mid(3);
+    if (text.startsWith('+')) text = text.mid(1);
+    if (const qsizetype end = text.indexOf('\0'); end >= 0) text.truncate(end);
+    bool number = false;
+    const int value = text.toInt(&number);
+    if (!number) return;
+    if (parameter == SelectOscillatorParameter && value >= 0 && value <= 3) m_oscillatorSelected = value;
+    if (parameter == SelectPartParameter && value >= 1 && value <= 8) m_partSelected = value - 1;
 }
 
 void SimulatedWavestation::delivered(const QByteArray& message) {

@@ -90,6 +90,19 @@ public:
     // save dialog, but neither lists nor decodes it, so the dump tells it no listed name. Unset: never.
     std::function<bool(const QByteArray& message)> programSavesTheDump;
 
+    // The selects it applies the next edits to, as the messages it heard on its channel left them:
+    // the oscillator (parameter 79, counted from 0), the wave-sequence step (178, counted from 1; 0
+    // when none is, as after a sequence select or a delete), the performance part (56, counted from
+    // 0). None before a message selected an oscillator or a part.
+    struct Selects {
+        std::optional<int> oscillator;
+        int step = 0;
+        std::optional<int> part;
+    };
+    // Called on every parameter change (function 41) it takes on its channel, the whole message,
+    // with the selects as they stood before it.
+    std::function<void(const QByteArray& message, const Selects& before)> parameterHeard;
+
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).
     void setReply(const QByteArray& requestOperands, const QByteArray& reply);
@@ -254,6 +267,8 @@ private:
     // write it answers is one the program never heard confirmed.
     void confirmationLost();
     void takeParameter(const QByteArray& operands);
+    // The oscillator and part selects among the operands of a message it took.
+    void takeSelect(const QByteArray& operands);
     // The performance a selection by bank and number puts into the edit buffer.
     EditedItem selectedPerformance(int bankCode, int number);
     // The data of a performance as its memory stores it, and its choice into the edit buffer.
@@ -328,6 +343,8 @@ private:
     // The part's patch as its last bank and number selects named it.
     int m_selectedPatchBank = 0;
     int m_selectedPatchNumber = 0;
+    std::optional<int> m_oscillatorSelected;
+    std::optional<int> m_partSelected;
     int m_requestsToLeaveUnanswered = 0;
     bool m_leaveTheNextWriteUnheard = false;
     std::optional<Slot> m_unheardWrite;
