@@ -148,8 +148,10 @@ std::optional<std::pair<int, QString>> EditSelectCheck::shownFor(EditKind kind, 
         break;
     case EditKind::Step:
         // A wave goes to the step the list highlights (a scroll moves the highlight alone), a value
-        // to the step whose values the sliders show; the rest of a paste to the pasted step.
-        if (const auto* editor = dynamic_cast<const velmora::waveseq*>(window); editor && !editor->Timer3->isActive()) {
+        // to the step whose values the sliders show; the rest of a paste to the pasted step, and
+        // the solo's levels to every step.
+        if (const auto* editor = dynamic_cast<const velmora::waveseq*>(window);
+            editor && !editor->Timer3->isActive() && m_actedIn != editor->coms) {
             if (message[5] != char(StepWaveParameter & 0x7F)) {
                 shown = editor->EditStepIndex + 1;
             } else if (const QList<QListWidgetItem*> highlighted = editor->sq->selectedItems(); !highlighted.isEmpty()) {
@@ -176,9 +178,12 @@ std::optional<std::pair<int, QString>> EditSelectCheck::shownFor(EditKind kind, 
 
 void EditSelectCheck::sent() {
     if (!m_output) return;
-    const QByteArray bytes = velmora::ports().moutc.lastSysex();
-    // A string handed to the output may hold more than one message (a velocity zone's select and value).
+    const QByteArray bytes = m_output->lastSysex();
+    // A string handed to the output may hold more than one message (a velocity zone's select and
+    // value); the output numbers them once this has heard of them.
+    quint64 number = m_output->lastMessageNumber();
     for (qsizetype start = 0; start < bytes.size();) {
+        ++number;
         const qsizetype end = bytes.indexOf(char(0xF7), start);
         const QByteArray message = bytes.mid(start, end < 0 ? -1 : end + 1 - start);
         start = end < 0 ? bytes.size() : end + 1;
@@ -188,13 +193,21 @@ void EditSelectCheck::sent() {
             ++m_leftOut[LeftOut::OutputAway];
             continue;
         }
-        m_onTheirWay.push_back({message, *kind, shownFor(*kind, message)});
+        m_onTheirWay.push_back({message, *kind, shownFor(*kind, message), m_output, number});
     }
 }
 
 void EditSelectCheck::heard(const QByteArray& message, const wstest::SimulatedWavestation::Selects& before) {
     const auto kind = kindOfEdit(message);
     if (!kind) return;
+    // The messages an output dropped (its port closed while they waited, or the output went) never
+    // come; the Wavestation hears the others in the order they were sent. Two alike (a part's
+    // mute) are told apart by that order.
+    const auto neverCame = [](const Sent& edit) { return !edit.output || edit.output->wasDropped(edit.number); };
+    while (!m_onTheirWay.empty() && neverCame(m_onTheirWay.front())) {
+        m_onTheirWay.pop_front();
+        ++m_leftOut[LeftOut::NotHeard];
+    }
     const auto found = std::find_if(m_onTheirWay.begin(), m_onTheirWay.end(),
                                     [&](const Sent& edit) { return edit.message == message; });
     if (found == m_onTheirWay.end()) {

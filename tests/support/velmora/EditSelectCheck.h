@@ -10,6 +10,7 @@
 
 #include "support/common/RandomUser.h"
 #include "support/velmora/SimulatedWavestation.h"
+#include "platform/midi/MidiPorts.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,8 +36,8 @@ public:
         // closed the output while it was on its way (or it still is).
         NotHeard,
         // Sent outside a user's action in a window that shows one oscillator, step or part: by the
-        // program's timers (the rest of a paste, an upload), or from a window that shows several
-        // (the step editor's graph, the zones, the organiser).
+        // program's timers (the rest of a paste, an upload), or from a window or control that acts
+        // on several (the step editor's graph, the solo, the zones, the organiser).
         NoneShown,
     };
 
@@ -64,11 +65,14 @@ private:
         QByteArray message;
         EditKind kind;
         std::optional<std::pair<int, QString>> shown;
+        // The output it was handed to and its number there: whether the output dropped it.
+        QPointer<MidiioLib::MIDIOutput> output;
+        quint64 number;
     };
 
     wstest::SimulatedWavestation& m_synth;
     std::function<bool()> m_outputReaches;
-    QPointer<QObject> m_output;
+    QPointer<MidiioLib::MIDIOutput> m_output;
     // The widget of the user's input event being handled; none once the event loop runs again.
     QPointer<QWidget> m_actedIn;
     std::deque<Sent> m_onTheirWay;
