@@ -32,8 +32,9 @@ public:
         // Sent while the program's output did not reach the Wavestation (stopped, another port,
         // another channel): it hears neither the edit nor its select.
         OutputAway,
-        // Not heard though the output reached the Wavestation when it was sent: a port control
-        // closed the output while it was on its way (or it still is).
+        // Not heard though the output reached the Wavestation when it was sent: the output's own
+        // record says it dropped it (a port control or the program's end closed the output while it
+        // waited), or it is still on its way.
         NotHeard,
         // Sent outside a user's action in a window that shows one oscillator, step or part: by the
         // program's timers (the rest of a paste, an upload), or from a window or control that acts

@@ -712,8 +712,8 @@ public:
              "design: the user's Stop, another port or another channel; it hears neither the edit nor its select)",
              selects(EditSelectCheck::LeftOut::OutputAway)},
             {"oscillator, step and part edits the Wavestation did not hear though the program's output reached it when "
-             "they were sent (by design: a port control closed the output while they were on their way), or still on "
-             "their way",
+             "they were sent (by design: the output's own record says it dropped them, as when a port control or the "
+             "program's end closed it while they waited), or still on their way",
              selects(EditSelectCheck::LeftOut::NotHeard)},
             {"oscillator, step and part edits sent outside a user's action in a window that shows one oscillator, step "
              "or part (the simulated Wavestation cannot tell what the program meant them for: the program's timers send "
