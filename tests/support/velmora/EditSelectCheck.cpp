@@ -2,8 +2,10 @@
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/librarian/KeyboardZonesWindow.h"
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/PartControlsWindow.h"
+#include "velmora/librarian/VelocityZonesWindow.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/patch/EnvelopeGraphWindow.h"
 #include "velmora/patch/ModulationDialog.h"
@@ -48,6 +50,15 @@ std::optional<int> numberInTitle(const QWidget& window, const QString& word) {
         QRegularExpression(QStringLiteral("^%1 (\\d)").arg(word)).match(window.windowTitle());
     if (!match.hasMatch()) return std::nullopt;
     return match.captured(1).toInt() - 1;
+}
+
+// The row of a window's per-part controls that `acted` lies in: the part whose controls those are.
+template <typename... Rows>
+std::optional<int> partRow(const QWidget* acted, const Rows&... rows) {
+    for (const QWidget* widget = acted; widget; widget = widget->parentWidget())
+        for (int part = 0; part < 8; ++part)
+            if (((widget == rows[part]) || ...)) return part;
+    return std::nullopt;
 }
 
 QString editKindText(EditSelectCheck::EditKind kind) {
@@ -162,6 +173,13 @@ std::optional<std::pair<int, QString>> EditSelectCheck::shownFor(EditKind kind, 
     case EditKind::Part:
         if (dynamic_cast<const velmora::pcnt*>(window)) {
             shown = numberInTitle(*window, QStringLiteral("Part"));
+        } else if (const auto* keys = dynamic_cast<const velmora::zon*>(window)) {
+            // A row's panels and key strip, or the bars, which edit the row they were placed on.
+            shown = m_actedIn == keys->vbs || m_actedIn == keys->vts
+                        ? std::optional<int>(keys->ZoneSelectedPart)
+                        : partRow(m_actedIn, keys->bp, keys->imk, keys->tp);
+        } else if (const auto* velocities = dynamic_cast<const velmora::v1*>(window)) {
+            shown = partRow(m_actedIn, velocities->lvh, velocities->vzh, velocities->P, velocities->vzl, velocities->lvl);
         } else if (const auto* main = dynamic_cast<const velmora::f1*>(window)) {
             // A part's own box or patch cell, else the part the grid marks.
             shown = velmora::state().CurrentPart;

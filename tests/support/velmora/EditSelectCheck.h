@@ -38,7 +38,7 @@ public:
         NotHeard,
         // Sent outside a user's action in a window that shows one oscillator, step or part: by the
         // program's timers (the rest of a paste, an upload), or from a window or control that acts
-        // on several (the step editor's graph, the solo, the zones, the organiser).
+        // on several (the step editor's graph, the solo, the organiser).
         NoneShown,
     };
 

@@ -717,8 +717,8 @@ public:
              selects(EditSelectCheck::LeftOut::NotHeard)},
             {"oscillator, step and part edits sent outside a user's action in a window that shows one oscillator, step "
              "or part (the simulated Wavestation cannot tell what the program meant them for: the program's timers send "
-             "the rest of a paste and an upload, and the step editor's graph, the solo, the zones and the organiser act "
-             "on several)",
+             "the rest of a paste and an upload, and the step editor's graph, the solo and the organiser act on "
+             "several)",
              selects(EditSelectCheck::LeftOut::NoneShown)},
         };
         return all;
