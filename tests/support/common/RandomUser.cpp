@@ -682,6 +682,14 @@ void RandomUser::answerModal(QWidget* modal) {
             QTest::keyClick(message->cmdOK, Qt::Key_Return);
         else
             message->close();
+    } else if (auto* wait = qobject_cast<forms::OutputWaitWindow*>(modal)) {
+        // The wait offers no way on but its end: its one button gives it up, or the user waits.
+        if (leaving || chance(50)) {
+            note(QStringLiteral("press \"%1\" in the wait for the output").arg(wait->KeepPort->text()));
+            QTest::mouseClick(wait->KeepPort, Qt::LeftButton, {}, wait->KeepPort->rect().center());
+        } else {
+            note(QStringLiteral("wait for the output to send what it holds"));
+        }
     } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
         const bool accept = !leaving && chance(50);
         note(QStringLiteral("%1 the dialog \"%2\"").arg(accept ? "accept" : "cancel", dialog->windowTitle()));

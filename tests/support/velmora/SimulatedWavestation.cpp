@@ -61,6 +61,9 @@ constexpr int PerformanceItemLength = 362;
 constexpr int NameLength = 16;
 constexpr int WaveSequenceNameLength = 8;
 constexpr int WaveSequenceNamesDataByte = 8528;
+constexpr int ParameterChangeFunction = 0x41;
+constexpr int SelectOscillatorParameter = 79;
+constexpr int SelectPartParameter = 56;
 constexpr int BankSelectParameter = 0;
 constexpr int NumberSelectParameter = 2;
 constexpr int PerformanceNameParameter = 3;
@@ -189,11 +192,13 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
         m_namesInTheInput.push_back({std::exchange(m_namesDelivered, {}), m_device->inputsClosed(),
                                      std::exchange(m_performanceDelivered, std::nullopt)});
+        const bool panelItemDump = message.isSysex() && m_panelItemDumpsOnTheWay.contains(message.sysex);
         m_reachedTheProgram.push_back(
             {isStatus(message),
              message.isSysex() && message.sysex.size() == WaveSequenceBankLength &&
                  quint8(message.sysex[4]) == layoutOf(WsItemKind::WaveSequence).bankFunction,
-             bank >= 0 ? std::optional<int>(m_editsBehindABankWhenSent[bank]) : std::nullopt});
+             bank >= 0 ? std::optional<int>(m_editsBehindABankWhenSent[bank]) : std::nullopt,
+             panelItemDump ? kindOfFunction(quint8(message.sysex[4])) : std::nullopt});
         if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
     });
     m_device->setOnDeliveryEnded([this](const MidiioLib::MidiMessage& message, const QStringList& ports) {
@@ -243,6 +248,10 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
     // The operands end with the sender's 00 F7.
     if (!message.endsWith(bytes({0x00, 0xF7}))) return;
     const QByteArray operands = message.mid(4, message.size() - 6);
+    if (!operands.isEmpty() && quint8(operands[0]) == ParameterChangeFunction) {
+        if (parameterHeard) parameterHeard(message, {m_oscillatorSelected, m_waveSequences.currentStep(), m_partSelected});
+        takeSelect(operands);
+    }
     if (m_requestsToLeaveUnanswered > 0 && asksForADump(operands)) {
         --m_requestsToLeaveUnanswered;
         m_requestsLeftUnanswered.append(operands);
@@ -581,6 +590,21 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     }
 }
 
+void SimulatedWavestation::takeSelect(const QByteArray& operands) {
+    if (operands.size() < 3) return;
+    const int parameter = quint8(operands[1]) | (quint8(operands[2]) << 7);
+    // The value's digits, with or without a sign, up to the 00 the oscillator select's window and
+    // envelope forms put after them.
+    QByteArray text = operands.mid(3);
+    if (text.startsWith('+')) text = text.mid(1);
+    if (const qsizetype end = text.indexOf('\0'); end >= 0) text.truncate(end);
+    bool number = false;
+    const int value = text.toInt(&number);
+    if (!number) return;
+    if (parameter == SelectOscillatorParameter && value >= 0 && value <= 3) m_oscillatorSelected = value;
+    if (parameter == SelectPartParameter && value >= 1 && value <= 8) m_partSelected = value - 1;
+}
+
 void SimulatedWavestation::delivered(const QByteArray& message) {
     if (isStatus(message)) return confirmationDelivered();
     if (message.size() < ItemHeaderLength || quint8(message[1]) != 0x42 || message[3] != 0x28) return;
@@ -693,10 +717,15 @@ void SimulatedWavestation::takeDump(const QByteArray& message) {
 
 void SimulatedWavestation::programNamed(WsItemKind kind) {
     m_programNamed[kind] = ++m_order;
+    m_programNamedCrossingAPanelDump[kind] = panelItemDumpNotTakenYet(kind);
+}
+
+bool SimulatedWavestation::panelItemDumpNotTakenYet(WsItemKind kind) const {
     const int function = layoutOf(kind).itemFunction;
-    m_programNamedCrossingAPanelDump[kind] =
-        std::any_of(m_panelItemDumpsOnTheWay.begin(), m_panelItemDumpsOnTheWay.end(),
-                    [function](const QByteArray& dump) { return quint8(dump[4]) == function; });
+    return std::any_of(m_panelItemDumpsOnTheWay.begin(), m_panelItemDumpsOnTheWay.end(),
+                       [function](const QByteArray& dump) { return quint8(dump[4]) == function; }) ||
+           std::any_of(firstWaitingInTheProgram(), m_reachedTheProgram.end(),
+                       [kind](const Reached& message) { return message.panelItemDump == kind; });
 }
 
 void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, int number) {

@@ -90,6 +90,19 @@ public:
     // save dialog, but neither lists nor decodes it, so the dump tells it no listed name. Unset: never.
     std::function<bool(const QByteArray& message)> programSavesTheDump;
 
+    // The selects it applies the next edits to, as the messages it heard on its channel left them:
+    // the oscillator (parameter 79, counted from 0), the wave-sequence step (178, counted from 1; 0
+    // when none is, as after a sequence select or a delete), the performance part (56, counted from
+    // 0). None before a message selected an oscillator or a part.
+    struct Selects {
+        std::optional<int> oscillator;
+        int step = 0;
+        std::optional<int> part;
+    };
+    // Called on every parameter change (function 41) it takes on its channel, the whole message,
+    // with the selects as they stood before it.
+    std::function<void(const QByteArray& message, const Selects& before)> parameterHeard;
+
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).
     void setReply(const QByteArray& requestOperands, const QByteArray& reply);
@@ -226,8 +239,9 @@ public:
         // message of that kind: the two crossed on the cables.
         PanelChoseAfterTheProgram,
         // The program's last name, selection or item message of that kind reached it while its
-        // panel's dump of the item it had chosen before was on its way to the program: the program
-        // takes that dump after its own message and holds the dump's name for the buffer's.
+        // panel's dump of the item it had chosen before was on its way to the program or waited
+        // untaken in its input: the program takes that dump after its own message and holds the
+        // dump's name for the buffer's.
         ProgramNamedCrossingAPanelDump,
         // The program selected the item by its place without knowing the name there.
         NameUnknownWhereSelected,
@@ -278,6 +292,8 @@ private:
     // write it answers is one the program never heard confirmed.
     void confirmationLost();
     void takeParameter(const QByteArray& operands);
+    // The oscillator and part selects among the operands of a message it took.
+    void takeSelect(const QByteArray& operands);
     // The performance a selection by bank and number puts into the edit buffer.
     EditedItem selectedPerformance(int bankCode, int number);
     // The data of a performance as its memory stores it, and its choice into the edit buffer.
@@ -337,7 +353,8 @@ private:
     std::map<WsItemKind, int> m_programNamed;
     std::map<WsItemKind, int> m_panelChose;
     // Whether the program's last word on the kind's buffer came while a panel dump of that kind was
-    // on its way to the program (m_panelItemDumpsOnTheWay).
+    // on its way to the program (m_panelItemDumpsOnTheWay) or waited untaken in its input (the
+    // program takes it only after its word all the same).
     std::map<WsItemKind, bool> m_programNamedCrossingAPanelDump;
     QList<QByteArray> m_panelItemDumpsOnTheWay;
     std::optional<EditedItem> m_editedPerformance;
@@ -351,6 +368,8 @@ private:
     // The part's patch as its last bank and number selects named it.
     int m_selectedPatchBank = 0;
     int m_selectedPatchNumber = 0;
+    std::optional<int> m_oscillatorSelected;
+    std::optional<int> m_partSelected;
     int m_requestsToLeaveUnanswered = 0;
     bool m_leaveTheNextWriteUnheard = false;
     std::optional<Slot> m_unheardWrite;
@@ -377,7 +396,11 @@ private:
         bool waveSequenceBank;
         // A wave sequence bank of its own: the edits behind a bank counted when it was sent.
         std::optional<int> editsBehindABankWhenSent;
+        // An item dump its panel sent: of which kind.
+        std::optional<WsItemKind> panelItemDump = std::nullopt;
     };
+    // Whether a panel dump of the kind is on its way to the program or waits untaken in its input.
+    bool panelItemDumpNotTakenYet(WsItemKind kind) const;
     std::deque<Reached> m_reachedTheProgram;
     // The first of those still waiting in the program's input, untaken.
     std::deque<Reached>::const_iterator firstWaitingInTheProgram() const;

@@ -5,6 +5,7 @@
 #include "support/common/RandomUser.h"
 #include "support/common/SeamResponders.h"
 #include "support/common/Walkthrough.h"
+#include "support/velmora/EditSelectCheck.h"
 #include "support/velmora/MultisetBankBuilder.h"
 #include "support/velmora/SimulatedWavestation.h"
 #include "support/velmora/VelmoraFixture.h"
@@ -30,6 +31,7 @@
 #include "velmora/midi/RequestAnswers.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
 #include <QApplication>
@@ -531,6 +533,7 @@ public:
     // At every turn of the round: an editor closed asks for its bank when it opens again, which
     // brings back the steps a panel instruction left apart.
     void follow() {
+        m_selects.follow();
         if (!velmora::forms().f1.isLoaded()) m_synth.programEnded();
         else if (!theProgramsOutputReaches(m_synth))
             m_synth.programOutputAway();
@@ -550,11 +553,14 @@ public:
         compareThePerformanceBuffer(values);
         if (!velmora::state().PatchDumpData.isEmpty()) ++m_patchBuffersNotModelled;
         compareTheUnheardWrite(values);
+        const std::vector<testsupport::HeldValue>& selects = m_selects.differences();
+        values.insert(values.end(), selects.begin(), selects.end());
         return values;
     }
 
     void portControlWorked() { ++m_portControlsWorked; }
     void channelChosen() { ++m_channelsChosen; }
+    const velmoratest::EditSelectCheck& selects() const { return m_selects; }
 
     // The Wavestation misses the program's next write (on the A/D and EX, where a write ends by its
     // lapse): nothing stored, nothing confirmed.
@@ -618,6 +624,10 @@ public:
                 return found == agreement.m_performanceBuffersApart.end() ? 0 : found->second;
             };
         };
+        using velmoratest::EditSelectCheck;
+        const auto selects = [](EditSelectCheck::LeftOut why) {
+            return [why](const WavestationAgreement& agreement) { return agreement.m_selects.leftOut(why); };
+        };
         const auto counted = [](int WavestationAgreement::*count) {
             return [count](const WavestationAgreement& agreement) { return agreement.*count; };
         };
@@ -631,8 +641,9 @@ public:
              "the panel's item",
              writes(WriteLeftOut::PanelChoseAfterTheProgram)},
             {"writes after the program's last name, selection or item message of that kind reached the Wavestation "
-             "while its panel's dump of the item it had chosen was on its way to the program (two senders crossing on "
-             "the cables): the program takes the dump after its message, and holds the dump's name for the buffer's",
+             "while its panel's dump of the item it had chosen was on its way to the program or waiting untaken in its "
+             "input (two senders crossing on the cables): the program takes the dump after its message, and holds the "
+             "dump's name for the buffer's",
              writes(WriteLeftOut::ProgramNamedCrossingAPanelDump)},
             {"writes of an item the program selected by its place without knowing its name there (by design: "
              "a copy from a bank it never received names its destination blank)",
@@ -715,6 +726,18 @@ public:
             {"looks at the patch edit buffer (the simulated Wavestation does not model the patch parameters of "
              "function 41)",
              counted(&WavestationAgreement::m_patchBuffersNotModelled)},
+            {"oscillator, step and part edits the program sent while its output did not reach the Wavestation (by "
+             "design: the user's Stop, another port or another channel; it hears neither the edit nor its select)",
+             selects(EditSelectCheck::LeftOut::OutputAway)},
+            {"oscillator, step and part edits the Wavestation did not hear though the program's output reached it when "
+             "they were sent (by design: the output's own record says it dropped them, as when a port control or the "
+             "program's end closed it while they waited), or still on their way",
+             selects(EditSelectCheck::LeftOut::NotHeard)},
+            {"oscillator, step and part edits sent outside a user's action in a window that shows one oscillator, step "
+             "or part (the simulated Wavestation cannot tell what the program meant them for: the program's timers send "
+             "the rest of a paste and an upload, and the step editor's graph, the solo and the organiser act on "
+             "several)",
+             selects(EditSelectCheck::LeftOut::NoneShown)},
         };
         return all;
     }
@@ -763,6 +786,11 @@ public:
                            .arg(m_channelsChosen)
                            .arg(m_synth.requestsNotHeard())
                            .arg(m_synth.waveSequenceEditsNotHeard());
+        using Edit = velmoratest::EditSelectCheck::EditKind;
+        text += QStringLiteral("; the last select heard compared for %1 oscillator, %2 step and %3 part edits")
+                    .arg(m_selects.compared(Edit::Oscillator))
+                    .arg(m_selects.compared(Edit::Step))
+                    .arg(m_selects.compared(Edit::Part));
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(rule.count(*this)).arg(rule.why);
         return text;
@@ -888,6 +916,9 @@ private:
     }
 
     wstest::SimulatedWavestation& m_synth;
+    // The last select the Wavestation heard before each oscillator, step or part edit, against the
+    // one the window showed.
+    velmoratest::EditSelectCheck m_selects{m_synth, [this] { return theProgramsOutputReaches(m_synth); }};
     int m_portControlsWorked = 0;
     int m_channelsChosen = 0;
     int m_silentSecondsOfTheUnheardWrite = 0;
@@ -1341,36 +1372,57 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
 // opens "Write Patch to WS" and types "Crossing", which reaches the Wavestation's edit buffer while
 // the dump is on its way. Taking the dump the program shows RAM 1 20 in the dialog under the dump's
 // name, which it holds for the buffer's, and OK writes to 1-22 with no name: the Wavestation stores
-// "Crossing", the list names the dump's, and the check leaves the write out. Typed once the dump
-// has come, the name is the buffer's last word: the write to 1-23 is compared and agrees.
+// "Crossing", the list names the dump's, and the check leaves the write out. The same when the dump
+// has crossed the cable but waits untaken in the program's input while "Waiting" is typed (the
+// program's handler of its input runs only after the keys): the write to 1-24 is left out. Typed
+// once the dump has been taken, the name is the buffer's last word: the write to 1-23 is compared
+// and agrees.
 TEST_F(RandomUserInVelmora, ANameCrossingThePanelsDumpLeavesTheWriteOut) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const QString rule = QStringLiteral("writes after the program's last name, selection or item message");
+    enum class Dump { OnTheCable, WaitingInTheInput, Taken };
     const struct {
         const char* typed;
         int slot;
-        bool crossing;
-    } cases[] = {{"Crossing", 22, true}, {"After It", 23, false}};
+        Dump dump;
+    } cases[] = {{"Crossing", 22, Dump::OnTheCable}, {"Waiting", 24, Dump::WaitingInTheInput}, {"After It", 23, Dump::Taken}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        const bool leftOut = c.dump != Dump::Taken;
         const int before = agreement->leftOutBy(rule);
-        device->setWirePaced(true);
-        synth->sendBankFromThePanel(WsItemKind::Performance, 1);
-        synth->sendItemFromThePanel(WsItemKind::Patch, 0, 20);
         bool written = false;
         testsupport::runLater([&] {
             velmora::writec& dialog = *velmora::forms().writec.get();
             const auto dumpTaken = [&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); };
-            if (!c.crossing) {
+            const auto type = [&] {
+                QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
+            };
+            if (c.dump == Dump::WaitingInTheInput) {
+                // The keys come after the dump's delivery to the input, before the program's turn
+                // to take it: both are handed on through the event loop, in this order.
+                synth->sendItemFromThePanel(WsItemKind::Patch, 0, 20);
+                bool typed = false;
+                testsupport::runLater([&] {
+                    EXPECT_EQ(velmora::ports().miins.queuedCount(), 1);
+                    type();
+                    typed = true;
+                });
+                ASSERT_TRUE(processEventsUntil([&] { return typed && dumpTaken(); }));
+            } else {
+                device->setWirePaced(true);
+                synth->sendBankFromThePanel(WsItemKind::Performance, 1);
+                synth->sendItemFromThePanel(WsItemKind::Patch, 0, 20);
+                if (c.dump == Dump::Taken) {
+                    device->carryEverythingNow();
+                    ASSERT_TRUE(processEventsUntil(dumpTaken));
+                }
+                type();
+                ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
                 device->carryEverythingNow();
                 ASSERT_TRUE(processEventsUntil(dumpTaken));
             }
-            QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
-            ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
-            device->carryEverythingNow();
-            ASSERT_TRUE(processEventsUntil(dumpTaken));
-            EXPECT_EQ(dialog.sper->text().trimmed(), c.crossing ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
+            EXPECT_EQ(dialog.sper->text().trimmed(), leftOut ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
             for (int i = 0; i < dialog.Combo1->count(); ++i)
                 if (dialog.Combo1->itemText(i).startsWith(QStringLiteral("1-%1").arg(c.slot))) dialog.Combo1->setCurrentIndex(i);
             testsupport::processPendingEvents();
@@ -1383,8 +1435,169 @@ TEST_F(RandomUserInVelmora, ANameCrossingThePanelsDumpLeavesTheWriteOut) {
         ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
         EXPECT_EQ(synth->itemName(WsItemKind::Patch, 0, c.slot), QString::fromLatin1(c.typed));
         EXPECT_EQ(listedName(velmora::state().combopatch[1], c.slot),
-                  c.crossing ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
-        EXPECT_EQ(agreement->leftOutBy(rule) - before, c.crossing ? 1 : 0);
+                  leftOut ? QStringLiteral("Patch 20") : QString::fromLatin1(c.typed));
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, leftOut ? 1 : 0);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+}
+
+// The check's own test of the selects the edits land by. The user edits a part in the main
+// window's grid (the drop-down of part 3's voice mode opened, then another mode chosen), an
+// oscillator in "Osc 1" (a source list stepped twice) and a step in the wave sequence editor (the fine slider
+// clicked twice): each edit reaches the Wavestation behind the select of the oscillator, step or
+// part the window shows, and the check compares and agrees. After a select of another oscillator,
+// step or part went out between the two actions behind the program's back (a program that lost
+// track of the select the Wavestation holds: it sends the second action's edit with no select of
+// its own), the edit lands elsewhere and the check fails on the Wavestation's selects.
+TEST_F(RandomUserInVelmora, TheCheckComparesEachEditsSelectWithWhatItsWindowShows) {
+    using Edit = velmoratest::EditSelectCheck::EditKind;
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    velmora::f1& main = *velmora::forms().f1.get();
+    const auto open = [](const char* window) {
+        return [window] {
+            velmoratest::openWindow(window);
+            ASSERT_TRUE(processEventsUntil([window] { return shown(window); }));
+        };
+    };
+    const auto clickFine = [](int y) {
+        QSlider* fine = velmora::forms().waveseq->stepSliders[4];
+        QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, y < 0 ? fine->height() + y : y));
+    };
+    const struct {
+        Edit kind;
+        std::function<void()> open;
+        std::vector<std::function<void()>> edits;
+        int parameter; // the select's
+        const char* elsewhere;
+        int shown; // as the windows count it, from 1
+    } cases[] = {
+        {Edit::Part,
+         [] {},
+         {[&] {
+              QTest::mouseClick(main.combp->viewport(), Qt::LeftButton, {},
+                                main.combp->visualRect(main.combp->model()->index(2, velmora::f1::ModeColumn)).center());
+          },
+          [&] { QTest::keyClick(main.comd, main.comd->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down); }},
+         56,
+         "+1",
+         3},
+        {Edit::Oscillator,
+         open("oscil1"),
+         {[] { QTest::keyClick(velmora::forms().oscil1->asrc1, Qt::Key_Down); },
+          [] { QTest::keyClick(velmora::forms().oscil1->asrc1, Qt::Key_Down); }},
+         79,
+         "1",
+         1},
+        {Edit::Step,
+         [&] {
+             open("waveseq")();
+             ASSERT_TRUE(processEventsUntil([] { return !velmora::state().WaveSequenceSteps.isEmpty(); }));
+         },
+         {[&] { clickFine(-4); }, [&] { clickFine(4); }},
+         178,
+         "+2",
+         1},
+    };
+    for (const auto& c : cases) {
+        for (const bool elsewhere : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "select " << c.parameter << (elsewhere ? " sent elsewhere" : ""));
+            agreement.reset();
+            agreement.emplace(*synth);
+            ASSERT_NO_FATAL_FAILURE(c.open());
+            ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+            c.edits[0]();
+            if (elsewhere)
+                velmora::SendParameterChange(velmora::ParameterChangeMessage::Function, c.parameter,
+                                             c.elsewhere + QByteArray(c.parameter == 79 ? 1 : 0, '\0'));
+            c.edits[1]();
+            ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+            EXPECT_GT(agreement->selects().compared(c.kind), 0);
+            const auto [agrees, failure] = checkAtTheEnd();
+            EXPECT_EQ(agrees, !elsewhere) << qPrintable(failure);
+            // The values the edit left elsewhere may show first, where the Wavestation keeps them.
+            ASSERT_EQ(agreement->selects().differences().empty(), !elsewhere);
+            if (elsewhere)
+                EXPECT_EQ(agreement->selects().differences()[0].program,
+                          QStringLiteral("%1 %2").arg(c.kind == Edit::Oscillator ? "oscillator" : c.kind == Edit::Step ? "step" : "part").arg(c.shown));
+            // The performance taken again: a part edit landed elsewhere leaves the parts apart.
+            if (c.kind == Edit::Part) ASSERT_TRUE(testsupport::clickListRow(main.comboperf[1], 0));
+        }
+    }
+}
+
+// The check's own test of the edits it leaves out of the comparison of selects, in the wave
+// sequence editor: the fine slider clicked while the MIDI setup's Stop has the output stopped (the
+// Wavestation hears neither the edit nor its select), the slider clicked at the cable's pace (the
+// edit not heard while on its way; compared once it is), and a step pasted (the paste's timer sends
+// its values, no user's action in the window; the wave the menu's action chooses is compared). Each
+// is left out by its own rule; the slider clicked as usual is compared and left out by none.
+TEST_F(RandomUserInVelmora, OscillatorStepAndPartEditsAreLeftOutWhereTheWindowOrTheWavestationCannotTell) {
+    using Edit = velmoratest::EditSelectCheck::EditKind;
+    using LeftOut = velmoratest::EditSelectCheck::LeftOut;
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq") && !velmora::state().WaveSequenceSteps.isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    velmora::waveseq& editor = *velmora::forms().waveseq.get();
+    const auto clickFine = [&] {
+        QSlider* fine = editor.stepSliders[4];
+        const int y = fine->value() > fine->minimum() ? fine->height() - 4 : 4;
+        QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, y));
+    };
+    const auto inTheSetup = [](const std::function<void(velmora::md&)>& work) {
+        velmoratest::openWindow("md");
+        ASSERT_TRUE(processEventsUntil([] { return shown("md"); }));
+        work(*velmora::forms().md.get());
+    };
+    const struct {
+        const char* how;
+        std::function<void()> edit;
+        std::optional<LeftOut> leftOut;
+        bool compared; // some edit of the action
+    } rows[] = {
+        {"the slider clicked", clickFine, std::nullopt, true},
+        {"the slider clicked with the output stopped",
+         [&] {
+             inTheSetup([](velmora::md& setup) { testsupport::clickIfShown(setup.cex2); });
+             ASSERT_EQ(velmora::ports().moutc.state(), 0);
+             clickFine();
+             inTheSetup([](velmora::md& setup) { velmoratest::chooseTheWavestation(setup); });
+         },
+         LeftOut::OutputAway, false},
+        {"the slider clicked at the cable's pace, the edit on its way",
+         [&] {
+             device->setWirePaced(true);
+             clickFine();
+         },
+         LeftOut::NotHeard, false},
+        {"a step pasted",
+         [&] {
+             ASSERT_TRUE(testsupport::clickListRow(editor.sq, 0));
+             ASSERT_TRUE(testsupport::chooseMenuPath(editor.menuBar(), {"Edit", "Copy Step"}));
+             ASSERT_TRUE(testsupport::clickListRow(editor.sq, 1));
+             ASSERT_TRUE(testsupport::chooseMenuPath(editor.menuBar(), {"Edit", "Paste Step"}));
+             ASSERT_TRUE(processEventsUntil([&] { return !editor.Timer3->isActive(); }));
+         },
+         LeftOut::NoneShown, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        const velmoratest::EditSelectCheck& selects = agreement->selects();
+        const int compared = selects.compared(Edit::Step);
+        std::map<LeftOut, int> before;
+        for (const LeftOut why : {LeftOut::OutputAway, LeftOut::NotHeard, LeftOut::NoneShown})
+            before[why] = selects.leftOut(why);
+        ASSERT_NO_FATAL_FAILURE(row.edit());
+        for (const LeftOut why : {LeftOut::OutputAway, LeftOut::NotHeard, LeftOut::NoneShown})
+            EXPECT_EQ(selects.leftOut(why) > before[why], row.leftOut == why) << int(why);
+        EXPECT_EQ(selects.compared(Edit::Step) > compared, row.compared);
+        // What was on its way is heard once it arrives, and compared.
+        device->carryEverythingNow();
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        device->setWirePaced(false);
+        EXPECT_EQ(selects.leftOut(LeftOut::NotHeard), before[LeftOut::NotHeard]);
+        // The value the Wavestation missed while the output was stopped goes out again.
+        if (row.leftOut == LeftOut::OutputAway) clickFine();
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
 }
@@ -2843,6 +3056,12 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
          {"APatchDumpSavedToAFileIsNotComparedWithItsListEntry"}},
         {"writes after the program's last name, selection or item message of that kind reached",
          {"ANameCrossingThePanelsDumpLeavesTheWriteOut"}},
+        {"oscillator, step and part edits the program sent while its output did not reach",
+         {"OscillatorStepAndPartEditsAreLeftOutWhereTheWindowOrTheWavestationCannotTell"}},
+        {"oscillator, step and part edits the Wavestation did not hear",
+         {"OscillatorStepAndPartEditsAreLeftOutWhereTheWindowOrTheWavestationCannotTell"}},
+        {"oscillator, step and part edits sent outside a user's action",
+         {"OscillatorStepAndPartEditsAreLeftOutWhereTheWindowOrTheWavestationCannotTell"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
