@@ -187,15 +187,22 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
 
 namespace {
 
-// A request asked and left on the cable at 1000 µs, then seconds of its limit: `before` with
-// nothing arriving, `during` while `arriving` arrives, `after` once it has ended. Gives the second
-// of the three stretches' count (1-based, through them all) at which the request lapsed; 0 when it
-// did not.
+// When the request list saw a request's message to have left (its look), and when the output's
+// last message had left then (-1: not known).
+struct SeenLeaving {
+    int64_t lookedAt = 1000;
+    int64_t lastDeparture = -1;
+};
+
+// A request asked and seen to have left on the cable as `seen` says (at 1000 µs, by default), then
+// seconds of its limit: `before` with nothing arriving, `during` while `arriving` arrives, `after`
+// once it has ended. Gives the second of the three stretches' count (1-based, through them all) at
+// which the request lapsed; 0 when it did not.
 int pendingRequestsLapseSecond(const char* asked, const std::optional<ArrivingMessage>& arriving, int before,
-                               int during, int after) {
+                               int during, int after, SeenLeaving seen = {}) {
     PendingRequests requests;
     requests.sent(requests.await(asking("xxxx", asked)), 1);
-    requests.heard({{}, 1000, std::nullopt});
+    requests.heard({{}, seen.lookedAt, std::nullopt, seen.lastDeparture});
     int second = 0;
     const auto count = [&](int seconds, const std::optional<ArrivingMessage>& now) {
         for (int s = 0; s < seconds; ++s) {
@@ -216,21 +223,35 @@ int pendingRequestsLapseSecond(const char* asked, const std::optional<ArrivingMe
 // message's last byte the limit counts its whole span again. Any other message leaves it counting:
 // a panel sending dumps never keeps a write alive.
 TEST(PendingRequests, ALimitIsHeldOnlyByAMessageThatMayBeItsAnswerOrBeganBeforeItLeft) {
+    // The list sees a request leave at its next look, a little after the output's last message
+    // left: the request left no later than that departure (the output's message may be a later
+    // one, never an earlier), so a message begun between the departure and the look began after it.
+    const SeenLeaving atTheLook{1000, -1};
+    const SeenLeaving afterTheDeparture{3000, 1000};
+    const SeenLeaving departureReportedAhead{3000, 4000};
     const struct {
         const char* what;
         const char* asked;
-        int64_t began; // the request left at 1000
+        SeenLeaving seen;
+        int64_t began;
         const char* head;
         bool holds;
     } cases[] = {
-        {"write, a performance dump from the panel", "1A 01 01", 2000, "F0 42 30 28 49 01 01 00", false},
-        {"write, its confirmation", "1A 01 01", 2000, "F0 42 30 28 21", true},
-        {"write, a write error", "1A 01 01", 2000, "F0 42 30 28 22", true},
-        {"write, its function byte not yet in", "1A 01 01", 2000, "F0 42 30 28", true},
-        {"write, a dump begun before it left", "1A 01 01", 500, "F0 42 30 28 4D 01", true},
-        {"performance bank, a patch bank", "1D 01", 2000, "F0 42 30 28 4C 01", false},
-        {"performance bank, a performance bank", "1D 01", 2000, "F0 42 30 28 4D 00", true},
-        {"performance bank, another model's message", "1D 01", 2000, "F0 42 30 27 4D 01", false},
+        {"write, a performance dump from the panel", "1A 01 01", atTheLook, 2000, "F0 42 30 28 49 01 01 00",
+         false},
+        {"write, its confirmation", "1A 01 01", atTheLook, 2000, "F0 42 30 28 21", true},
+        {"write, a write error", "1A 01 01", atTheLook, 2000, "F0 42 30 28 22", true},
+        {"write, its function byte not yet in", "1A 01 01", atTheLook, 2000, "F0 42 30 28", true},
+        {"write, a dump begun before it left", "1A 01 01", atTheLook, 500, "F0 42 30 28 4D 01", true},
+        {"performance bank, a patch bank", "1D 01", atTheLook, 2000, "F0 42 30 28 4C 01", false},
+        {"performance bank, a performance bank", "1D 01", atTheLook, 2000, "F0 42 30 28 4D 00", true},
+        {"performance bank, another model's message", "1D 01", atTheLook, 2000, "F0 42 30 27 4D 01", false},
+        {"write, a panel dump begun after the output's last departure, before the list looked", "1A 01 01",
+         afterTheDeparture, 2000, "F0 42 30 28 49 01 01 00", false},
+        {"write, a panel dump begun before the output's last departure", "1A 01 01", afterTheDeparture, 900,
+         "F0 42 30 28 49 01 01 00", true},
+        {"write, a panel dump begun after the look, the departure said later than it", "1A 01 01",
+         departureReportedAhead, 3500, "F0 42 30 28 49 01 01 00", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,10 +259,10 @@ TEST(PendingRequests, ALimitIsHeldOnlyByAMessageThatMayBeItsAnswerOrBeganBeforeI
         if (c.holds) {
             // Held for 20 s after 7 s, then a whole span again.
             EXPECT_EQ(pendingRequestsLapseSecond(c.asked, arriving, RequestSilentSeconds - 1, 20,
-                                                 RequestSilentSeconds),
+                                                 RequestSilentSeconds, c.seen),
                       RequestSilentSeconds - 1 + 20 + RequestSilentSeconds);
         } else {
-            EXPECT_EQ(pendingRequestsLapseSecond(c.asked, arriving, RequestSilentSeconds - 1, 20, 0),
+            EXPECT_EQ(pendingRequestsLapseSecond(c.asked, arriving, RequestSilentSeconds - 1, 20, 0, c.seen),
                       RequestSilentSeconds);
         }
     }
