@@ -46,9 +46,9 @@ struct Handled {
 // dump cut short) is not the answer and runs nothing. Gives whose code ran, and whether the
 // message answered no request while others wait.
 Handled handle(PendingRequests& requests, const char* hex, const std::function<void()>& handler = {},
-               bool used = true) {
+               bool used = true, std::optional<int64_t> beganMicros = std::nullopt) {
     const QByteArray message = fromSynth(hex);
-    PendingRequests::Answering answering(requests, message);
+    PendingRequests::Answering answering(requests, message, MessageSource::Synthesizer, beganMicros);
     Handled handled{QString(), requests.handlingUnasked()};
     if (!used) return handled;
     answering.answered();
@@ -278,6 +278,39 @@ TEST(PendingRequests, ALimitIsHeldOnlyByAMessageThatMayBeItsAnswerOrBeganBeforeI
     requests.heard({{}, 3001, ArrivingMessage{2000, pendingRequestsBytes("F0 42 30 28 49 01")}});
     EXPECT_TRUE(requests.silentSecond({{}, 4000, std::nullopt}).empty());
     EXPECT_EQ(requests.silentSecond({{}, 5000, std::nullopt}).size(), 1u);
+}
+
+// A message the Wavestation began before a request left is no answer to it: the answer queues
+// behind it. A "write completed" of the panel's own, already in the input when the user wrote, does
+// not confirm that write (nor one still in the output), and a dump begun before its request left
+// is the synthesizer's own; what began after it left answers it. A message not known to have begun
+// at any time (handed in whole) answers as before.
+TEST(PendingRequests, AMessageBegunBeforeARequestLeftIsNotItsAnswer) {
+    const struct {
+        const char* what;
+        const char* asked;
+        bool left; // seen to have left at 1000
+        std::optional<int64_t> began;
+        const char* message;
+        bool answers;
+    } cases[] = {
+        {"write, its confirmation begun after it left", "1A 01 01", true, 2000, "21", true},
+        {"write, a write completed begun before it left", "1A 01 01", true, 500, "21", false},
+        {"write, a write error begun before it left", "1A 01 01", true, 999, "22", false},
+        {"write still in the output, a write completed", "1A 01 01", false, 500, "21", false},
+        {"performance bank, its dump begun the moment it left", "1D 01", true, 1000, "4D 01", true},
+        {"performance bank, its dump begun before it left", "1D 01", true, 900, "4D 01", false},
+        {"write, a write completed begun when not known", "1A 01 01", false, std::nullopt, "21", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PendingRequests requests;
+        requests.sent(requests.await(asking("xxxx", c.asked)), 1);
+        requests.heard({[&c](quint64) { return c.left; }, 1000, std::nullopt});
+        const Handled handled = handle(requests, c.message, {}, true, c.began);
+        EXPECT_EQ(handled, (Handled{c.answers ? "xxxx" : "", !c.answers}));
+        EXPECT_EQ(requests.pending().size(), c.answers ? 0u : 1u);
+    }
 }
 
 // A request that enters no list (the main window's choice of a performance) takes the place of a
