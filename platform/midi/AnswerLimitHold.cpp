@@ -24,7 +24,7 @@ AnswerLimitHold::Change AnswerLimitHold::see(const std::optional<ArrivingMessage
     if (!m_requestLeft) return Change::None;
     // The answer queues behind a message begun before the request left; one begun since may be the
     // answer itself. A message is known by when it began.
-    if (arriving && (arriving->beganMicros < *m_requestLeft || mayBeTheAnswer(arriving->head))) {
+    if (arriving && (beganBeforeTheRequestLeft(arriving->beganMicros) || mayBeTheAnswer(arriving->head))) {
         m_heldBy = arriving->beganMicros;
         return Change::Holds;
     }

@@ -48,6 +48,12 @@ public:
     // The limit stopped (its answer came, it ran out, it was started again).
     void forget();
     bool requestHasLeft() const { return m_requestLeft.has_value(); }
+    // Whether a message the synthesizer began at `beganMicros` began before the request left: the
+    // request's answer queues behind it, so it is not that answer. Until the request is seen to have
+    // left, every message begun so far began before it.
+    bool beganBeforeTheRequestLeft(int64_t beganMicros) const {
+        return !m_requestLeft || beganMicros < *m_requestLeft;
+    }
     // Whether a message held the limit when last seen.
     bool holds() const { return m_heldBy.has_value(); }
     // Looks at what arrives now (none: nothing). A limit whose request has not left is held by

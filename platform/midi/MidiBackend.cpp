@@ -17,11 +17,11 @@ std::unique_ptr<MidiBackend>& activeBackend() {
 // time before the piece was taken as the piece holds from its F0 on. One that began in an earlier
 // piece keeps the time it was given there. A limit waiting on the synthesizer compares it with the
 // moment its request left.
-void InputConnection::takeSysexPiece(const QByteArray& piece, const MessageSink& deliver) {
+void InputConnection::takeSysexPiece(const QByteArray& piece, const MessageSink& deliver,
+                                     bool crossedACable) {
     const int64_t now = steadyMicros();
-    const auto beganAt = [&](qsizetype start) {
-        return now - kWireMicrosPerByte * int64_t(piece.size() - start);
-    };
+    const int64_t microsPerByte = crossedACable ? kWireMicrosPerByte : 0;
+    const auto beganAt = [&](qsizetype start) { return now - microsPerByte * int64_t(piece.size() - start); };
     const QList<QByteArray> complete = m_reassembler.feed(piece);
     const QList<qsizetype>& starts = m_reassembler.completedStarts();
     for (qsizetype i = 0; i < complete.size(); ++i) {

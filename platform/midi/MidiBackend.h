@@ -89,8 +89,10 @@ public:
 protected:
     // Takes one piece of System Exclusive input as the device hands it over: every message it
     // completes goes to `deliver` whole, dated by when it began; the bytes it adds to a message
-    // still open are reported.
-    void takeSysexPiece(const QByteArray& piece, const MessageSink& deliver);
+    // still open are reported. A piece that crossed a cable began as many bytes' time before it
+    // was taken as it holds; one that spent no time on a cable (`crossedACable` false: a test
+    // skipped the cable's time) began as it was taken.
+    void takeSysexPiece(const QByteArray& piece, const MessageSink& deliver, bool crossedACable = true);
     void resetSysexInput() {
         m_reassembler.reset();
         if (m_arrivalSink) m_arrivalSink({}, 0);

@@ -38,11 +38,13 @@ PacedSender::PacedSender(HandOver handOver, Write write, std::function<void()> f
 }
 
 void PacedSender::pushSysex(const QByteArray& wholeMessage) {
+    m_pacer.freeFrom(steadyMicros());
     m_pacer.pushSysex(wholeMessage);
     pump();
 }
 
 void PacedSender::pushShort(const QByteArray& bytes) {
+    m_pacer.freeFrom(steadyMicros());
     m_pacer.pushShort(bytes);
     pump();
 }

@@ -103,7 +103,9 @@ public:
     }
 
     void deliver(const MidiMessage& message) const { m_sink(message); }
-    void deliverPiece(const QByteArray& piece) { takeSysexPiece(piece, m_sink); }
+    void deliverPiece(const QByteArray& piece, bool crossedACable) {
+        takeSysexPiece(piece, m_sink, crossedACable);
+    }
     void fail(const QString& text) const { reportError(text); }
 
 private:
@@ -140,7 +142,9 @@ bool VirtualMidiDevice::arriveAtProgram(const WireItem& item) {
         }
     }
     if (item.sysexChunk) {
-        toOpenInputsLater([piece = item.bytes](VirtualInput& input) { input.deliverPiece(piece); },
+        // Carried at once, it spent no wire time crossing: it began as the program takes it.
+        toOpenInputsLater([piece = item.bytes, crossed = !m_carrying](
+                              VirtualInput& input) { input.deliverPiece(piece, crossed); },
                           std::move(ends));
         return true;
     }
@@ -155,12 +159,14 @@ bool VirtualMidiDevice::arriveAtProgram(const WireItem& item) {
 void VirtualMidiDevice::carryEverythingNow() {
     // What arrives may be answered onto the other cable: until both are empty.
     // A device that answers everything with something again would never end: a bound of passes.
+    const bool carrying = std::exchange(m_carrying, true);
     for (int pass = 0; pass < 1000 && (!cableToProgramIdle() || !cableFromProgramIdle()); ++pass) {
         if (m_toProgram) m_toProgram->handOverEverythingNow();
         const std::vector<VirtualOutput*> outputs = m_outputs;
         for (VirtualOutput* output : outputs)
             if (std::ranges::find(m_outputs, output) != m_outputs.end()) output->carryEverythingNow();
     }
+    m_carrying = carrying;
 }
 
 bool VirtualMidiDevice::cableFromProgramIdle() const {
@@ -247,7 +253,7 @@ void VirtualMidiDevice::sendSysexPieceToProgram(const QByteArray& piece) {
         if (!piece.isEmpty()) m_onTheCable.push_back({std::nullopt, piece.size()});
         return m_toProgram->pushSysex(piece);
     }
-    toOpenInputsLater([piece](VirtualInput& input) { input.deliverPiece(piece); });
+    toOpenInputsLater([piece](VirtualInput& input) { input.deliverPiece(piece, true); });
 }
 
 void VirtualMidiDevice::raiseError(const QString& text) {

@@ -145,6 +145,7 @@ private:
     int m_inputsClosed = 0;
     std::vector<VirtualOutput*> m_outputs;
     bool m_wirePaced = false;
+    bool m_carrying = false; // carryEverythingNow is carrying the cables' contents at once
     qint64 m_bytesSentToProgram = 0;
     std::unique_ptr<PacedSender> m_toProgram; // the cable to the program while wire-paced
     // What is on that cable, in order: each message of `sendToProgram` (none for a piece of

@@ -50,6 +50,10 @@ void WirePacer::pushShort(const QByteArray& bytes) {
     m_queuedBytes += bytes.size();
 }
 
+void WirePacer::freeFrom(int64_t nowMicros) {
+    if (m_queue.empty()) m_wireFreeAt = std::max(m_wireFreeAt, nowMicros);
+}
+
 std::vector<WireItem> WirePacer::takeDue(int64_t nowMicros) {
     std::vector<WireItem> due;
     while (!m_queue.empty() && m_wireFreeAt <= nowMicros) {

@@ -36,6 +36,9 @@ public:
     void pushSysex(const QByteArray& wholeMessage);
     void pushShort(const QByteArray& bytes);
 
+    // Nothing waits at `nowMicros`: the wire is free from then on, not from when it last fell
+    // silent, so a message pushed now cannot be booked to begin before it was handed over.
+    void freeFrom(int64_t nowMicros);
     // Takes the items that may leave at `nowMicros`, in order, and books the wire for each.
     std::vector<WireItem> takeDue(int64_t nowMicros);
     bool idle() const { return m_queue.empty(); }

@@ -4,11 +4,14 @@
 #include "support/common/MidiTestSupport.h"
 #include "support/common/HexBytes.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace MidiioLib;
 using testsupport::drainEvents;
@@ -175,6 +178,7 @@ TEST_F(MidiWirePaced, CarryingEverythingNowEndsAnExchangeWithoutItsWireTime) {
     synth->sendToProgram(sysexOfLength(3125));
     output.sendSysex(request);
     output.sendShort(0x90, 0x3C, 0x64);
+    const int64_t carried = steadyMicros();
     synth->carryEverythingNow();
     EXPECT_TRUE(synth->cableToProgramIdle());
     EXPECT_TRUE(synth->cableFromProgramIdle());
@@ -185,6 +189,10 @@ TEST_F(MidiWirePaced, CarryingEverythingNowEndsAnExchangeWithoutItsWireTime) {
     EXPECT_EQ(input.currentSysex(), sysexOfLength(3125));
     input.dropCurrent();
     EXPECT_EQ(input.currentSysex(), answer);
+    // Carried at once, it spent no time crossing: it began as the program took it, not as many
+    // bytes' time before its first piece as that piece holds, which would put it before the
+    // request it answers had left.
+    EXPECT_GE(input.currentBeganMicros(), carried);
 }
 
 TEST_F(MidiWirePaced, ClosingTheOutputDropsWhatIsStillOnItsCable) {
@@ -293,6 +301,34 @@ TEST(MidiPacedSender, OnDepartureTheFirstChunkLeavesAtOnceAndTheRestAtTheWireRat
     ASSERT_TRUE(waitUntil([&] { return sender.idle(); }));
     EXPECT_GE(clock.elapsed(), 512 * 320 / 1000);
     EXPECT_EQ(written, (QList<QByteArray>{dump.left(256), dump.mid(256, 256), dump.mid(512)}));
+}
+
+// A message handed to an idle wire begins to cross when it is handed over, not when the wire last
+// fell silent (a late timer's slack keeps a busy wire's schedule only): it arrives no sooner than
+// its bytes' time after it was pushed, so nothing answering it can seem to have begun before it left.
+TEST(MidiPacedSender, AMessagePushedOnAnIdleWireArrivesNoSoonerThanItsBytesTimeAfterThePush) {
+    QList<int64_t> arrived;
+    PacedSender sender(PacedSender::HandOver::OnArrival, [&](const WireItem&) {
+        arrived.append(steadyMicros());
+        return true;
+    });
+    // Events handled without waiting for the next: the moments right after a departure count.
+    const auto turnUntil = [](const std::function<bool()>& condition) {
+        const int64_t giveUp = steadyMicros() + 1'000'000;
+        while (!condition() && steadyMicros() < giveUp)
+            QCoreApplication::processEvents();
+        return condition();
+    };
+    sender.pushShort(hex("90 3C 64"));
+    ASSERT_TRUE(turnUntil([&] { return sender.idle(); }));
+    // Within the slack of the wire's last booking: a millisecond after it fell silent.
+    const int64_t silent = arrived.front();
+    ASSERT_TRUE(turnUntil([&] { return steadyMicros() >= silent + 1000; }));
+    const int64_t pushed = steadyMicros();
+    sender.pushShort(hex("80 3C 00"));
+    ASSERT_TRUE(turnUntil([&] { return sender.idle(); }));
+    ASSERT_EQ(arrived.size(), 2);
+    EXPECT_GE(arrived[1], pushed + 3 * kWireMicrosPerByte);
 }
 
 } // namespace

@@ -251,9 +251,16 @@ PendingRequests::Handling PendingRequests::handledAsUnasked() const {
     return Handling{std::nullopt, requestWaits, {}, std::nullopt, std::nullopt};
 }
 
-std::optional<PendingRequests::Handling> PendingRequests::answerOf(const QByteArray& message) const {
-    const auto answers = [&message](const PendingRequest& request) {
-        return request.answer && isAnswer(message, *request.answer);
+std::optional<PendingRequests::Handling> PendingRequests::answerOf(const QByteArray& message,
+                                                                   std::optional<int64_t> beganMicros) const {
+    // A message the synthesizer began before a request left is not its answer, which queues behind
+    // it. A request the list never saw handed to the output (its bytes sent some other way) has no
+    // departure to judge by.
+    const auto mayTake = [&beganMicros](const PendingRequest& request) {
+        return !beganMicros || !request.message || !request.hold.beganBeforeTheRequestLeft(*beganMicros);
+    };
+    const auto answers = [&](const PendingRequest& request) {
+        return request.answer && isAnswer(message, *request.answer) && mayTake(request);
     };
     const auto request = std::find_if(m_requests.begin(), m_requests.end(), answers);
     // The synthesizer answers in the order it heard: an answer owed to a request asked before pays
@@ -270,7 +277,8 @@ std::optional<PendingRequests::Handling> PendingRequests::answerOf(const QByteAr
     const bool dump = function && isDumpFunction(*function);
     if (!(dump && unasked.unasked)) {
         for (const PendingRequest& request : m_requests)
-            if (!request.answer) return Handling{request.id, false, {}, std::nullopt, std::nullopt};
+            if (!request.answer && mayTake(request))
+                return Handling{request.id, false, {}, std::nullopt, std::nullopt};
     }
     // Handled as sent by the synthesizer by itself; the windows of the requests waiting stay.
     return unasked;
@@ -299,9 +307,10 @@ PendingRequest* PendingRequests::find(int id) {
     return found == m_requests.end() ? nullptr : &*found;
 }
 
-PendingRequests::Answering::Answering(PendingRequests& requests, const QByteArray& message, MessageSource source)
+PendingRequests::Answering::Answering(PendingRequests& requests, const QByteArray& message,
+                                      MessageSource source, std::optional<int64_t> beganMicros)
     : m_requests(requests), m_outer(requests.m_handling) {
-    m_requests.m_handling = source == MessageSource::Synthesizer ? m_requests.answerOf(message)
+    m_requests.m_handling = source == MessageSource::Synthesizer ? m_requests.answerOf(message, beganMicros)
                                                                  : m_requests.handledAsUnasked();
     m_requests.m_handling->message = message;
 }

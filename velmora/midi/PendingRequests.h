@@ -7,7 +7,10 @@
 // confirmations and a preload chain each get their own answer, whatever was asked for after them. A
 // message no request waits for is one the synthesizer sent by itself and is shown.
 //
-// Every request has an end, and an ended request never takes a later one's answer. Its limit
+// Every request has an end, and an ended request never takes a later one's answer. Nor does a
+// request take a message the synthesizer began before it left, whose bytes its answer queues behind:
+// a write completed the panel sent before a write went out (still untaken in the input, a modal
+// window up) confirms nothing and renames no slot, as without a write waiting. Its limit
 // counts from when its bytes have left on the cable (the output paces at the cable's speed, so a
 // request asked behind a bank Velmora sends waits in Velmora's own output first). While the
 // Wavestation sends a message that began before the request left (the answer queues behind it), or
@@ -312,11 +315,13 @@ public:
     const std::deque<EndedRequest>& ended() const { return m_ended; }
 
     // A message from the synthesizer being handled: picks the request it answers. Handled messages nest (a handler may open a modal window
-    // under which more messages arrive).
+    // under which more messages arrive). A message the synthesizer began (`beganMicros`, on the
+    // limits' clock; none when not known) before a request left is no answer to it.
     class Answering {
     public:
         Answering(PendingRequests& requests, const QByteArray& message,
-                  MessageSource source = MessageSource::Synthesizer);
+                  MessageSource source = MessageSource::Synthesizer,
+                  std::optional<int64_t> beganMicros = std::nullopt);
         ~Answering();
         // The message is usable as the answer (a dump of its full length, a status reply): it is
         // handed to the request it answers, which ends here and only here, before its handler runs,
@@ -350,7 +355,7 @@ private:
         EndedRequest record;
     };
 
-    std::optional<Handling> answerOf(const QByteArray& message) const;
+    std::optional<Handling> answerOf(const QByteArray& message, std::optional<int64_t> beganMicros) const;
     // A message no request waits for: the requests wait on.
     Handling handledAsUnasked() const;
     int enter(PendingRequest request);

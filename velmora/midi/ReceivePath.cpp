@@ -125,6 +125,7 @@ RequestWindowCallPoints& requestWindowCallPoints() {
 void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
     while (input.queuedCount() > 0) {
         const QByteArray message = input.currentSysex();
+        const int64_t began = input.currentBeganMicros();
         // Taken off the queue before it is handled: a handler may open a modal window, during
         // which further messages arrive and are handled in turn.
         input.dropCurrent();
@@ -147,7 +148,13 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
             s.ReceivedMessage.clear();
         }
         showDefaultPointer();
-        DispatchSysex();
+        // The requests asked since the last look (a handler before this one may have asked) are
+        // seen as they stand on the cable: one still in the output is answered by nothing begun
+        // before. At the program's end the output, closed after sending, no longer says when its
+        // messages leave: a confirmation is then taken by its order alone.
+        RequestsHeard();
+        DispatchSysex(MessageSource::Synthesizer,
+                      s.TakesOnlyWriteConfirmations ? std::nullopt : std::optional<int64_t>(began));
         StopSilenceWhenNoneCounts();
     }
 }
@@ -170,7 +177,7 @@ void ShowDeviceInquiryReply() {
     if (known && s.EditorWindowOpen == 1) ChangeGlobalChannel(*channel);
 }
 
-void DispatchSysex(MessageSource source) {
+void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
     VelmoraState& s = state();
     QByteArray message = s.ReceivedMessage;
     if (message.size() <= FunctionByteOffset || receivePathByteAt(message, ModelByteOffset) != WavestationModel) return;
@@ -180,7 +187,7 @@ void DispatchSysex(MessageSource source) {
     }
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
-    PendingRequests::Answering answering(s.TransferState, message, source);
+    PendingRequests::Answering answering(s.TransferState, message, source, beganMicros);
     if (!usable(message, model)) return;
     answering.answered();
     // The asker's own code for its answer; none for a message no request waits for, or a request

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -56,7 +57,12 @@ void ShowDeviceInquiryReply();
 // that answers none of the requests waiting (Ask) is handled as a dump the synthesizer sent
 // by itself, and the requests wait on. A multiset bank that cannot be read answers nothing. A message the program sent itself (a bank
 // it sent, taken in as if it had arrived) answers none of them, whatever it is.
-void DispatchSysex(MessageSource source = MessageSource::Synthesizer);
+// A message the synthesizer began (`beganMicros`, MIDIInput::currentBeganMicros; none when not
+// known) before a request left is not that request's answer, which queues behind it: a write
+// completed already in the input when the user wrote names no slot of that write, and is handled
+// as the panel's own.
+void DispatchSysex(MessageSource source = MessageSource::Synthesizer,
+                   std::optional<int64_t> beganMicros = std::nullopt);
 
 // Asks `request`: it waits in the list of pending requests for its own answer (its kind, bank and
 // number) beside every request already waiting, its answer runs `request.answered`, and its bytes

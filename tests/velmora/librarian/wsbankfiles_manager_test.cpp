@@ -11,6 +11,7 @@
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/librarian/MidiSetupWindow.h"
 #include "platform/forms/OutputWaitWindow.h"
+#include "platform/midi/PacedSender.h"
 
 #include <QAction>
 #include <QApplication>
@@ -539,6 +540,14 @@ TEST_F(BankManager, ABankStillArrivingAfterTheWaitWindowsTimeIsSavedWhole) {
         testsupport::processPendingEvents();
         testsupport::runLater([&] {
             constexpr qsizetype BytesASecond = 1800; // 17 s for the bank
+            // The first piece crossed the cable after the request had left (a bank begun before is
+            // none of its answer).
+            const QByteArray request = hexBytes("F0 42 32 28 1C 03 00 F7");
+            ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(request); }));
+            const int64_t requestLeft = velmora::ports().moutc.lastDepartureMicros();
+            ASSERT_TRUE(testsupport::processEventsUntil([&] {
+                return MidiioLib::steadyMicros() > requestLeft + BytesASecond * MidiioLib::kWireMicrosPerByte;
+            }));
             for (qsizetype at = 0; at < bank.size(); at += BytesASecond) {
                 letASecondPass();
                 synth->device().sendSysexPieceToProgram(bank.mid(at, BytesASecond));

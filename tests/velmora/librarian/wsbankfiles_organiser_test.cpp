@@ -1,4 +1,5 @@
 #include "velmora/midi/MidiPorts.h"
+#include "platform/midi/PacedSender.h"
 #include "support/velmora/RequestsWaiting.h"
 #include "velmora/midi/wschains_fixture.h"
 #include "velmora/librarian/organiser_steps.h"
@@ -816,8 +817,12 @@ TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNo
     const QByteArray bank = wstest::performanceBankDump(1);
     files.queueChoice(homeFile("slow.syx"));
     click(window.duod);
-    // 20 pieces, one a second: 20 s, far more than the silence that ends the request.
+    // 20 pieces, one a second: 20 s, far more than the silence that ends the request. The first
+    // crossed the cable after the request had left (a bank begun before is none of its answer).
     const qsizetype piece = bank.size() / 20 + 1;
+    const int64_t requestLeft = velmora::ports().moutc.lastDepartureMicros();
+    ASSERT_TRUE(testsupport::processEventsUntil(
+        [&] { return MidiioLib::steadyMicros() > requestLeft + piece * MidiioLib::kWireMicrosPerByte; }));
     for (qsizetype at = 0; at < bank.size(); at += piece) {
         for (int tick = 0; tick < RequestSilentSeconds - 1; ++tick)
             RequestSilenceTick();

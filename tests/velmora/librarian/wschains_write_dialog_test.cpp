@@ -1083,6 +1083,65 @@ TEST_F(WritesBehindABank, TheWavestationsOwnDumpsDoNotKeepAWriteItNeverHeardWait
     EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
+// The Wavestation's panel sends "write completed" (a write made on its own panel) while the write
+// dialog is up: the status waits in Velmora's input, untaken, when the user writes "Early" with OK.
+// It began before the write left, so it confirms nothing and the slot keeps its name: until the
+// Wavestation's own confirmation of the write comes (behind RAM 1's bank, which the panel sends
+// meanwhile) and names it, or, when the Wavestation never heard the write, until the write lapses
+// after eight seconds of silence, its slot still unrenamed.
+TEST_F(WritesBehindABank, AWriteCompletedAlreadyInTheInputWhenTheUserWritesConfirmsNothing) {
+    const struct {
+        const char* what;
+        const char* slot;
+        int number;
+        bool heard; // the Wavestation hears the write and confirms it behind its bank
+        const char* write;
+    } cases[] = {
+        {"never heard", "2-02", 2, false, "F0 42 30 28 1A 01 02 00 F7"},
+        {"confirmed behind a bank", "2-01", 1, true, "F0 42 30 28 1A 01 01 00 F7"},
+    };
+    const MidiioLib::MIDIInput& input = velmora::ports().miins;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.heard) synth->leaveTheNextWriteUnheard();
+        const QString before = main->comboperf[2]->item(c.number)->text();
+        bool statusWaiting = false;
+        withDialog(false, [&](writec& dialog) {
+            dialog.sper->selectAll();
+            QTest::keyClicks(dialog.sper, "Early");
+            dialog.Combo1->setCurrentIndex(entryIndex(dialog, c.slot));
+            synth->sendStatusFromThePanel(0x21);
+            statusWaiting = testsupport::processEventsUntil([&] { return input.queuedCount() > 0; });
+            if (c.heard) bankCrossesTheCable(0);
+            dialog.oks->click();
+        });
+        ASSERT_TRUE(statusWaiting);
+        ASSERT_TRUE(testsupport::processEventsUntil(
+            [&] { return input.queuedCount() == 0 && synth->device().cableFromProgramIdle(); }));
+        EXPECT_EQ(takeReceived().last(), hexBytes(c.write));
+        // Taken, and still waiting for its own confirmation: nothing renamed.
+        ASSERT_EQ(state().TransferState.pending().size(), 1u);
+        EXPECT_EQ(main->comboperf[2]->item(c.number)->text(), before);
+        EXPECT_EQ(main->pnk1->text(), "03");
+
+        if (c.heard) {
+            ASSERT_TRUE(writesConfirmed());
+            expectListedAsHeld(1, c.number, "Early");
+            EXPECT_EQ(main->pnk1->text(), "01");
+            continue;
+        }
+        for (int second = 0; second < RequestSilentSeconds - 1; ++second)
+            RequestSilenceTick();
+        ASSERT_EQ(state().TransferState.pending().size(), 1u);
+        RequestSilenceTick();
+        EXPECT_TRUE(state().TransferState.pending().empty());
+        ASSERT_FALSE(WhatRuns().ended.empty());
+        EXPECT_EQ(WhatRuns().ended.back().how, RequestEnd::Lapsed);
+        EXPECT_EQ(main->comboperf[2]->item(c.number)->text(), before);
+        EXPECT_EQ(held(1, c.number), "Perf 02");
+    }
+}
+
 // On the SR a write the stopped output dropped reached no panel: the "press YES" hint does not ask
 // for a confirmation that cannot come, and nothing waits.
 TEST_F(WriteDialog, OnTheSrAWriteTheStoppedOutputDroppedShowsNoHint) {

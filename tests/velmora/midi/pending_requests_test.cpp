@@ -46,9 +46,9 @@ struct Handled {
 // dump cut short) is not the answer and runs nothing. Gives whose code ran, and whether the
 // message answered no request while others wait.
 Handled handle(PendingRequests& requests, const char* hex, const std::function<void()>& handler = {},
-               bool used = true) {
+               bool used = true, std::optional<int64_t> beganMicros = std::nullopt) {
     const QByteArray message = fromSynth(hex);
-    PendingRequests::Answering answering(requests, message);
+    PendingRequests::Answering answering(requests, message, MessageSource::Synthesizer, beganMicros);
     Handled handled{QString(), requests.handlingUnasked()};
     if (!used) return handled;
     answering.answered();
@@ -187,15 +187,22 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
 
 namespace {
 
-// A request asked and left on the cable at 1000 µs, then seconds of its limit: `before` with
-// nothing arriving, `during` while `arriving` arrives, `after` once it has ended. Gives the second
-// of the three stretches' count (1-based, through them all) at which the request lapsed; 0 when it
-// did not.
+// When the request list saw a request's message to have left (its look), and when the output's
+// last message had left then (-1: not known).
+struct SeenLeaving {
+    int64_t lookedAt = 1000;
+    int64_t lastDeparture = -1;
+};
+
+// A request asked and seen to have left on the cable as `seen` says (at 1000 µs, by default), then
+// seconds of its limit: `before` with nothing arriving, `during` while `arriving` arrives, `after`
+// once it has ended. Gives the second of the three stretches' count (1-based, through them all) at
+// which the request lapsed; 0 when it did not.
 int pendingRequestsLapseSecond(const char* asked, const std::optional<ArrivingMessage>& arriving, int before,
-                               int during, int after) {
+                               int during, int after, SeenLeaving seen = {}) {
     PendingRequests requests;
     requests.sent(requests.await(asking("xxxx", asked)), 1);
-    requests.heard({{}, 1000, std::nullopt});
+    requests.heard({{}, seen.lookedAt, std::nullopt, seen.lastDeparture});
     int second = 0;
     const auto count = [&](int seconds, const std::optional<ArrivingMessage>& now) {
         for (int s = 0; s < seconds; ++s) {
@@ -216,21 +223,35 @@ int pendingRequestsLapseSecond(const char* asked, const std::optional<ArrivingMe
 // message's last byte the limit counts its whole span again. Any other message leaves it counting:
 // a panel sending dumps never keeps a write alive.
 TEST(PendingRequests, ALimitIsHeldOnlyByAMessageThatMayBeItsAnswerOrBeganBeforeItLeft) {
+    // The list sees a request leave at its next look, a little after the output's last message
+    // left: the request left no later than that departure (the output's message may be a later
+    // one, never an earlier), so a message begun between the departure and the look began after it.
+    const SeenLeaving atTheLook{1000, -1};
+    const SeenLeaving afterTheDeparture{3000, 1000};
+    const SeenLeaving departureReportedAhead{3000, 4000};
     const struct {
         const char* what;
         const char* asked;
-        int64_t began; // the request left at 1000
+        SeenLeaving seen;
+        int64_t began;
         const char* head;
         bool holds;
     } cases[] = {
-        {"write, a performance dump from the panel", "1A 01 01", 2000, "F0 42 30 28 49 01 01 00", false},
-        {"write, its confirmation", "1A 01 01", 2000, "F0 42 30 28 21", true},
-        {"write, a write error", "1A 01 01", 2000, "F0 42 30 28 22", true},
-        {"write, its function byte not yet in", "1A 01 01", 2000, "F0 42 30 28", true},
-        {"write, a dump begun before it left", "1A 01 01", 500, "F0 42 30 28 4D 01", true},
-        {"performance bank, a patch bank", "1D 01", 2000, "F0 42 30 28 4C 01", false},
-        {"performance bank, a performance bank", "1D 01", 2000, "F0 42 30 28 4D 00", true},
-        {"performance bank, another model's message", "1D 01", 2000, "F0 42 30 27 4D 01", false},
+        {"write, a performance dump from the panel", "1A 01 01", atTheLook, 2000, "F0 42 30 28 49 01 01 00",
+         false},
+        {"write, its confirmation", "1A 01 01", atTheLook, 2000, "F0 42 30 28 21", true},
+        {"write, a write error", "1A 01 01", atTheLook, 2000, "F0 42 30 28 22", true},
+        {"write, its function byte not yet in", "1A 01 01", atTheLook, 2000, "F0 42 30 28", true},
+        {"write, a dump begun before it left", "1A 01 01", atTheLook, 500, "F0 42 30 28 4D 01", true},
+        {"performance bank, a patch bank", "1D 01", atTheLook, 2000, "F0 42 30 28 4C 01", false},
+        {"performance bank, a performance bank", "1D 01", atTheLook, 2000, "F0 42 30 28 4D 00", true},
+        {"performance bank, another model's message", "1D 01", atTheLook, 2000, "F0 42 30 27 4D 01", false},
+        {"write, a panel dump begun after the output's last departure, before the list looked", "1A 01 01",
+         afterTheDeparture, 2000, "F0 42 30 28 49 01 01 00", false},
+        {"write, a panel dump begun before the output's last departure", "1A 01 01", afterTheDeparture, 900,
+         "F0 42 30 28 49 01 01 00", true},
+        {"write, a panel dump begun after the look, the departure said later than it", "1A 01 01",
+         departureReportedAhead, 3500, "F0 42 30 28 49 01 01 00", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,10 +259,10 @@ TEST(PendingRequests, ALimitIsHeldOnlyByAMessageThatMayBeItsAnswerOrBeganBeforeI
         if (c.holds) {
             // Held for 20 s after 7 s, then a whole span again.
             EXPECT_EQ(pendingRequestsLapseSecond(c.asked, arriving, RequestSilentSeconds - 1, 20,
-                                                 RequestSilentSeconds),
+                                                 RequestSilentSeconds, c.seen),
                       RequestSilentSeconds - 1 + 20 + RequestSilentSeconds);
         } else {
-            EXPECT_EQ(pendingRequestsLapseSecond(c.asked, arriving, RequestSilentSeconds - 1, 20, 0),
+            EXPECT_EQ(pendingRequestsLapseSecond(c.asked, arriving, RequestSilentSeconds - 1, 20, 0, c.seen),
                       RequestSilentSeconds);
         }
     }
@@ -257,6 +278,39 @@ TEST(PendingRequests, ALimitIsHeldOnlyByAMessageThatMayBeItsAnswerOrBeganBeforeI
     requests.heard({{}, 3001, ArrivingMessage{2000, pendingRequestsBytes("F0 42 30 28 49 01")}});
     EXPECT_TRUE(requests.silentSecond({{}, 4000, std::nullopt}).empty());
     EXPECT_EQ(requests.silentSecond({{}, 5000, std::nullopt}).size(), 1u);
+}
+
+// A message the Wavestation began before a request left is no answer to it: the answer queues
+// behind it. A "write completed" of the panel's own, already in the input when the user wrote, does
+// not confirm that write (nor one still in the output), and a dump begun before its request left
+// is the synthesizer's own; what began after it left answers it. A message not known to have begun
+// at any time (handed in whole) answers as before.
+TEST(PendingRequests, AMessageBegunBeforeARequestLeftIsNotItsAnswer) {
+    const struct {
+        const char* what;
+        const char* asked;
+        bool left; // seen to have left at 1000
+        std::optional<int64_t> began;
+        const char* message;
+        bool answers;
+    } cases[] = {
+        {"write, its confirmation begun after it left", "1A 01 01", true, 2000, "21", true},
+        {"write, a write completed begun before it left", "1A 01 01", true, 500, "21", false},
+        {"write, a write error begun before it left", "1A 01 01", true, 999, "22", false},
+        {"write still in the output, a write completed", "1A 01 01", false, 500, "21", false},
+        {"performance bank, its dump begun the moment it left", "1D 01", true, 1000, "4D 01", true},
+        {"performance bank, its dump begun before it left", "1D 01", true, 900, "4D 01", false},
+        {"write, a write completed begun when not known", "1A 01 01", false, std::nullopt, "21", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PendingRequests requests;
+        requests.sent(requests.await(asking("xxxx", c.asked)), 1);
+        requests.heard({[&c](quint64) { return c.left; }, 1000, std::nullopt});
+        const Handled handled = handle(requests, c.message, {}, true, c.began);
+        EXPECT_EQ(handled, (Handled{c.answers ? "xxxx" : "", !c.answers}));
+        EXPECT_EQ(requests.pending().size(), c.answers ? 0u : 1u);
+    }
 }
 
 // A request that enters no list (the main window's choice of a performance) takes the place of a
