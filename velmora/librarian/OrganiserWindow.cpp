@@ -608,11 +608,16 @@ void util::CopyItemFileToSlot() {
 }
 
 void util::savClick() {
-    // The save dialog is titled with the current item's name: the entry chosen lends it its own.
+    // The save dialog is titled with the current item's name: the entry chosen lends it its own,
+    // which the main window's name box shows while the dialog is up and gives back after.
     QString& name = patchMode() ? state().spat : state().sper;
+    const forms::StateChanges::Kinds namedItem = patchMode() ? StateChange::Patch : StateChange::Performance;
     const QString kept = name;
     const int source = selectedRow(srs);
-    if (source >= 0) name = srs->item(source)->text().left(ItemNameBoxLength);
+    if (source >= 0) {
+        name = srs->item(source)->text().left(ItemNameBoxLength);
+        stateChanges().changed(namedItem);
+    }
     const QString lent = name;
     // The entry chosen in a bank file is saved from the bank this window holds, whatever arrived since.
     const auto chosen = source >= 0 && m_sourceIsFile ? singleFromSourceFile(source) : std::nullopt;
@@ -621,7 +626,10 @@ void util::savClick() {
     else
         chosen ? SavePerformanceFileOf(*chosen) : SavePerformanceFile();
     // An item that arrived while the dialog was up has put its own name there, which stays.
-    if (name == lent) name = kept;
+    if (name == lent && lent != kept) {
+        name = kept;
+        stateChanges().changed(namedItem);
+    }
 }
 
 void util::edpClick() {

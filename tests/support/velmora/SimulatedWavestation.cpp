@@ -310,6 +310,7 @@ void SimulatedWavestation::sentElsewhere(const QByteArray& message) {
     if (parameter == BankSelectParameter || parameter == NumberSelectParameter ||
         parameter == PerformanceNameParameter)
         m_programNamedElsewhere[WsItemKind::Performance] = ++m_order;
+    if (parameter == BankSelectParameter || parameter == NumberSelectParameter) performanceSelectedElsewhere();
     if (parameter == PatchNameParameter || parameter == PartPatchBankParameter ||
         parameter == PartPatchNumberParameter)
         m_programNamedElsewhere[WsItemKind::Patch] = ++m_order;
@@ -521,6 +522,17 @@ void SimulatedWavestation::selectedByTheProgram(int bankCode, int number) {
     m_performanceBuffer.takenByTheProgram(taken->data);
     if (taken->tellsItsName) m_known.insert({WsItemKind::Performance, bankCode, number});
     reached.erase(reached.begin(), taken.base());
+}
+
+void SimulatedWavestation::performanceSelectedElsewhere() {
+    // The program selects a performance dump's place as it takes the dump: the dumps it has taken
+    // out of its input were selected where the Wavestation did not hear, and a later selection of
+    // their place (the organiser's choice of a source) takes none of them.
+    settleNamesInTheInput();
+    std::erase_if(m_performancesThatReachedTheProgram, [&](const PerformanceThatReachedTheProgram& reached) {
+        return std::none_of(m_namesInTheInput.begin(), m_namesInTheInput.end(),
+                            [&](const NamesInTheInput& waiting) { return waiting.performanceDump == reached.serial; });
+    });
 }
 
 SimulatedWavestation::EditedItem SimulatedWavestation::selectedPerformance(int bankCode, int number) {

@@ -301,6 +301,7 @@ private:
     void choosePerformance(int bankCode, int number, SimulatedPerformanceBuffer::Apart why);
     // A selection of the program's that names the place of a dump that reached it: it took that dump.
     void selectedByTheProgram(int bankCode, int number);
+    void performanceSelectedElsewhere();
     // The program named, selected or asked for an item of the kind: its last word on that buffer.
     void programNamed(WsItemKind kind);
     // The patch the current part's patch selection puts into the patch edit buffer.

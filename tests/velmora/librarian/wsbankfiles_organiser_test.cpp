@@ -399,30 +399,50 @@ TEST_F(Organiser, APerformanceTakenFromABankFileIsSavedAsTheChosenEntry) {
     EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
-// Performance 03 of RAM 1 arrives while the save dialog of an entry of the bank file is up: the main
-// window shows 03 and its name afterwards, not the name it had before "^ Save to Disk ^".
-TEST_F(Organiser, APerformanceArrivingUnderTheSaveDialogKeepsItsNameInTheMainWindow) {
+// RAM 1 04, "Current One", is the current performance. While the save dialog of entry 12 of the bank
+// file is up, the main window's name box shows the entry's name. An item arriving under the dialog:
+// performance 03 of RAM 1 makes 03 and its name current, which stay after the dialog; a patch leaves
+// the performance as it was, and once the dialog is answered the box shows "Current One" again.
+TEST_F(Organiser, TheMainWindowShowsAnEntrysNameUnderItsSaveDialogAndWhatArrivedAfter) {
     util& window = open();
     const QByteArray bank = wstest::performanceBankDump(1, {}, 3);
     files.queueChoice(writeFile("perfs.syx", bank));
     click(window.savb);
-    clickEntry(window.srs, 12);
-    window.Timer2Tick();
-    files.requests.clear();
-    files.queueChoice(homeFile("twelve.wpr"));
-    QString underTheDialog;
-    files.onShown = [&](const forms::FileDialogRequest&) {
-        arrive(wstest::WsDumpBuilder::performance(0, 3, 0).name("Somebody Else   ").message());
-        underTheDialog = main->sper->text();
+    const struct {
+        const char* what;
+        QByteArray arriving;
+        const char* underTheDialog;
+        const char* after;
+        const char* number;
+    } cases[] = {
+        {"a performance", wstest::WsDumpBuilder::performance(0, 3, 0).name("Somebody Else   ").message(),
+         "Somebody Else  ", "Somebody Else  ", "03"},
+        {"a patch", wstest::WsDumpBuilder::patch(0, 5, 0).name("Arriving Patch  ").message(), "12 Perf 12     ",
+         "Current One    ", "04"},
     };
-    click(window.sav);
-    files.onShown = nullptr;
-    ASSERT_EQ(files.requests.size(), 1u);
-    EXPECT_EQ(files.requests[0].title, "Save Performance - 12 Perf 12     ");
-    EXPECT_EQ(readHomeFile("twelve.wpr"), *SinglePerformanceFromBank(bank, 12, 0x30));
-    EXPECT_TRUE(underTheDialog.startsWith("Somebody Else")) << underTheDialog.toStdString();
-    EXPECT_EQ(main->sper->text(), underTheDialog);
-    EXPECT_EQ(main->pnk1->text(), "03");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrive(wstest::WsDumpBuilder::performance(0, 4, 0).name("Current One     ").message());
+        ASSERT_EQ(main->sper->text(), "Current One    ");
+        clickEntry(window.srs, 12);
+        window.Timer2Tick();
+        files.requests.clear();
+        files.queueChoice(homeFile("twelve.wpr"));
+        QStringList underTheDialog;
+        files.onShown = [&](const forms::FileDialogRequest&) {
+            underTheDialog.append(main->sper->text());
+            arrive(c.arriving);
+            underTheDialog.append(main->sper->text());
+        };
+        click(window.sav);
+        files.onShown = nullptr;
+        ASSERT_EQ(files.requests.size(), 1u);
+        EXPECT_EQ(files.requests[0].title, "Save Performance - 12 Perf 12     ");
+        EXPECT_EQ(readHomeFile("twelve.wpr"), *SinglePerformanceFromBank(bank, 12, 0x30));
+        EXPECT_EQ(underTheDialog, QStringList({"12 Perf 12     ", c.underTheDialog}));
+        EXPECT_EQ(main->sper->text(), c.after);
+        EXPECT_EQ(main->pnk1->text(), c.number);
+    }
 }
 
 TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsCompleted) {

@@ -2546,6 +2546,21 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
              ASSERT_TRUE(processEventsUntil([] { return velmora::ports().moutc.state() != 0; }));
          },
          "looks at the performance edit buffer after the program's output went away"},
+        // The panel's dumps of RAM 1 03 and then 06 taken on another channel, their selections
+        // unheard: the organiser's later choice of 03 as a source takes neither, and the program
+        // shows 06.
+        {"a panel's dump taken on another channel, its place chosen later",
+         [&] {
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", "2"}));
+             for (const int number : {3, 6}) {
+                 synth->sendItemFromThePanel(WsItemKind::Performance, 0, number);
+                 ASSERT_TRUE(processEventsUntil(
+                     [&] { return velmora::state().pnk1 == QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); }));
+             }
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", "1"}));
+             organiserSource(false, 3);
+         },
+         "looks at the performance edit buffer after the program's output went away"},
     };
     const auto chooseRamOne04 = [this] {
         ASSERT_TRUE(testsupport::clickListRow(velmora::forms().f1->comboperf[1], 4));
