@@ -389,6 +389,17 @@ private:
         int inputsClosed;
     };
     std::deque<std::optional<UnconfirmedWrite>> m_unconfirmed;
+    // The program's writes waiting ahead of the confirmations still to come, oldest first: one it
+    // did not hear (nothing stored), and those stored whose confirmation the program took for an
+    // older write still waiting, with the name stored (a write it did not hear shifts every later
+    // confirmation onto the write before). The program names such a slot only when it takes a later
+    // confirmation for that write, never once the write lapsed.
+    struct WriteAhead {
+        Slot slot;
+        std::optional<QString> stored;
+        int inputsClosed;
+    };
+    std::deque<WriteAhead> m_writesAhead;
     // Whether each message that reached the program's input was a status or a wave sequence bank,
     // the latest last (as many as its input could hold untaken).
     struct Reached {
