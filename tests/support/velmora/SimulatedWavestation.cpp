@@ -476,8 +476,10 @@ void SimulatedWavestation::confirmationDelivered() {
     // The writes the program waits for ahead of the ones stored since, which take confirmations
     // first; one the program no longer waits for (lapsed, or another run's) takes none.
     std::erase_if(m_writesAhead, [this](const WriteAhead& ahead) {
-        return ahead.inputsClosed != m_device->inputsClosed() ||
-               (programWaitsForAWriteTo && !programWaitsForAWriteTo(ahead.slot));
+        const bool ended = ahead.inputsClosed != m_device->inputsClosed() ||
+                           (programWaitsForAWriteTo && !programWaitsForAWriteTo(ahead.slot));
+        if (ended && ahead.stored) ++m_writesLeftOut[WriteLeftOut::ConfirmationTakenForAnOlderWrite];
+        return ended;
     });
     const auto ahead = std::find_if(m_writesAhead.begin(), m_writesAhead.end(),
                                     [&](const WriteAhead& older) { return taken && older.slot == *taken; });
@@ -489,6 +491,8 @@ void SimulatedWavestation::confirmationDelivered() {
     if (taken && !takenForThisWrite) {
         const bool namedAsStored = ahead != m_writesAhead.end() && ahead->stored &&
                                    *ahead->stored == itemName(taken->kind, taken->bankCode, taken->number);
+        if (ahead != m_writesAhead.end() && ahead->stored && !namedAsStored)
+            ++m_writesLeftOut[WriteLeftOut::ConfirmationTakenForAnOlderWrite];
         if (ahead != m_writesAhead.end()) m_writesAhead.erase(ahead);
         if (namedAsStored)
             m_known.insert({taken->kind, taken->bankCode, taken->number});

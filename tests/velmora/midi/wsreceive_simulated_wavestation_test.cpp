@@ -147,6 +147,7 @@ TEST_F(SimulatedWavestationTest, AWriteWhoseConfirmationAnOlderWriteTookIsCompar
         {"into another slot", 5, true},
         {"into the same slot, storing another name", 3, false},
     };
+    using WriteLeftOut = wstest::SimulatedWavestation::WriteLeftOut;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nextWrite);
         std::vector<Slot> takenFor{Slot{wstest::WsItemKind::Performance, 1, 6}, Slot{wstest::WsItemKind::Performance, 1, 3}};
@@ -157,8 +158,10 @@ TEST_F(SimulatedWavestationTest, AWriteWhoseConfirmationAnOlderWriteTookIsCompar
         };
         write("Written", 3);
         EXPECT_FALSE(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, 3)) << "its confirmation went to the older write";
+        const int leftOut = synth->writesLeftOut(WriteLeftOut::ConfirmationTakenForAnOlderWrite);
         write("Later", c.nextNumber);
         EXPECT_EQ(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, 3), c.compared);
+        EXPECT_EQ(synth->writesLeftOut(WriteLeftOut::ConfirmationTakenForAnOlderWrite), leftOut + (c.compared ? 0 : 1));
         EXPECT_FALSE(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, c.nextNumber == 3 ? 5 : c.nextNumber));
     }
 }
