@@ -262,6 +262,8 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
         if (kind && quint8(operands[0]) == layoutOf(*kind).writeRequest) {
             m_leaveTheNextWriteUnheard = false;
             m_unheardWrite = Slot{*kind, quint8(operands[1]), quint8(operands[2])};
+            // The program waits for it all the same, and takes the next confirmation for it.
+            m_writesAhead.push_back({*m_unheardWrite, std::nullopt, m_device->inputsClosed()});
             return;
         }
     }
@@ -472,20 +474,52 @@ void SimulatedWavestation::confirmationDelivered() {
     const bool judged = bool(writeTheProgramTakesAConfirmationFor);
     const std::optional<Slot> taken =
         judged ? writeTheProgramTakesAConfirmationFor(confirmationsWaitingInTheProgram()) : std::nullopt;
+    // The writes the program waits for ahead of the ones stored since, which take confirmations
+    // first; one the program no longer waits for (lapsed, or another run's) takes none.
+    std::erase_if(m_writesAhead, [this](const WriteAhead& ahead) {
+        const bool ended = ahead.inputsClosed != m_device->inputsClosed() ||
+                           (programWaitsForAWriteTo && !programWaitsForAWriteTo(ahead.slot));
+        if (ended && ahead.stored) ++m_writesLeftOut[WriteLeftOut::ConfirmationTakenForAnOlderWrite];
+        return ended;
+    });
+    const auto ahead = std::find_if(m_writesAhead.begin(), m_writesAhead.end(),
+                                    [&](const WriteAhead& older) { return taken && older.slot == *taken; });
     const bool takenForThisWrite =
-        write && (!judged || taken == Slot{write->kind, write->bankCode, write->number});
+        write && (!judged || (taken == Slot{write->kind, write->bankCode, write->number} && ahead == m_writesAhead.end()));
     // Taken for another write, the program names that write's slot after what it sent for it,
-    // which need not be what this slot holds.
-    if (taken && !takenForThisWrite)
-        forget(taken->kind, taken->bankCode, taken->number);
-    if (!write || !write->knowable) return;
+    // which need not be what this slot holds, unless that write was stored there, its own
+    // confirmation taken for a write before it, and the slot still holds what it stored.
+    if (taken && !takenForThisWrite) {
+        const bool namedAsStored = ahead != m_writesAhead.end() && ahead->stored &&
+                                   *ahead->stored == itemName(taken->kind, taken->bankCode, taken->number);
+        if (ahead != m_writesAhead.end() && ahead->stored && !namedAsStored)
+            ++m_writesLeftOut[WriteLeftOut::ConfirmationTakenForAnOlderWrite];
+        if (ahead != m_writesAhead.end()) m_writesAhead.erase(ahead);
+        if (namedAsStored)
+            m_known.insert({taken->kind, taken->bankCode, taken->number});
+        else
+            forget(taken->kind, taken->bankCode, taken->number);
+    }
+    if (!write) return;
+    const Slot written{write->kind, write->bankCode, write->number};
+    // Taken for an older write still waiting: this one waits on behind it, its slot named as before
+    // until a later confirmation is taken for it, or for good once it lapses.
+    if (!takenForThisWrite && taken && write->inputsClosed == m_device->inputsClosed() && programWaitsForAWriteTo &&
+        programWaitsForAWriteTo(written)) {
+        forget(write->kind, write->bankCode, write->number);
+        m_writesAhead.push_back({written,
+                                 write->knowable ? std::optional(itemName(write->kind, write->bankCode, write->number))
+                                                 : std::nullopt,
+                                 write->inputsClosed});
+        return;
+    }
+    if (!write->knowable) return;
     const bool reachedAnotherRun = write->inputsClosed != m_device->inputsClosed();
     const bool reachedNoWaitingWrite = judged && !taken;
     if (!takenForThisWrite && (reachedAnotherRun || reachedNoWaitingWrite)) {
         ++m_writesLeftOut[WriteLeftOut::ConfirmationReachedNoWaitingWrite];
         return;
     }
-    const Slot written{write->kind, write->bankCode, write->number};
     if (!takenForThisWrite && programWaitsForAWriteTo && !programWaitsForAWriteTo(written) &&
         (!programEndedTheWriteAsItsModelEndsOne || programEndedTheWriteAsItsModelEndsOne(written))) {
         ++m_writesLeftOut[WriteLeftOut::ConfirmationCameAfterItsWriteEnded];

@@ -66,9 +66,10 @@ public:
     // after them; none when no such write waits. A confirmation tells the program the name its write
     // stored only when the program takes it for that write. A write is left out of the check only
     // when its confirmation reaches another run of the program (its run ended since), or reaches no
-    // waiting write (the write had lapsed): one the same run takes for another of its writes still
-    // leaves the write compared while the program still waits for it (programWaitsForAWriteTo),
-    // since the program must know each of its writes' confirmations.
+    // waiting write (the write had lapsed): one the same run takes for a newer write leaves the
+    // write compared unless its model lets the program end it so, and one it takes for an older
+    // write still waiting (programWaitsForAWriteTo) leaves it waiting behind that one, compared once
+    // the program takes a later confirmation for it.
     // Unset: it takes each for its write.
     std::function<std::optional<Slot>(int ahead)> writeTheProgramTakesAConfirmationFor;
     // Whether the program still waits for a write into `slot`: one it has ended (a newer write on the
@@ -252,6 +253,10 @@ public:
         // Its confirmation came after the program had ended the write, and the program took it for
         // a newer one.
         ConfirmationCameAfterItsWriteEnded,
+        // Its confirmation the program took for an older write still waiting (one the Wavestation did
+        // not hear), and the program never took a later one for it while the slot held what it
+        // stored: it lapsed, or another write was stored there first.
+        ConfirmationTakenForAnOlderWrite,
         // The program's last name, selection or item message of that kind went to another channel
         // or device: the edit buffer holds what it held before, which the program takes for what it
         // sent.
@@ -390,6 +395,17 @@ private:
         int inputsClosed;
     };
     std::deque<std::optional<UnconfirmedWrite>> m_unconfirmed;
+    // The program's writes waiting ahead of the confirmations still to come, oldest first: one it
+    // did not hear (nothing stored), and those stored whose confirmation the program took for an
+    // older write still waiting, with the name stored (a write it did not hear shifts every later
+    // confirmation onto the write before). The program names such a slot only when it takes a later
+    // confirmation for that write, never once the write lapsed.
+    struct WriteAhead {
+        Slot slot;
+        std::optional<QString> stored;
+        int inputsClosed;
+    };
+    std::deque<WriteAhead> m_writesAhead;
     // Whether each message that reached the program's input was a status or a wave sequence bank,
     // the latest last (as many as its input could hold untaken).
     struct Reached {

@@ -121,3 +121,47 @@ TEST_F(SimulatedWavestationTest, AConfirmationTakenForAnotherWriteOfTheSameRunLe
         EXPECT_FALSE(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, 6));
     }
 }
+
+// A write the Wavestation did not hear leaves every later confirmation to the write before it: a
+// write stored whose confirmation the program took for an older write still waiting keeps its slot
+// out of the check, named as before, until the program takes a later confirmation for it, and then
+// only if the slot still holds what that write stored.
+TEST_F(SimulatedWavestationTest, AWriteWhoseConfirmationAnOlderWriteTookIsComparedOnceOneIsTakenForIt) {
+    connectSynth(0);
+    synth->keepMemory();
+    using Slot = wstest::SimulatedWavestation::Slot;
+    synth->programWaitsForAWriteTo = [](const Slot&) { return true; };
+    const auto write = [](const char* name, int number) {
+        for (const QByteArray& operands : {QByteArray::fromHex("4102002B35"), QByteArray::fromHex("4100002B30"),
+                                           QByteArray::fromHex("410300") + QByteArray(name).leftJustified(15, ' '),
+                                           bytes({0x1A, 0x01, char(number)})}) {
+            SendSysexMessage(operands, {});
+            testsupport::drainEvents();
+        }
+    };
+    const struct {
+        const char* nextWrite;
+        int nextNumber;
+        bool compared;
+    } cases[] = {
+        {"into another slot", 5, true},
+        {"into the same slot, storing another name", 3, false},
+    };
+    using WriteLeftOut = wstest::SimulatedWavestation::WriteLeftOut;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nextWrite);
+        std::vector<Slot> takenFor{Slot{wstest::WsItemKind::Performance, 1, 6}, Slot{wstest::WsItemKind::Performance, 1, 3}};
+        synth->writeTheProgramTakesAConfirmationFor = [&takenFor](int) {
+            const Slot taken = takenFor.front();
+            takenFor.erase(takenFor.begin());
+            return std::optional<Slot>(taken);
+        };
+        write("Written", 3);
+        EXPECT_FALSE(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, 3)) << "its confirmation went to the older write";
+        const int leftOut = synth->writesLeftOut(WriteLeftOut::ConfirmationTakenForAnOlderWrite);
+        write("Later", c.nextNumber);
+        EXPECT_EQ(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, 3), c.compared);
+        EXPECT_EQ(synth->writesLeftOut(WriteLeftOut::ConfirmationTakenForAnOlderWrite), leftOut + (c.compared ? 0 : 1));
+        EXPECT_FALSE(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, c.nextNumber == 3 ? 5 : c.nextNumber));
+    }
+}

@@ -659,6 +659,12 @@ public:
              "only its lapse after a silence ends one, and only a write the program's own record shows "
              "lapsed so is left out)",
              writes(WriteLeftOut::ConfirmationCameAfterItsWriteEnded)},
+            {"writes whose confirmation the program took for an older write of its own still waiting, and "
+             "that ended before it took a later one for them while their slot held what they stored (by "
+             "design: a write the Wavestation did not hear shifts every later confirmation onto the write "
+             "before, and the program, which cannot tell one confirmation from another, names the slot it "
+             "waits for longest)",
+             writes(WriteLeftOut::ConfirmationTakenForAnOlderWrite)},
             {"looks while the main window was closed (by design: closing it, or choosing a model, ends the "
              "program; its lists are filled again from the name caches when it opens)",
              counted(&WavestationAgreement::m_looksWhileTheProgramEnded)},
@@ -764,6 +770,7 @@ public:
               WriteLeftOut::ProgramNamedCrossingAPanelDump,
               WriteLeftOut::NameUnknownWhereSelected, WriteLeftOut::ConfirmationReachedNoInput,
               WriteLeftOut::ConfirmationReachedNoWaitingWrite, WriteLeftOut::ConfirmationCameAfterItsWriteEnded,
+              WriteLeftOut::ConfirmationTakenForAnOlderWrite,
               WriteLeftOut::ProgramNamedElsewhere})
             writesLeftOut += m_synth.writesLeftOut(why);
         QString text = QStringLiteral("%1 writes stored, %2 of them compared; %3 looks, %4 list entries "
@@ -3035,6 +3042,8 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
         {"writes whose confirmation came after the program had ended them",
          {"AWriteEndedBeforeItsConfirmationIsLeftOutOnlyAsItsModelEndsOne",
           "OnTheSrAnOlderWritesLateConfirmationLeavesItsSlotUnknown"}},
+        {"writes whose confirmation the program took for an older write",
+         {"AWriteWhoseConfirmationAnOlderWriteTookIsComparedOnceOneIsTakenForIt"}},
         {"looks while the main window was closed", {"TheCheckWaitsForTheProgramAModelChoiceEnded"}},
         {"list entries of items the Wavestation never sent nor took",
          {"ACopyFromABankNeverReceivedLeavesItsDestinationOut", "ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown"}},
