@@ -2,8 +2,8 @@
 
 #include "halvane/data/ProgramFolder.h"
 
+#include <QFileInfo>
 #include <QLockFile>
-#include <QSysInfo>
 #include <memory>
 
 namespace halvane {
@@ -20,16 +20,6 @@ HeldProgramFolder& heldProgramFolder() {
     return held;
 }
 
-// A lock written under another host name (the machine was renamed, or the folder is shared over
-// the network) names a process this machine cannot look for. A running Halvane keeps its lock file
-// locked while it runs, so one that is not locked any more is left over and may go.
-bool writtenUnderAnotherHostName(const QLockFile& lock) {
-    qint64 process = 0;
-    QString host;
-    QString application;
-    return lock.getLockInfo(&process, &host, &application) && host != QSysInfo::machineHostName();
-}
-
 } // namespace
 
 QString X3ProgramFolderInUseText(const QString& folder) {
@@ -37,23 +27,33 @@ QString X3ProgramFolderInUseText(const QString& folder) {
            QStringLiteral("\r\nThis start ends, so that neither run writes over the files of the other.");
 }
 
-bool X3TakeProgramFolder() {
+QString X3LockFileIsAFolderText(const QString& lockPath) {
+    return QStringLiteral("Halvane cannot make its lock file: ") + lockPath +
+           QStringLiteral(" is a folder. Remove or rename it, then start Halvane again.");
+}
+
+std::optional<QString> X3TakeProgramFolder() {
     HeldProgramFolder& held = heldProgramFolder();
     const QString path = X3ProgramFile(X3ProgramFolderLockName);
-    if (held.lock && held.lockPath == path) return true;
+    if (held.lock && held.lockPath == path) return std::nullopt;
     X3LetGoOfProgramFolder();
+    // A folder is no lock of another run: it stays as the user made it, and the start says so.
+    if (QFileInfo(path).isDir()) return X3LockFileIsAFolderText(path);
     auto lock = std::make_unique<QLockFile>(path);
     // Only a running process keeps the folder, however long it has run; the lock of one that is
     // gone is taken over however fresh it is.
     lock->setStaleLockTime(0);
-    const bool taken = lock->tryLock(0) ||
-                       (lock->error() == QLockFile::LockFailedError && writtenUnderAnotherHostName(*lock) &&
-                        lock->removeStaleLockFile() && lock->tryLock(0));
+    // A running Halvane keeps its lock file locked while it runs: removing a lock file succeeds only
+    // where no running process keeps it so, whatever the file holds (a name this machine cannot look
+    // for, nothing, damaged bytes).
+    const bool taken = lock->tryLock(0) || (lock->error() == QLockFile::LockFailedError &&
+                                            lock->removeStaleLockFile() && lock->tryLock(0));
     if (taken) {
         held = {path, std::move(lock)};
-        return true;
+        return std::nullopt;
     }
-    return lock->error() != QLockFile::LockFailedError;
+    if (lock->error() != QLockFile::LockFailedError) return std::nullopt;
+    return X3ProgramFolderInUseText(X3ProgramFolder());
 }
 
 void X3LetGoOfProgramFolder() {

@@ -109,8 +109,8 @@ void LoadStartupData(const QStringList& arguments) {
 
 void X3StartUp(const QStringList& arguments) {
     // Before anything in the program folder is read: another run has it, and this one ends.
-    if (!X3TakeProgramFolder()) {
-        X3ShowMessage(X3ProgramFolderInUseText(X3ProgramFolder()));
+    if (const std::optional<QString> refused = X3TakeProgramFolder()) {
+        X3ShowMessage(*refused);
         EndProgram();
         return;
     }
@@ -149,6 +149,18 @@ void X3StartUp(const QStringList& arguments) {
 
 void StartUp() {
     X3StartUp(QCoreApplication::arguments().mid(1));
+}
+
+bool X3OpenProgram() {
+    // A start that cannot have the program folder shows its message alone: a main window of its
+    // own beside the running one's would leave the user two alike, one of them about to go.
+    if (const std::optional<QString> refused = X3TakeProgramFolder()) {
+        X3ShowMessage(*refused);
+        return false;
+    }
+    forms().AMAIN->showForm();
+    QTimer::singleShot(kStartUpTickMs, QCoreApplication::instance(), [] { StartUp(); });
+    return true;
 }
 
 } // namespace halvane

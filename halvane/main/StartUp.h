@@ -29,6 +29,11 @@ X3StartupFile X3StartupFilePath(const QStringList& arguments, const QString& pro
 // (X3TakeProgramFolder); when another running Halvane has it, the start says so and the program
 // ends without reading or writing anything there.
 void StartUp();
+// The program's start, as its main runs it: it takes the program folder first, and a start that
+// cannot have it shows only its message and gives false (the program ends without a window of its
+// own). Otherwise the main window comes up, and the start-up tick (StartUp) follows it after 10 ms.
+bool X3OpenProgram();
+inline constexpr int kStartUpTickMs = 10;
 // The whole start-up; `arguments` as for X3StartupFilePath.
 void X3StartUp(const QStringList& arguments);
 // The card caches in the program folder fill the card banks; without a usable cache the current

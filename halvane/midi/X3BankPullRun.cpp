@@ -74,12 +74,13 @@ void requestNextCombination() {
 }
 
 void requestNextItem() {
+    const X3PacedStep choosing;
     if (pullingPrograms())
         requestNextProgram();
     else
         requestNextCombination();
     // The item's limit counts from when its choice has left, and again from its request.
-    startWhenLeft(x3TransferTimers().ReplyTm);
+    startAfterStep(x3TransferTimers().ReplyTm, choosing);
 }
 
 // The pull chooses its programs through the current place, as clicks on the list would: a choice
@@ -288,11 +289,12 @@ void X3BankPullMessageArrived() {
 void X3TransferTimers::Timer1_Timer() {
     Timer1->stop();
     if (!X3TransferRuns(X3TransferKind::BankPull)) return;
+    const X3PacedStep asking;
     {
         const X3TransferOwnSends own;
         X3RequestCurrent();
     }
-    startWhenLeft(ReplyTm);
+    startAfterStep(ReplyTm, asking);
 }
 
 void X3TransferTimers::ReplyTm_Timer() {

@@ -71,10 +71,12 @@ void X3TransferTimers::DumpTm_Timer() {
         kits.setEntry(run.target, X3DrumDumpStepResult(kits.entry(run.target), run.entry, step));
         ++run.DumpStep;
         if (run.DumpStep == kX3DrumDumpSteps) DumpTm->setInterval(kDrumAuditionIntervalMs);
+        const X3PacedStep sending;
         X3SendDrumParameter(run.target, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
                             X3DrumDumpStepValue(run.entry, step));
-        // The next step (the audition after the last) counts from when this one has left.
-        startWhenLeft(DumpTm, [] { drumDumpStepDropped(); });
+        // The next step (the audition after the last) counts from when this one has left; off-line
+        // this one sent nothing and is done.
+        startAfterStep(DumpTm, sending, [] { drumDumpStepDropped(); });
         // The kit editor and the library's own note list show the note as it now is.
         stateChanges().changed(X3StateChange::DrumKits);
         return;

@@ -89,11 +89,12 @@ void X3TransferTimers::TimSyx_Timer() {
     }
     const ShownIn<X3LoaderSendDisplay>& loader = shownIn<X3LoaderSendDisplay>();
     const bool shown = loader.window != nullptr;
+    const X3PacedStep sending;
     if (const std::optional<QString> status = loaderSendStep()) {
-        // The next entry 200 ms after this one has left (a spacer's 200 ms after the one before):
-        // the X3 gets its time to store what it took, whatever else was on the cable. The send
-        // ends a tick after its last write has left.
-        startWhenLeft(TimSyx, [] { loaderEntryDropped(); });
+        // The next entry 200 ms after this one has left (a spacer's 200 ms after its own tick,
+        // itself 200 ms after the entry before had left): the X3 gets its time to store what it
+        // took, whatever else was on the cable. The send ends a tick after its last write has left.
+        startAfterStep(TimSyx, sending, [] { loaderEntryDropped(); });
         if (shown && loader.display.entrySent) loader.display.entrySent(*status);
         return;
     }

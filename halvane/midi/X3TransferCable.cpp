@@ -1,5 +1,6 @@
 #include "halvane/midi/X3Transfers.h"
 
+#include "halvane/State.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3TransferRuns.h"
@@ -101,22 +102,34 @@ bool stillEarly(QTimer* timer) {
 // from now. `dropped` runs instead when the output dropped the message (a failing device). Without
 // it, a message dropped is not answered either: the limit runs all the same, from when the drop
 // was heard, and the transfer ends as its limit says.
-void startWhenLeft(QTimer* timer, std::function<void()> dropped) {
+namespace {
+
+// `timer` starts afresh, superseding a start still waiting for the cable: the number of this start.
+quint64 startAfresh(QTimer* timer) {
     timer->stop();
     answerLimit(timer) = {};
     cableTimerDue(timer) = -1;
-    const quint64 start = ++cableTimerStarts(timer);
+    return ++cableTimerStarts(timer);
+}
+
+// `timer`'s interval counts from now.
+void startFromNow(QTimer* timer) {
+    answerLimit(timer).hold.requestLeft(MidiioLib::steadyMicros());
+    timer->start(fullInterval(timer));
+}
+
+} // namespace
+
+void startWhenLeft(QTimer* timer, std::function<void()> dropped) {
+    const quint64 start = startAfresh(timer);
     MidiioLib::MIDIOutput& output = X3Output();
     const MidiioLib::MIDIOutput::MessageNumber message = output.lastMessageNumber();
     if (output.hasLeft(message)) {
-        answerLimit(timer).hold.requestLeft(MidiioLib::steadyMicros());
-        timer->start(fullInterval(timer));
+        startFromNow(timer);
         return;
     }
     std::function<void()> failed = [timer, start] {
-        if (cableTimerStarts(timer) != start) return;
-        answerLimit(timer).hold.requestLeft(MidiioLib::steadyMicros());
-        timer->start(fullInterval(timer));
+        if (cableTimerStarts(timer) == start) startFromNow(timer);
     };
     if (dropped)
         failed = [timer, start, dropped = std::move(dropped)] {
@@ -133,6 +146,22 @@ void startWhenLeft(QTimer* timer, std::function<void()> dropped) {
         cableTimerDue(timer) = leftAt + int64_t(full) * 1000;
         armUntilDue(timer, full);
     }, std::move(failed));
+}
+
+X3PacedStep::X3PacedStep()
+    : m_newestMessage(X3Output().lastMessageNumber()), m_heldSends(state().X3HeldSends.size()) {}
+
+bool X3PacedStep::handedSomething() const {
+    return X3Output().lastMessageNumber() != m_newestMessage || state().X3HeldSends.size() > m_heldSends;
+}
+
+void startAfterStep(QTimer* timer, const X3PacedStep& step, std::function<void()> dropped) {
+    if (step.handedSomething()) {
+        startWhenLeft(timer, std::move(dropped));
+        return;
+    }
+    startAfresh(timer);
+    startFromNow(timer);
 }
 
 // A limit counts its whole span again from now.

@@ -2,6 +2,7 @@
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/library/DrumLibraryWindow.h"
+#include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/DragSeam.h"
@@ -171,6 +172,65 @@ TEST_F(X3DrumLibraryTest, AutoDumpSendsEightParameterChangesThenPlaysTheNote) {
     runDumpTicks(9);
     EXPECT_TRUE(sentNow().isEmpty());
     EXPECT_EQ(state().drumEntries.entry(3), withKey(entry, kitBefore[3 * 7 + 1]));
+}
+
+// With no MIDI output (STOP in "Midi Setup", then a key played into the closed port), a dump the
+// user starts with "Edit OFF-LINE" ticked sends nothing: it copies every byte of the entry but the
+// note's key into kit note 3 and says nothing, from "Dump" as from "A" with "Auto Dump". Not
+// ticked, its first change is handed to the closed output and dropped: the dump ends there and
+// says so.
+TEST_F(X3DrumLibraryTest, WithTheOutputClosedADumpOffLineCopiesTheEntryAndOneOnLineSaysItDidNotArrive) {
+    const QByteArray entry = hex("BE2C4BF6800559");
+    paste(entry);
+    halvane::MIDI_IOI* setup = forms().MIDI_IOI.get();
+    window->mnuMidiSetup->trigger();
+    testsupport::processPendingEvents();
+    QTest::mouseClick(setup->Disable_IO, Qt::LeftButton);
+    testsupport::drainEvents();
+    ASSERT_EQ(halvane::X3Output().state(), 0);
+    setup->Exit_IO->click();
+    sentNow(); // the device inquiry the setup window asked as it opened, before STOP
+    lib->Combo1->setCurrentIndex(3);
+    const QByteArray kitBefore = state().drumEntries.bytes();
+    const QByteArray noteBefore = kitBefore.mid(3 * 7, 7);
+    QByteArray soundOnly = noteBefore;
+    soundOnly[0] = entry[0];
+
+    const struct {
+        const char* name;
+        bool offline;
+        bool autoDump;
+        QByteArray note;
+        QStringList shown;
+    } cases[] = {
+        {"Dump, off-line", true, false, withKey(entry, noteBefore[1]), {}},
+        {"A with Auto Dump, off-line", true, true, withKey(entry, noteBefore[1]), {}},
+        {"Dump, on-line", false, false, soundOnly, {"Drum Library's dump into kit note 3 did not reach the X3!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(state().drumEntries.setBytes(kitBefore));
+        if (window->mnuOL->isChecked() != c.offline) window->mnuOL->trigger();
+        // "A" without "Auto Dump" plays the note into the closed output: the newest message it
+        // was handed never leaves.
+        if (lib->Check1->isChecked()) QTest::mouseClick(lib->Check1, Qt::LeftButton);
+        clickCell(1, kAuditionColumn);
+        if (c.autoDump) QTest::mouseClick(lib->Check1, Qt::LeftButton);
+        testsupport::drainEvents();
+        messages.requests.clear();
+
+        clickCell(1, c.autoDump ? kAuditionColumn : kDumpColumn);
+        for (int tick = 0; halvane::x3TransferTimers().DumpTm->isActive() && tick < 20; ++tick) {
+            runDumpTicks(1);
+            testsupport::drainEvents();
+        }
+        EXPECT_FALSE(halvane::x3TransferTimers().DumpTm->isActive());
+        EXPECT_EQ(state().drumEntries.entry(3).toHex(' ').toStdString(), c.note.toHex(' ').toStdString());
+        EXPECT_EQ(state().drumEntries.bytes().left(3 * 7), kitBefore.left(3 * 7)) << "no other note changes";
+        EXPECT_EQ(state().drumEntries.bytes().mid(4 * 7), kitBefore.mid(4 * 7)) << "no other note changes";
+        EXPECT_EQ(messages.texts(), c.shown);
+        EXPECT_TRUE(sentNow().isEmpty());
+    }
 }
 
 // The audition belongs to the click that started the dump: a click elsewhere in the grid while the

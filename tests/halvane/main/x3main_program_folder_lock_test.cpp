@@ -14,10 +14,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -107,16 +111,77 @@ TEST_F(X3ProgramFolderLock, TheLockOfARunThatEndedWithoutLettingGoDoesNotBlock) 
     EXPECT_EQ(lockHolder(), QByteArray::number(QCoreApplication::applicationPid()));
 }
 
-// A lock file from a machine of another name (this one renamed since, or the folder shared over
-// the network) whose process no longer keeps it locked: it is left over and does not block.
-TEST_F(X3ProgramFolderLock, ALeftOverLockFromAnotherHostNameDoesNotBlock) {
-    writeHomeFile(halvane::X3ProgramFolderLockName, "4000000\nhalvane\nanother-machine\n");
+// A lock file no running process keeps locked is left over, whatever it holds: one from a machine
+// of another name (this one renamed since, or the folder shared over the network), an empty one (a
+// power cut a moment after a start) or a damaged one. The start takes it over.
+TEST_F(X3ProgramFolderLock, ALeftOverLockDoesNotBlockWhateverItHolds) {
+    const struct {
+        const char* name;
+        QByteArray lock;
+    } cases[] = {
+        {"another host name", "4000000\nhalvane\nanother-machine\n"},
+        {"empty", ""},
+        {"damaged", QByteArray("\x01\xff\nhal\0vane", 12)},
+        {"a process id alone", "4000000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeHomeFile(halvane::X3ProgramFolderLockName, c.lock);
+        messages.requests.clear();
 
-    startThisRun();
+        startThisRun();
 
-    EXPECT_EQ(messages.texts(), QStringList());
-    EXPECT_TRUE(state().StartupDataFileLoaded);
-    EXPECT_EQ(lockHolder(), QByteArray::number(QCoreApplication::applicationPid()));
+        EXPECT_EQ(messages.texts(), QStringList());
+        EXPECT_TRUE(state().StartupDataFileLoaded);
+        EXPECT_TRUE(forms().AMAIN.isLoaded());
+        EXPECT_EQ(lockHolder(), QByteArray::number(QCoreApplication::applicationPid()));
+        halvane::X3LetGoOfProgramFolder();
+        forms().AMAIN.unload();
+        state() = halvane::HalvaneState{};
+    }
+}
+
+// A start refused by another running Halvane, or by a folder in its lock file's place, shows its
+// message alone, as the program's main starts it: no main window of its own comes up, before the
+// message or after it. The folder stays as it was.
+TEST_F(X3ProgramFolderLock, ARefusedStartShowsOnlyItsMessage) {
+    const QString lockPath = QDir(home.path()).filePath(halvane::X3ProgramFolderLockName);
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;
+    } cases[] = {
+        {"another running Halvane", [this] { startOtherRun(); },
+         "Halvane is already running on the program folder\r\n" + home.path() +
+             "\r\nThis start ends, so that neither run writes over the files of the other."},
+        {"a folder in the lock's place",
+         [this, lockPath] {
+             if (other.state() != QProcess::NotRunning) {
+                 other.kill();
+                 other.waitForFinished();
+             }
+             QFile::remove(lockPath);
+             ASSERT_TRUE(QDir(home.path()).mkdir(halvane::X3ProgramFolderLockName));
+         },
+         "Halvane cannot make its lock file: " + lockPath +
+             " is a folder. Remove or rename it, then start Halvane again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.arrange());
+        messages.requests.clear();
+        bool mainWindowUnderTheMessage = true;
+        messages.onShown = [&](const forms::MessageRequest&) { mainWindowUnderTheMessage = forms().AMAIN.isLoaded(); };
+
+        EXPECT_FALSE(halvane::X3OpenProgram());
+
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_FALSE(mainWindowUnderTheMessage);
+        EXPECT_FALSE(forms().AMAIN.isLoaded());
+        EXPECT_TRUE(state().StartupDataFilePath.isEmpty()) << "nothing in the folder was read";
+        messages.onShown = {};
+    }
+    EXPECT_TRUE(QFileInfo(lockPath).isDir());
 }
 
 // Exit lets the folder go once everything is written; a later run of the same process, on the
