@@ -21,6 +21,7 @@
 #include "halvane/models/ProgramModel.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/MenuClosing.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 
@@ -826,6 +827,8 @@ bool Prg::dropFile(const QString& path) {
 void Prg::resizeEvent(QResizeEvent* event) {
     X3KeyPlayingForm::resizeEvent(event);
     if (!TileX[6] || !TileX[5] || !TileX[6]->isVisible()) return;
+    // On a screen too low for it the tiles scroll, and the window's size is the screen's.
+    if (forms::heightScrollArea(this)) return;
     const int maxWidth = TileX[6]->mapTo(this, QPoint(TileX[6]->width(), 0)).x() + kRightMarginPixels;
     const int maxHeight = TileX[5]->mapTo(this, QPoint(0, TileX[5]->height())).y() + kBottomMarginPixels;
     if (width() > maxWidth || height() > maxHeight)

@@ -29,6 +29,7 @@
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/MenuClosing.h"
+#include "platform/forms/PathLabel.h"
 #include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 
@@ -206,7 +207,8 @@ QListWidget* makeBankList(QWidget* parent, std::function<void()> chosen) {
 }
 
 QLabel* makeStatusField(QWidget* parent, int widthTwips) {
-    auto* field = new QLabel(parent);
+    // A loaded file's long path gives way in its middle: the file name stays in sight.
+    auto* field = new forms::PathLabel(parent);
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     field->setFixedWidth(forms::twipsToPixels(widthTwips));
     return field;

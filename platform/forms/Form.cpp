@@ -3,6 +3,7 @@
 #include "platform/forms/ActivationTracker.h"
 #include "platform/forms/InnerEventLoop.h"
 #include "platform/forms/ModalBlocking.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/VirtualKeys.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ Form::~Form() {
 void Form::showForm() {
     if (m_retired) return;
     const bool wasHidden = !isVisible();
+    if (wasHidden) fitToScreenHeight(this);
     if (isMinimized())
         showNormal();
     else

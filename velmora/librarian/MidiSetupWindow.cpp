@@ -124,6 +124,12 @@ void md::showPortEnables() {
     che[1]->setChecked(enabled[PortEnable::SynthInput]);
 }
 
+void md::setVisible(bool visible) {
+    if (visible && !isVisible() && m_placeWhenHidden) move(*m_placeWhenHidden);
+    if (!visible && isVisible()) m_placeWhenHidden = pos();
+    PlayingForm::setVisible(visible);
+}
+
 void md::onActivate() {
     if (cbi[1]->count() == 0) {
         cex2->setEnabled(false);

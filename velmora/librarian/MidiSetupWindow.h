@@ -5,6 +5,9 @@
 #include "velmora/files/CommonDialog.h"
 #include "velmora/play/ComputerKeyboard.h"
 
+#include <QPoint>
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -50,6 +53,11 @@ public:
     // window does; lists not filled yet are left alone.
     void ShowSavedChoices();
 
+    // Shown again, the window comes back where it was when it went, whether it is opened modally
+    // (the main window's Midi / "Midi Setup") or not (the controller window): a modal showing makes
+    // it a dialog of the program, which the window manager would otherwise place anew.
+    void setVisible(bool visible) override;
+
 protected:
     // The window system's close (the close box, Alt+F4) hides the window as "Exit" does: it stays
     // loaded for the whole run, and the ports stay as they are.
@@ -58,6 +66,8 @@ protected:
 private:
     void takeChoices();
     void showPortEnables();
+
+    std::optional<QPoint> m_placeWhenHidden;
 };
 
 } // namespace velmora

@@ -7,15 +7,21 @@
 #include "support/common/MidiTestSupport.h"
 #include "support/common/PictureChecks.h"
 #include "support/halvane/X3DumpBuilder.h"
+#include "platform/forms/ScreenHeight.h"
+#include "platform/forms/ScreenPlacement.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -253,6 +259,38 @@ TEST_F(X3ProgramEditorTest, InDoubleModeEveryHeadingStandsLightOnTheDarkTiles) {
         const QColor ground = picture.pixelColor(behind * picture.devicePixelRatio());
         EXPECT_GE(text.lightness() - ground.lightness(), 100) << ground.name().toStdString();
     }
+}
+
+// The editor needs 851 pixels of height. On a lower screen (the tests' is 800 pixels high) it opens
+// at the screen's height, its frame included, and its scroll bar brings up the "Send 1" and "Send 2"
+// rows at its foot.
+TEST_F(X3ProgramEditorTest, OnAScreenLowerThanTheEditorItOpensAtTheScreensHeightAndScrollsToItsFoot) {
+    editor->showForm();
+    testsupport::processPendingEvents();
+    const int room = QGuiApplication::primaryScreen()->availableGeometry().height();
+    ASSERT_LT(room, 851);
+    QScrollArea* area = forms::heightScrollArea(editor);
+    ASSERT_TRUE(area);
+    const QMargins frame = forms::expectedFrameMargins(editor);
+    EXPECT_EQ(frame.top() + editor->height() + frame.bottom(), room);
+    // The lowest control of the "Send 2" row, its "Send D" value.
+    QWidget* lowest = nullptr;
+    for (QWidget* control : area->widget()->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !control->findChildren<QWidget*>().isEmpty()) continue; // a control, no panel
+        const int bottom = control->mapTo(area->widget(), QPoint(0, control->height())).y();
+        if (!lowest || bottom > lowest->mapTo(area->widget(), QPoint(0, lowest->height())).y()) lowest = control;
+    }
+    ASSERT_TRUE(lowest);
+    const auto inSight = [&] {
+        return area->viewport()->rect().contains(QRect(lowest->mapTo(area->viewport(), QPoint()), lowest->size()));
+    };
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(bar->minimum());
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(inSight()) << "below the screen's edge";
+    bar->setValue(bar->maximum());
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(inSight());
 }
 
 TEST_F(X3ProgramEditorTest, Screenshots) {

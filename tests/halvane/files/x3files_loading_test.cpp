@@ -2,6 +2,12 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/x3files_fixture.h"
+#include "halvane/Forms.h"
+#include "halvane/main/MainWindow.h"
+#include "platform/forms/PathLabel.h"
+
+#include <QDir>
+#include <QLabel>
 
 using namespace halvane;
 
@@ -128,6 +134,27 @@ TEST_F(X3LoadingTest, AllDataFileOfAnyContentReplacesEverySection) {
     EXPECT_EQ(s.X3EditMode, 0); // program mode
     EXPECT_EQ(s.CurrentProgramBank, X3ProgramBanks::A);
     EXPECT_TRUE(told.contains(X3StateChange::Mode));
+}
+
+// A file deep in its folders: the main window's status field keeps the whole text, and shows it
+// with the path shortened in its middle, the file name whole.
+TEST_F(X3LoadingTest, TheStatusFieldShortensALongPathInItsMiddleAndKeepsTheFileName) {
+    const QString deep = QStringLiteral("sounds/x3/a-long-folder-name/another-long-folder-name/files");
+    ASSERT_TRUE(QDir(folder.path()).mkpath(deep));
+    writeFile(deep + QStringLiteral("/rand_all.dat"), newAllDataImage());
+
+    ASSERT_TRUE(LoadFileByContent(path(deep + QStringLiteral("/rand_all.dat"))).ok());
+
+    const QString whole = " Loaded - " + path(deep + "/rand_all.dat") + " - All Data";
+    EXPECT_EQ(mainStatus(), whole);
+    const auto* field = dynamic_cast<const forms::PathLabel*>(halvane::forms().AMAIN->Stat[0]);
+    ASSERT_TRUE(field);
+    const QString shown = field->shownText();
+    EXPECT_NE(shown, whole) << "the field is narrower than the whole text";
+    EXPECT_TRUE(shown.startsWith(" Loaded - /")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("…") && shown.endsWith("/rand_all.dat - All Data"))
+        << shown.toStdString();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->contentsRect().width());
 }
 
 TEST_F(X3LoadingTest, FilesOfNoKnownKindChangeNothingAndShowNothing) {

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -286,6 +288,41 @@ TEST_F(MidiSetupTest, TheWindowSystemsCloseHidesTheWindowAndLeavesThePortsOpen) 
     EXPECT_EQ(synth->openInputCount(), 2);
     EXPECT_EQ(synth->openOutputCount(), 1);
     EXPECT_EQ(shownMessages(messages), QStringList{});
+}
+
+// Moved and closed with "Exit", the setup window comes back where it was: opened from the main
+// window's Midi / "Midi Setup" (Ctrl+M), which shows it modally, as from the controller window.
+TEST_F(MidiSetupTest, ShownAgainTheWindowComesBackWhereItWas) {
+    velmora::f1& main = *velmora::forms().f1.get();
+    main.showForm();
+    QAction* midiSetup = nullptr;
+    for (QAction* action : main.mnuMidi->actions())
+        if (action->text() == "Midi Setup") midiSetup = action;
+    ASSERT_TRUE(midiSetup);
+    EXPECT_EQ(midiSetup->shortcut(), QKeySequence("Ctrl+M"));
+    setup()->showForm();
+    testsupport::processPendingEvents();
+    const QPoint place(230, 140);
+    setup()->move(place);
+    testsupport::processPendingEvents();
+    setup()->welcl->click();
+    ASSERT_FALSE(setup()->isVisible());
+
+    QPoint shownAt;
+    bool shownModally = false;
+    testsupport::runLater([&] {
+        shownAt = setup()->pos();
+        shownModally = setup()->isShownModally();
+        setup()->welcl->click();
+    });
+    midiSetup->trigger();
+    EXPECT_TRUE(shownModally);
+    EXPECT_EQ(shownAt, place);
+
+    setup()->showForm();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(setup()->pos(), place);
+    setup()->welcl->click();
 }
 
 // The inquiry goes to every device on the port. Only a reply that names Korg and the Wavestation
