@@ -135,24 +135,30 @@ void finishBankPull() {
                                                           : CombinationCardCachePath());
 }
 
-// The item of the pull arrived whole.
-void takePulledItem(const QByteArray& record) {
+// The item of the pull arrived whole: it is applied and kept, and the next one is asked for. What the
+// windows show of it (the editors, the pull's bar) is drawn once the next choice has been handed to
+// the output, so that drawing never holds back the cable; the last item ends the pull after that.
+void takePulledItem(const QByteArray& record, void (*apply)(const QByteArray&)) {
     HalvaneState& s = state();
-    s.BankPullAwaitingAnswer = false;
-    stopCableTimer(x3TransferTimers().ReplyTm);
-    const QString received = QString::number(s.BankPullRun.Pull_T) + QStringLiteral(" ") +
-                             QString::fromLatin1(record.left(kX3NameLength));
-    const int pulled = ++s.BankPullRun.Pull_T;
-    changePullProgress([&](X3BankPullProgress& progress) {
-        progress.received = received;
-        if (pulled > progress.barMaximum) progress.barMaximum = kX3PullRaisedBarMaximum;
-        progress.barValue = pulled;
-    });
-    s.PulledItems.append(record);
-    if (pulled >= s.BankPullRun.itemCount)
-        finishBankPull();
-    else
-        requestNextItem();
+    bool last = false;
+    {
+        const forms::StateChanges::Batch drawnAfterTheNextChoice(stateChanges());
+        apply(record);
+        s.BankPullAwaitingAnswer = false;
+        stopCableTimer(x3TransferTimers().ReplyTm);
+        const QString received = QString::number(s.BankPullRun.Pull_T) + QStringLiteral(" ") +
+                                 QString::fromLatin1(record.left(kX3NameLength));
+        const int pulled = ++s.BankPullRun.Pull_T;
+        changePullProgress([&](X3BankPullProgress& progress) {
+            progress.received = received;
+            if (pulled > progress.barMaximum) progress.barMaximum = kX3PullRaisedBarMaximum;
+            progress.barValue = pulled;
+        });
+        s.PulledItems.append(record);
+        last = pulled >= s.BankPullRun.itemCount;
+        if (!last) requestNextItem();
+    }
+    if (last) finishBankPull();
 }
 
 // The message when it is the item asked for: applied and taken.
@@ -162,14 +168,12 @@ bool takeAsPulledItem(const QByteArray& message) {
     if (pullingPrograms()) {
         const auto record = X3UnpackProgramDump(message);
         if (!record) return false;
-        X3ApplyProgramRecord(*record);
-        takePulledItem(*record);
+        takePulledItem(*record, X3ApplyProgramRecord);
         return true;
     }
     const auto record = X3UnpackCombinationDump(message);
     if (!record) return false;
-    X3ApplyCombinationRecord(*record);
-    takePulledItem(*record);
+    takePulledItem(*record, X3ApplyCombinationRecord);
     return true;
 }
 
