@@ -12,6 +12,7 @@
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
+#include "platform/forms/ScreenHeight.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -506,7 +507,7 @@ bool CmbMut::eventFilter(QObject* watched, QEvent* event) {
 
 void CmbMut::resizeEvent(QResizeEvent* event) {
     X3KeyPlayingForm::resizeEvent(event);
-    const QWidget* central = centralWidget();
+    const QWidget* central = forms::windowContent(this);
     const int kidsWidth = std::max(kCombinationGeneticsListWidth, width() - kKidsRightMargin - kButtonsLeft);
     const int kidsHeight = std::max(3 * kRowHeight, height() - kKidsBottomMargin - central->y() - kKidsTop);
     Kids->setGeometry(kButtonsLeft, kKidsTop, kidsWidth, kidsHeight);

@@ -18,6 +18,7 @@
 #include "halvane/models/EditorServices.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ScreenHeight.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -466,7 +467,7 @@ bool CombiLoad::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Combo1 && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         Combo1->hide();
-    else if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress)
+    else if (watched == forms::windowContent(this) && event->type() == QEvent::MouseButtonPress)
         Combo1->hide();
     return X3KeyPlayingForm::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include "halvane/library/FolderLists.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/InnerEventLoop.h"
+#include "platform/forms/ScreenHeight.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -217,7 +218,7 @@ void FileL::cmdSearch_Click() {
 
 void FileL::resizeEvent(QResizeEvent* event) {
     forms::Form::resizeEvent(event);
-    const QSize inner = centralWidget()->size();
+    const QSize inner = forms::windowContent(this)->size();
     List1->setGeometry(kFileListGap, kFileListGap, std::max(0, inner.width() - kListWidthMargin),
                        std::max(0, inner.height() - kListHeightMargin));
     const int top = List1->geometry().bottom() + 1 + kFileListGap;

@@ -7,6 +7,7 @@
 #include "halvane/files/PatchNameFiles.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/FontDialogSeam.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/print/Printer.h"
 
@@ -220,7 +221,7 @@ void PatchView::mnuCubase_Click() {
 
 void PatchView::resizeEvent(QResizeEvent* event) {
     forms::Form::resizeEvent(event);
-    const QSize inner = centralWidget()->size();
+    const QSize inner = forms::windowContent(this)->size();
     const QPoint at = Text1->pos();
     Text1->resize(std::max(0, inner.width() - kTextRightMargin - at.x()),
                   std::max(0, height() - at.y() - kTextBottomMargin));

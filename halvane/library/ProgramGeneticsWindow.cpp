@@ -13,6 +13,7 @@
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/WaitCursor.h"
 
 #include <QCheckBox>
@@ -446,7 +447,7 @@ void SndMut::openBestMenu() {
 
 void SndMut::resizeEvent(QResizeEvent* event) {
     X3KeyPlayingForm::resizeEvent(event);
-    const QWidget* area = centralWidget();
+    const QWidget* area = forms::windowContent(this);
     const int width = area->width();
     const int height = area->height();
     const int right = width - twipsToPixelsRounded(kRightMargin);

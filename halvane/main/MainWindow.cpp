@@ -30,6 +30,7 @@
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/MenuClosing.h"
 #include "platform/forms/PathLabel.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 
@@ -818,9 +819,9 @@ void AMAIN::Form_Resize() {
 void AMAIN::changeEvent(QEvent* event) {
     X3KeyPlayingForm::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {
-        QPalette plain = centralWidget()->palette();
+        QPalette plain = forms::windowContent(this)->palette();
         plain.setBrush(QPalette::Window, kWindowGrey);
-        centralWidget()->setPalette(plain);
+        forms::windowContent(this)->setPalette(plain);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ScreenHeight.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -38,14 +39,14 @@ MidiRec::MidiRec() : X3TransferWindow(QStringLiteral("RECEIVE  DATA"), QStringLi
 
     auto* group = new QButtonGroup(this);
     for (int kind = 1; kind < kOptionCount; ++kind) {
-        CheckMidi[kind] = new QRadioButton(QString::fromLatin1(kOptionCaptions[kind]), centralWidget());
+        CheckMidi[kind] = new QRadioButton(QString::fromLatin1(kOptionCaptions[kind]), forms::windowContent(this));
         group->addButton(CheckMidi[kind], kind);
         optionsLayout()->addWidget(CheckMidi[kind]);
         // Every click acts, also on the option already set: Start again, the next file asked for.
         forms::onEntryChosen(CheckMidi[kind], [this, kind] { CheckMidi_Click(kind); });
     }
 
-    RecBar = new QProgressBar(centralWidget());
+    RecBar = new QProgressBar(forms::windowContent(this));
     placeBar(RecBar);
 
     connect(SStart, &QPushButton::clicked, this, &MidiRec::SStart_Click);

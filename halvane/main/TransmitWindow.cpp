@@ -5,6 +5,7 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ScreenHeight.h"
 
 #include <QButtonGroup>
 #include <QProgressBar>
@@ -29,7 +30,7 @@ MidiTran::MidiTran()
 
     auto* group = new QButtonGroup(this);
     for (int index = 0; index < kOptionCount; ++index) {
-        CheckMidi[index] = new QRadioButton(QString::fromLatin1(X3TransmitOptionAt(index).caption), centralWidget());
+        CheckMidi[index] = new QRadioButton(QString::fromLatin1(X3TransmitOptionAt(index).caption), forms::windowContent(this));
         group->addButton(CheckMidi[index], index);
         optionsLayout()->addWidget(CheckMidi[index]);
         // Every click acts, also on the option already set: Start again, the next file asked for.
@@ -37,7 +38,7 @@ MidiTran::MidiTran()
     }
     CheckMidi[kSequencerOption]->hide();
 
-    ProgressBar1 = new QProgressBar(centralWidget());
+    ProgressBar1 = new QProgressBar(forms::windowContent(this));
     placeBar(ProgressBar1);
     connect(SStart, &QPushButton::clicked, this, &MidiTran::SStart_Click);
 }

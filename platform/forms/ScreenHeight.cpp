@@ -37,6 +37,11 @@ QScrollArea* heightScrollArea(const QMainWindow* window) {
     return area && area->objectName() == kHeightScrollAreaName ? area : nullptr;
 }
 
+QWidget* windowContent(const QMainWindow* window) {
+    const QScrollArea* area = heightScrollArea(window);
+    return area ? area->widget() : window->centralWidget();
+}
+
 void fitToScreenHeight(QMainWindow* window) {
     QWidget* content = window->centralWidget();
     if (!content || heightScrollArea(window)) return;

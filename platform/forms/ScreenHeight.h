@@ -2,6 +2,7 @@
 
 class QMainWindow;
 class QScrollArea;
+class QWidget;
 
 namespace forms {
 
@@ -13,5 +14,8 @@ void fitToScreenHeight(QMainWindow* window);
 
 // The scroll area `window`'s content was put under by fitToScreenHeight; none while it fits.
 QScrollArea* heightScrollArea(const QMainWindow* window);
+// The widget that holds `window`'s controls: its central widget, also once it scrolls under the
+// scroll area (which is then the window's central widget). Window code reaches its content here.
+QWidget* windowContent(const QMainWindow* window);
 
 } // namespace forms

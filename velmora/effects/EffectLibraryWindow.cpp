@@ -6,6 +6,7 @@
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/MessageSeam.h"
 #include "platform/forms/MessageWindow.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
@@ -205,7 +206,7 @@ bool libr::onKeyPress(int) {
 bool libr::eventFilter(QObject* watched, QEvent* event) {
     // The key preview watches the whole program, from before this window's controls are made.
     if (!Label1) return PlayingForm::eventFilter(watched, event);
-    const bool mine = watched == centralWidget() || watched == Command3D2 || watched == Command3D3 ||
+    const bool mine = watched == forms::windowContent(this) || watched == Command3D2 || watched == Command3D3 ||
                       watched == Command3D4 || watched == Command3D5 || watched == Command3D6;
     if (mine && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
         auto* button = qobject_cast<QPushButton*>(watched);
@@ -214,7 +215,7 @@ bool libr::eventFilter(QObject* watched, QEvent* event) {
                               : QPoint();
         // A move over a button reaches the window's background too, from the button: the hint stays.
         const bool passedOn = !button && event->type() == QEvent::MouseMove &&
-                              qobject_cast<QPushButton*>(centralWidget()->childAt(at));
+                              qobject_cast<QPushButton*>(forms::windowContent(this)->childAt(at));
         if (!passedOn) {
             const bool over = button && event->type() == QEvent::MouseMove && button->rect().contains(at);
             Label1->setText(over ? button->property("hint").toString() : QString());

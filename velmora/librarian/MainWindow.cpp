@@ -4,6 +4,7 @@
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
@@ -311,7 +312,7 @@ void setGridText(QTableWidget* grid, int row, int column, const QString& text) {
 } // namespace
 
 void f1::buildStateControls() {
-    QWidget* central = centralWidget();
+    QWidget* central = forms::windowContent(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
@@ -631,7 +632,7 @@ void f1::setEditMode(bool patches) {
 // back. Either way the window stays whole on its screen, down to the keyboard and the status bar.
 void f1::sizeForMode(bool patches) {
     if (!isVisible()) return;
-    centralWidget()->layout()->activate();
+    forms::windowContent(this)->layout()->activate();
     layout()->activate();
     const QSize least = minimumSizeHint().expandedTo(minimumSize());
     if (!patches && m_performanceSize.isValid())
@@ -880,7 +881,7 @@ bool f1::eventFilter(QObject* watched, QEvent* event) {
 // ---- Piano ----
 
 void f1::buildPiano() {
-    VPiano = new QFrame(centralWidget());
+    VPiano = new QFrame(forms::windowContent(this));
     VPiano->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* layout = new QHBoxLayout(VPiano);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -915,7 +916,7 @@ void f1::buildPiano() {
     });
     VolP->setText("0");
     MidP->setText("Ch. 1");
-    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(VPiano);
+    static_cast<QVBoxLayout*>(forms::windowContent(this)->layout())->addWidget(VPiano);
 }
 
 void f1::pianoDragOver(int note) {

@@ -1,6 +1,7 @@
 #include "velmora/patch/ModulationDialog.h"
 
 #include "platform/forms/FillingControls.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -285,7 +286,7 @@ bool ModulationDialog::eventFilter(QObject* watched, QEvent* event) {
         const int slider = vs.indexOf(qobject_cast<QSlider*>(watched));
         if (slider >= 0)
             Label2->setText(sv[slider]->property("help").toString());
-        else if (watched == centralWidget() || (watched == Label1 && m_layout.clearsHelpOverHeader) ||
+        else if (watched == forms::windowContent(this) || (watched == Label1 && m_layout.clearsHelpOverHeader) ||
                  (watched == Label2 && m_layout.clearsHelpOverHelpLine))
             Label2->clear();
     }

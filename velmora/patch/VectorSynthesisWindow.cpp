@@ -7,6 +7,7 @@
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/TextColour.h"
 
 #include <QComboBox>
@@ -475,7 +476,7 @@ bool VectorMixDialog::eventFilter(QObject* watched, QEvent* event) {
     if (pointerCame) {
         for (int p = 0; p < 5; ++p)
             if (watched == vsa[p]) Label2->setText(vec::pointDescription(p));
-        if (watched == centralWidget()) Label2->clear();
+        if (watched == forms::windowContent(this)) Label2->clear();
     }
     return PlayingForm::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "velmora/patch/WaveSequenceWindow.h"
 
 #include "platform/forms/FillingControls.h"
+#include "platform/forms/ScreenHeight.h"
 #include "velmora/State.h"
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceDump.h"
@@ -74,7 +75,7 @@ void waveseq::uploadEnded(bool loaded) {
 }
 
 void waveseq::setUploadLock(bool locked) {
-    centralWidget()->setEnabled(!locked);
+    forms::windowContent(this)->setEnabled(!locked);
     menuBar()->setEnabled(!locked);
 }
 

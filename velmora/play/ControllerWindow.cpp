@@ -3,6 +3,7 @@
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/MessageSeam.h"
+#include "platform/forms/ScreenHeight.h"
 #include "platform/forms/Twips.h"
 #include "platform/midi/MidiMessage.h"
 #include "velmora/Forms.h"
@@ -507,7 +508,7 @@ void joys::OpenChooser(int pad, bool rightMouse) {
     const int controller = rightMouse ? s.PadRightController[pad] : s.PadLeftController[pad];
     con->setCurrentRow(controller >= 0 && controller < con->count() ? controller : -1);
     QLabel* over = rightMouse ? conh[pad] : conv[pad];
-    cntr->move(over->mapTo(centralWidget(), QPoint(0, 0)));
+    cntr->move(over->mapTo(forms::windowContent(this), QPoint(0, 0)));
     cntr->show();
     cntr->raise();
     m_chooserTarget = pad;
