@@ -694,6 +694,15 @@ protected:
         return *velmora::forms().waveseq.get();
     }
 
+    // The editor on sequence 9 of RAM 2, which the bank that came holds with one step (OneStepFile).
+    waveseq& openOneStep() {
+        waveseq& window = open(516 + 9);
+        wstest::WaveSequenceBankBuilder bank(1);
+        bank.chain(9, 1, {{0, 32, 0, 0, 24, 24, 99}});
+        receive(bank.message());
+        return window;
+    }
+
     Upload load(waveseq& window, const QByteArray& content) {
         const QString path = outputFile("loaded.wss");
         QFile file(path);
@@ -714,10 +723,7 @@ protected:
 };
 
 TEST_F(WaveSequenceFileTest, OneStepSavesItsSixtyCharacters) {
-    waveseq& window = open(516 + 9);
-    wstest::WaveSequenceBankBuilder bank(1);
-    bank.chain(9, 1, {{0, 32, 0, 0, 24, 24, 99}});
-    receive(bank.message());
+    waveseq& window = openOneStep();
     const QString path = outputFile("one-step.wss");
     QFile::remove(path);
     files.queueChoice(path);
@@ -735,10 +741,7 @@ TEST_F(WaveSequenceFileTest, OneStepSavesItsSixtyCharacters) {
 // shell takes such a name for every sequence file): it, and a pattern typed, leave the dialog up
 // until a name is typed, which is saved with ".wss".
 TEST_F(WaveSequenceFileTest, TheSaveDialogsPatternIsItsFilterAndOnlyANamedSequenceIsWritten) {
-    waveseq& window = open(516 + 9);
-    wstest::WaveSequenceBankBuilder bank(1);
-    bank.chain(9, 1, {{0, 32, 0, 0, 24, 24, 99}});
-    receive(bank.message());
+    waveseq& window = openOneStep();
     const QString path = outputFile("named.wss");
     QFile::remove(path);
     files.queueTyped({QString(), "*.wss", "one?step", outputFile("named")});
