@@ -115,8 +115,12 @@ TEST_F(VelmoraBench, PreloadAllRamAgainstAWirePacedWavestation) {
         QElapsedTimer clock;
         clock.start();
         PreloadAllRam();
-        testsupport::waitUntil([] { return state().PreloadStep == 0 && velmora::WhatRuns().idle(); }, 5000);
+        // The chain ends on its last bank with the step at PreloadChainOver (a cancelled one at 0), and
+        // nothing waits any more. A condition that never holds would add the whole wait to the figure.
+        const bool over = testsupport::waitUntil(
+            [] { return state().PreloadStep == PreloadChainOver && velmora::WhatRuns().idle(); }, 5000);
         const double ms = bench::elapsedMs(clock);
+        EXPECT_TRUE(over) << m.name;
         const int64_t bytes = bench::wireBytes(takeReceived()) + (synth->device().bytesSentToProgram() - sentBefore);
         bench::report("2 transfer", QStringLiteral("Velmora Preload All Ram, %1 (%2 bytes) / wire time")
                                         .arg(QLatin1String(m.name))

@@ -17,7 +17,10 @@ struct FileDialogRequest {
     QString title;
     QString filter;     // "description|pattern|description|pattern|" (a trailing "|" is allowed)
     QString defaultExt; // added to a chosen name that has no extension
-    QString fileName;   // proposed name
+    QString fileName;   // the name in the name box at the start
+    // A proposed name that holds '*' or '?' ("*.wss") is a pattern, never a file name: the dialog
+    // starts with it as its filter and an empty name box.
+    QString filterPattern;
     QString initialDir;
     int flags = 0;
 };
@@ -26,7 +29,13 @@ struct FileDialogRequest {
 // the presenter chose, so a responder answers as a user types.
 using FileDialogPresenter = std::function<std::optional<QString>(const FileDialogRequest&)>;
 
+// Shows the dialog (a proposed pattern as its filter, see FileDialogRequest) until the user chooses
+// a file name or cancels: an empty name, or one that holds '*' or '?', chooses nothing and the
+// dialog stays up, the typed pattern as its filter. The name chosen gets the default extension.
 std::optional<QString> runFileDialog(const FileDialogRequest& request);
+
+// Whether `name` (a file name without folder) is a pattern: it holds '*' or '?'.
+bool isNamePattern(const QString& name);
 
 // Tests install a responder; an empty presenter restores the toolkit's file dialog.
 FileDialogPresenter setFileDialogPresenter(FileDialogPresenter presenter);

@@ -5,6 +5,8 @@
 #include "platform/forms/InnerEventLoop.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +28,8 @@ QMessageBox::StandardButton buttonOf(Answer answer) {
         return QMessageBox::Yes;
     case Answer::No:
         return QMessageBox::No;
+    case Answer::Unanswered:
+        break;
     }
     return QMessageBox::NoButton;
 }
@@ -46,9 +50,10 @@ QMessageBox::Icon iconOf(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-// The answer a window closed without a button gives: the question's "no".
-Answer escapeAnswer(Buttons buttons) {
-    switch (buttons) {
+// The answer a window closed without a button gives: the question's "no", or none.
+Answer escapeAnswer(const MessageRequest& request) {
+    if (request.closesUnanswered && request.buttons != Buttons::Ok) return Answer::Unanswered;
+    switch (request.buttons) {
     case Buttons::Ok:
         return Answer::Ok;
     case Buttons::OkCancel:
@@ -59,12 +64,37 @@ Answer escapeAnswer(Buttons buttons) {
     return Answer::Ok;
 }
 
+// The toolkit's box, which Escape and the close box may close with no button pressed.
+class QuestionBox : public QMessageBox {
+public:
+    QuestionBox(const MessageRequest& request, QWidget* owner)
+        : QMessageBox(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, owner),
+          m_closesUnanswered(request.closesUnanswered) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (m_closesUnanswered && event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (m_closesUnanswered)
+            QDialog::closeEvent(event);
+        else
+            QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool m_closesUnanswered;
+};
+
 Answer toolkitMessageBox(const MessageRequest& request) {
     // Owned by the window it is shown over. That window waits for the box if it is unloaded
     // meanwhile; should it go all the same (the program ending), the box goes with it and the
     // answer is the one a box closed without a button gives.
-    QPointer<QMessageBox> box =
-        new QMessageBox(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, dialogOwner());
+    QPointer<QMessageBox> box = new QuestionBox(request, dialogOwner());
     switch (request.buttons) {
     case Buttons::Ok:
         box->setStandardButtons(QMessageBox::Ok);
@@ -78,9 +108,9 @@ Answer toolkitMessageBox(const MessageRequest& request) {
     }
     if (QAbstractButton* preferred = box->button(buttonOf(request.defaultAnswer)))
         box->setDefaultButton(qobject_cast<QPushButton*>(preferred));
-    box->setEscapeButton(box->button(buttonOf(escapeAnswer(request.buttons))));
+    box->setEscapeButton(box->button(buttonOf(escapeAnswer(request))));
     box->exec();
-    if (!box) return escapeAnswer(request.buttons);
+    if (!box) return escapeAnswer(request);
     const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
     delete box.data();
     switch (pressed) {
@@ -93,7 +123,7 @@ Answer toolkitMessageBox(const MessageRequest& request) {
     case QMessageBox::No:
         return Answer::No;
     default:
-        return escapeAnswer(request.buttons);
+        return escapeAnswer(request);
     }
 }
 

@@ -7,7 +7,8 @@ namespace forms {
 
 enum class Buttons { Ok, OkCancel, YesNo };
 enum class Icon { None, Information, Warning, Critical, Question };
-enum class Answer { Ok, Cancel, Yes, No };
+// Unanswered: a question closed with none of its buttons (see MessageRequest::closesUnanswered).
+enum class Answer { Ok, Cancel, Yes, No, Unanswered };
 
 struct MessageRequest {
     QString text;
@@ -15,6 +16,9 @@ struct MessageRequest {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     Answer defaultAnswer = Answer::Ok;
+    // Escape or the close box closes the question with neither of its answers (Answer::Unanswered);
+    // otherwise they answer "No" (Cancel for OK/Cancel).
+    bool closesUnanswered = false;
 };
 
 using MessagePresenter = std::function<Answer(const MessageRequest&)>;

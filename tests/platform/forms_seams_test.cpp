@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using forms::Answer;
@@ -180,6 +182,70 @@ TEST(FileDialogSeam, TheResponderRecordsTheRequestAndChoosesOrCancels) {
     EXPECT_EQ(seen.flags, forms::OverwritePrompt);
 }
 
+// Escape, or the close box, on the toolkit's question: its "no" (Cancel), unless the question
+// closes with neither answer.
+TEST(MessageSeam, TheToolkitWindowClosedWithoutAButtonAnswersNoOrNothing) {
+    const struct {
+        const char* how;
+        Buttons buttons;
+        bool closesUnanswered;
+        bool escape; // otherwise the close box
+        Answer expected;
+    } cases[] = {
+        {"Yes/No, Escape", Buttons::YesNo, false, true, Answer::No},
+        {"OK/Cancel, Escape", Buttons::OkCancel, false, true, Answer::Cancel},
+        {"Yes/No closing unanswered, Escape", Buttons::YesNo, true, true, Answer::Unanswered},
+        {"Yes/No closing unanswered, close box", Buttons::YesNo, true, false, Answer::Unanswered},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        MessageRequest request = message("Switch?", c.buttons);
+        request.defaultAnswer = c.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+        request.closesUnanswered = c.closesUnanswered;
+        runLater([&] {
+            ASSERT_TRUE(processEventsUntil(
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (c.escape)
+                QTest::keyClick(box->defaultButton(), Qt::Key_Escape);
+            else
+                box->close();
+        });
+        EXPECT_EQ(forms::showMessageBox(request), c.expected);
+    }
+}
+
+TEST(FileDialogSeam, AProposedPatternIsTheFilterAndOnlyANamedFileIsChosen) {
+    testsupport::ScopedFileDialogResponder responder;
+    FileDialogRequest save;
+    save.kind = FileDialogRequest::Save;
+    save.filter = "ini (*.cst)|*.cst|All files (*.*)|*.*|";
+    save.defaultExt = "cst";
+    save.fileName = "*.cst";
+    save.initialDir = "/data";
+    // The name box as shown, an empty name, two patterns typed, then a name.
+    responder.queueTyped({QString(), "", "*.ini", "set?", "live"});
+    EXPECT_EQ(forms::runFileDialog(save), std::optional<QString>("/data/live.cst"));
+    ASSERT_EQ(responder.requests.size(), 5u);
+    const QStringList filtersShown = {"*.cst", "*.cst", "*.cst", "*.ini", "set?"};
+    for (int showing = 0; showing < 5; ++showing) {
+        SCOPED_TRACE(showing);
+        EXPECT_EQ(responder.requests[showing].fileName, "");
+        EXPECT_EQ(responder.requests[showing].filterPattern, filtersShown[showing]);
+        EXPECT_EQ(responder.requests[showing].filter, save.filter);
+    }
+    // A proposed file name stays in the name box; a pattern chosen then cancelled chooses nothing.
+    save.fileName = "RAM1";
+    responder.requests.clear();
+    responder.queueTyped({QString(), "*.syx"});
+    EXPECT_EQ(forms::runFileDialog(save), std::optional<QString>("/data/RAM1.cst"));
+    EXPECT_EQ(forms::runFileDialog(save), std::nullopt);
+    ASSERT_EQ(responder.requests.size(), 3u);
+    EXPECT_EQ(responder.requests[0].fileName, "RAM1");
+    EXPECT_EQ(responder.requests[0].filterPattern, "");
+    EXPECT_EQ(responder.requests[2].filterPattern, "*.syx");
+}
+
 // A dialog shared by several saves keeps the name chosen last, as its FileName or as the file its
 // start folder names: a save offers it only when it is of the save's own kind.
 TEST(FileDialogSeam, ASaveOffersOnlyANameOfItsOwnKind) {
@@ -203,7 +269,7 @@ TEST(FileDialogSeam, ASaveOffersOnlyANameOfItsOwnKind) {
         {"a second kind of the filter", true, globals, "01g", "tune.syx", dir, "tune.syx", dir},
         {"a filter of every file only", true, "All files (*.*)|*.*|", "", "three-programs.npl", dir,
          "three-programs.npl", dir},
-        {"no filter: the default extension", true, "", "cst", "*.cst", dir, "*.cst", dir},
+        {"no filter: the default extension", true, "", "cst", "live.cst", dir, "live.cst", dir},
         {"no filter, another extension", true, "", "cst", "three-programs.npl", dir, "", dir},
         {"an open offers what it is given", false, songSetups, "nsq", "three-programs.npl",
          dir + "/three-programs.npl", "three-programs.npl", dir + "/three-programs.npl"},
@@ -354,6 +420,54 @@ TEST(FileDialogSeam, TheToolkitSaveDialogReturnsTheNameTypedWithItsExtension) {
     });
     EXPECT_EQ(forms::runFileDialog(request),
               std::optional<QString>(QDir(folder.path()).filePath("RAM1.bnk")));
+}
+
+// The toolkit's save dialog proposed "*.wss": the pattern is its filter and the name box is empty;
+// Enter there, or on a typed pattern, keeps the dialog up (a typed pattern becoming the filter);
+// a typed name is chosen with the default extension.
+TEST(FileDialogSeam, TheToolkitSaveDialogTakesAPatternAsItsFilterNeverAsTheName) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.filter = "All files (*.*)|*.*|(*.wss) WaveSequence |*.wss|";
+    request.defaultExt = "wss";
+    request.fileName = "*.wss";
+    request.initialDir = folder.path();
+    request.flags = forms::OverwritePrompt;
+    struct Seen {
+        QString nameBox, filter;
+        bool up;
+    };
+    std::vector<Seen> seen;
+    runLater([&] {
+        ASSERT_TRUE(
+            processEventsUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nameBox, nullptr);
+        const auto look = [&] { seen.push_back({nameBox->text(), dialog->selectedNameFilter(), dialog->isVisible()}); };
+        look();
+        for (const char* typed : {"", "*.wss", "bank?", "*.syx", "one"}) {
+            nameBox->setFocus();
+            QTest::keyClicks(nameBox, typed);
+            QTest::keyClick(nameBox, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            look();
+        }
+    });
+    EXPECT_EQ(forms::runFileDialog(request), std::optional<QString>(QDir(folder.path()).filePath("one.wss")));
+    const std::vector<std::tuple<QString, QString, bool>> expected = {
+        {"", "WaveSequence (*.wss)", true}, {"", "WaveSequence (*.wss)", true}, {"", "WaveSequence (*.wss)", true},
+        {"", "bank? (bank?)", true},        {"", "*.syx (*.syx)", true},        {"one", "*.syx (*.syx)", false}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].nameBox, std::get<0>(expected[i]));
+        EXPECT_EQ(seen[i].filter, std::get<1>(expected[i]));
+        EXPECT_EQ(seen[i].up, std::get<2>(expected[i]));
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 } // namespace

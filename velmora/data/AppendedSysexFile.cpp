@@ -154,8 +154,8 @@ std::optional<int> destinationBankCode(const QString& destination, WsModel model
 }
 
 QString startingDestination(const QString& captionBank, WsModel model) {
-    const QStringList destinations = bankDestinations(model);
-    return destinations.contains(captionBank) || destinations.isEmpty() ? captionBank : destinations.first();
+    // Another bank would take the row in silence: the user picks one with the bar.
+    return bankDestinations(model).contains(captionBank) ? captionBank : QString();
 }
 
 DestinationStep destinationOfBar(int value, WsModel model) {

@@ -99,8 +99,8 @@ QStringList bankDestinations(WsModel model);
 std::optional<int> destinationBankCode(const QString& destination);
 // The same on `model`: none for a bank the model lacks (bank 3 on the EX).
 std::optional<int> destinationBankCode(const QString& destination, WsModel model);
-// Where a row whose caption names bank `captionBank` starts on `model`: that bank, or the model's first
-// bank when the model lacks it.
+// Where a row whose caption names bank `captionBank` starts on `model`: that bank, or nothing (an empty
+// destination) when the model lacks it.
 QString startingDestination(const QString& captionBank, WsModel model);
 // The destination bar at `value`: 1 .. the model's destinations choose one (the last puts the bar back
 // to 0); 0 and the values past them change nothing.

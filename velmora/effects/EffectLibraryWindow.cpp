@@ -487,6 +487,9 @@ librnm::librnm() {
     Command1 = new QPushButton("OK", central);
     Command1->setGeometry(twipRect(6300, 240, 855, 285));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
+    // OK is the window's default button: Enter presses it from the text as from the button.
+    Command1->setDefault(true);
+    connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
     setFixedSize(twipsToPixels(7335), twipsToPixels(795));
 }
 

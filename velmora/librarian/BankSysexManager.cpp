@@ -418,7 +418,12 @@ bool unpk::DumpBankToSynth() {
     const QByteArray& dump = rows[currentRow].dump;
     // Only to a bank the model has: bank 3's code would reach an EX as a bank it lacks.
     const auto bankCode = destinationBankCode(dup->text(), modelOfSetting(state().SynthModel));
-    if (!isWholeBankDump(dump) || !bankCode) return true;
+    if (!isWholeBankDump(dump)) return true;
+    if (!bankCode) {
+        // No destination picked for a bank the model lacks.
+        showBanksNotSent({perbk[currentRow]->text()});
+        return true;
+    }
     showWaitPointer();
     const QByteArray message = bankDumpForDestination(dump, currentHeaderChannelByte(), *bankCode);
     const bool patch = bankDumpKindOfFunction(quint8(dump[4])) == BankDumpKind::Patch;
@@ -447,9 +452,12 @@ void unpk::DumpAll() {
         dup->setText(bank);
         if (!DumpBankToSynth()) break;
     }
-    if (!skipped.isEmpty())
-        ShowMessage(QStringLiteral("Not sent, this Wavestation has no such bank:\r\n") + skipped.join(QStringLiteral("\r\n")),
-                    QStringLiteral("Dump All"));
+    if (!skipped.isEmpty()) showBanksNotSent(skipped);
+}
+
+void unpk::showBanksNotSent(const QStringList& rowCaptions) {
+    ShowMessage(QStringLiteral("Not sent, this Wavestation has no such bank:\r\n") + rowCaptions.join(QStringLiteral("\r\n")),
+                QStringLiteral("Dump All"));
 }
 
 void unpk::SaveBankToDisk() {

@@ -113,6 +113,8 @@ private:
     void showStatus(const QString& text);
     void AppendAndRescan(const QByteArray& dump, const QString& addedFile);
     int lastShownRow() const;
+    // The rows (their captions) not sent because the model lacks their bank.
+    void showBanksNotSent(const QStringList& rowCaptions);
     QString m_appendedFile;
 };
 

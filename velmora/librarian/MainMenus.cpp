@@ -182,7 +182,10 @@ void OpenUtility() {
 void OpenHelpContents() {
     QDir::setCurrent(programFolder());
     const QString help = programFile("Velmora.hlp");
-    if (QFileInfo::exists(help)) helpFileOpener()(help);
+    if (QFileInfo::exists(help))
+        helpFileOpener()(help);
+    else
+        ShowMessage(help + QStringLiteral("\r\nHelp file not found!"), QStringLiteral("Velmora"));
 }
 
 void OpenAbout() {

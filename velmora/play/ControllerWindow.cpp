@@ -372,6 +372,11 @@ void joys::SwitchToEditor() {
     state().ActivityMetersOn = 0;
 }
 
+bool joys::stayOpen() {
+    state().ActivityMetersOn = cmr[0]->isChecked() ? -1 : 0;
+    return false;
+}
+
 bool joys::onQueryUnload() {
     VelmoraState& s = state();
     s.ActivityMetersOn = 0;
@@ -382,7 +387,11 @@ bool joys::onQueryUnload() {
         question.buttons = forms::Buttons::YesNo;
         question.icon = forms::Icon::Warning;
         question.defaultAnswer = forms::Answer::No;
-        if (forms::showMessageBox(question) == forms::Answer::Yes) {
+        // Escape answers neither: the window stays, and the next close asks again.
+        question.closesUnanswered = true;
+        const forms::Answer answer = forms::showMessageBox(question);
+        if (answer == forms::Answer::Unanswered) return stayOpen();
+        if (answer == forms::Answer::Yes) {
             s.ExitMode = 2;
             forms().f1->showForm();
         } else {
@@ -393,8 +402,7 @@ bool joys::onQueryUnload() {
         // A library that could not be saved stops the end: everything stays as it was.
         if (!MayEndProgram()) {
             s.ExitMode = 0;
-            s.ActivityMetersOn = cmr[0]->isChecked() ? -1 : 0;
-            return false;
+            return stayOpen();
         }
         // Ending the program unloads this window too; the registry lets this close finish it.
         EndProgram();

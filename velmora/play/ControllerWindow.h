@@ -71,6 +71,8 @@ public:
     void onLoad() override;
     void onActivate() override;
     bool onQueryUnload() override;
+    // A close that did not happen: the activity meters run again as their box says; false.
+    bool stayOpen();
 
     // The "Velmora" button and the menu "Open Velmora": ExitMode 2, the main window shown, this
     // window closed.

@@ -1,5 +1,6 @@
 #include "support/common/SeamResponders.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace testsupport {
@@ -43,6 +44,13 @@ ScopedFileDialogResponder::ScopedFileDialogResponder() {
     m_previous = forms::setFileDialogPresenter([this](const forms::FileDialogRequest& request) {
         requests.push_back(request);
         if (onShown) onShown(request);
+        if (!typed.empty()) {
+            const QString name = typed.front().isNull() ? request.fileName : typed.front();
+            typed.pop_front();
+            // An empty name box names no file: the start folder, ending in its slash.
+            return std::optional<QString>(name.isEmpty() ? request.initialDir + QLatin1Char('/')
+                                                         : QDir(request.initialDir).filePath(name));
+        }
         if (choices.empty()) return std::optional<QString>();
         std::optional<QString> choice = choices.front();
         choices.pop_front();

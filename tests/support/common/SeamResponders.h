@@ -4,6 +4,7 @@
 #include "platform/forms/MessageSeam.h"
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -48,11 +49,16 @@ public:
     void queueChoice(const QString& path) { choices.push_back(path); }
     // Cancels the next dialog; so does every dialog once the queue is empty.
     void queueCancel() { choices.push_back(std::nullopt); }
+    // Answers the next showings, before any queued choice, as a user who types these names in turn
+    // into the name box and presses Save (or Open): a name without folder is in the dialog's start
+    // folder, and a null name leaves the name box as the dialog shows it.
+    void queueTyped(const QStringList& names) { typed.insert(typed.end(), names.begin(), names.end()); }
     // Runs while the dialog is "up", before it is answered (e.g. to let time pass behind it).
     std::function<void(const forms::FileDialogRequest&)> onShown;
 
     std::vector<forms::FileDialogRequest> requests;
     std::deque<std::optional<QString>> choices;
+    std::deque<QString> typed;
 
 private:
     forms::FileDialogPresenter m_previous;

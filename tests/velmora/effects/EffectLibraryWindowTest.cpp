@@ -512,6 +512,36 @@ TEST_F(EffectLibrary, AnEntryAddedWithNoPerformanceLoadedIsBlankUntilRenamed) {
     EXPECT_EQ(readHomeFile("default.fx_").mid(227, 80), QByteArray("Strings FX").leftJustified(80, ' '));
 }
 
+// Enter in "Change Effect Description" presses OK, from the text as from the button.
+TEST_F(EffectLibrary, EnterInTheDescriptionDialogPressesOk) {
+    writeHomeFile("default.fx_", entriesBytes(2));
+    openLibrary();
+    const struct {
+        const char* where;
+        bool onTheButton;
+        const char* typed;
+    } cases[] = {{"in the text", false, "Typed then Enter"}, {"on OK", true, "Enter on OK"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        clickEntry(1);
+        bool upAfterEnter = true;
+        testsupport::runLater([&] {
+            velmora::librnm* dialog = velmora::forms().librnm.get();
+            dialog->Text1->clear();
+            QTest::keyClicks(dialog->Text1, c.typed);
+            QWidget* target = c.onTheButton ? static_cast<QWidget*>(dialog->Command1) : dialog->Text1;
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            upAfterEnter = velmora::forms().librnm.isLoaded() && dialog->isShownModally();
+            // A dialog Enter left up is closed as the button does, so the test goes on.
+            if (upAfterEnter) QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        });
+        click(library->Command3D6);
+        EXPECT_FALSE(upAfterEnter);
+        EXPECT_EQ(library->lbr->item(1)->text().trimmed(), c.typed);
+    }
+}
+
 TEST_F(EffectLibrary, CopyPasteAndTheMenusRules) {
     writeHomeFile("default.fx_", entriesBytes(3));
     openLibrary();

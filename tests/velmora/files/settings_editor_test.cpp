@@ -94,7 +94,8 @@ TEST_F(SettingsEditorTest, SaveWritesExactlyTheLinesShownEachWithCrLf) {
     const forms::FileDialogRequest& request = files.requests[1];
     EXPECT_EQ(request.kind, forms::FileDialogRequest::Save);
     EXPECT_EQ(request.title, "Save wavestat ini");
-    EXPECT_EQ(request.fileName, "*.ini");
+    EXPECT_EQ(request.fileName, "");
+    EXPECT_EQ(request.filterPattern, "*.ini");
     EXPECT_EQ(request.initialDir, homeFile("elsewhere"));
     EXPECT_EQ(request.flags, forms::OverwritePrompt); // asks before overwriting, never needs the file
     EXPECT_EQ(readHomeFile("saved.ini"), "[Joystick]\r\nchanged\r\n\r\nsecond\r\n");

@@ -123,7 +123,8 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     EXPECT_EQ(save.title, item.saveTitle);
     EXPECT_EQ(save.filter, item.filter);
     EXPECT_EQ(save.defaultExt, item.extension);
-    EXPECT_EQ(save.fileName, "*." + item.extension);
+    EXPECT_EQ(save.fileName, "");
+    EXPECT_EQ(save.filterPattern, "*." + item.extension);
     EXPECT_EQ(save.flags & 4098, 4098);
     EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_FALSE(itemSaveTimerRunning());
@@ -149,7 +150,8 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     EXPECT_EQ(open.kind, forms::FileDialogRequest::Open);
     EXPECT_EQ(open.title, item.openTitle);
     EXPECT_EQ(open.filter, item.filter);
-    EXPECT_EQ(open.fileName, "*." + item.extension);
+    EXPECT_EQ(open.fileName, "");
+    EXPECT_EQ(open.filterPattern, "*." + item.extension);
     EXPECT_EQ(open.flags, 4096);
     EXPECT_EQ(QDir(open.initialDir).canonicalPath(), QDir(home.path()).canonicalPath());
     EXPECT_TRUE(messages.requests.empty());

@@ -732,15 +732,19 @@ TEST_F(MainWindowTest, ADoubleClickOnAPatchSwitchesToPatchesAndRequestsIt) {
                   hexBytes("F0 42 30 28 41 39 00 31 00 F7"), hexBytes("F0 42 30 28 41 3A 00 34 00 F7")}));
 }
 
-TEST_F(MainWindowTest, HelpOpensItsFileThroughTheDesktopWhenItExists) {
+TEST_F(MainWindowTest, HelpOpensItsFileThroughTheDesktopOrSaysItIsMissing) {
     f1& main = open(WsModel::SR);
     QStringList opened;
     velmora::helpFileOpener() = [&](const QString& path) { opened << path; };
+    messages.requests.clear();
     QTest::keyClick(&main, Qt::Key_F1);
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{homeFile("Velmora.hlp") + "\r\nHelp file not found!"});
     writeHomeFile("Velmora.hlp", "help");
+    messages.requests.clear();
     QTest::keyClick(&main, Qt::Key_F1);
     EXPECT_EQ(opened, QStringList{homeFile("Velmora.hlp")});
+    EXPECT_TRUE(messages.requests.empty());
     openMenu(main, main.mnuHelp);
     EXPECT_EQ(main.mnuVersion->text(), "Version: 1.0");
 }

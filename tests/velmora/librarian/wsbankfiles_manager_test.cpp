@@ -434,7 +434,8 @@ TEST_F(BankManager, AddingRefusesWhatIsNoSingleBankAndAppendsAWholeOne) {
         files.queueChoice(patchFile);
         click(window, "addf");
         EXPECT_EQ(files.requests.back().title, "Add SYSEX Single Bank Files");
-        EXPECT_EQ(files.requests.back().fileName, "*.syx");
+        EXPECT_EQ(files.requests.back().fileName, "");
+        EXPECT_EQ(files.requests.back().filterPattern, "*.syx");
         EXPECT_EQ(captions(window), (QStringList{"Performance Bank 1", "Patch Bank 3"}));
         EXPECT_EQ(window.rows[1].start, 18108);
         EXPECT_EQ(window.rows[1].tag, patchFile);
@@ -681,8 +682,9 @@ TEST_F(BankManager, DumpAllSendsTheFirstElevenShownRowsInOrder) {
     });
 }
 
-// The EX has no bank 3: a row captioned with it starts at the EX's first bank, and "Dump All..."
-// skips it and says which rows it left out.
+// The EX has no bank 3: a row captioned with it starts with no destination, and Dump then sends
+// nothing and says so as "Dump All..." does, which skips it and names the rows it left out. Once
+// the user picks a bank with the bar, Dump sends the row there.
 TEST_F(BankManager, OnTheExARowOfBank3IsNeverSentWithBank3sCode) {
     const QByteArray third = wstest::performanceBankDump(4, {"Third"});
     const QByteArray first = wstest::patchBankDump(0, {"First"});
@@ -695,6 +697,17 @@ TEST_F(BankManager, OnTheExARowOfBank3IsNeverSentWithBank3sCode) {
             ASSERT_TRUE(rows[0].endsWith("3"));
             QTest::mouseClick(window.perbk[0], Qt::LeftButton);
             click(window, "transmit");
+            EXPECT_EQ(window.dup->text(), "");
+            const QString notSent =
+                "WS Velmora - Dump All|Not sent, this Wavestation has no such bank:\r\n" + rows[0];
+            messages.requests.clear();
+            QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+            EXPECT_TRUE(takeReceived().isEmpty());
+            EXPECT_EQ(shown(), QStringList{notSent});
+            EXPECT_TRUE(window.dupa->isVisible());
+            EXPECT_FALSE(QFile::exists(homeFile("Performance Bank 1.syx")));
+
+            QTest::keyClick(window.duv, Qt::Key_Down);
             EXPECT_EQ(window.dup->text(), "1");
             QTest::mouseClick(window.dumpButton, Qt::LeftButton);
             QByteArray toBank1 = third;
@@ -707,8 +720,7 @@ TEST_F(BankManager, OnTheExARowOfBank3IsNeverSentWithBank3sCode) {
             QByteArray firstSent = first;
             firstSent[2] = 0x32;
             EXPECT_EQ(takeReceived(), QList<QByteArray>{firstSent});
-            EXPECT_EQ(shown(), QStringList{"WS Velmora - Dump All|Not sent, this Wavestation has no such bank:\r\n" +
-                                           rows[0]});
+            EXPECT_EQ(shown(), QStringList{notSent});
         },
         WsModel::EX);
 }

@@ -694,6 +694,15 @@ protected:
         return *velmora::forms().waveseq.get();
     }
 
+    // The editor on sequence 9 of RAM 2, which the bank that came holds with one step (OneStepFile).
+    waveseq& openOneStep() {
+        waveseq& window = open(516 + 9);
+        wstest::WaveSequenceBankBuilder bank(1);
+        bank.chain(9, 1, {{0, 32, 0, 0, 24, 24, 99}});
+        receive(bank.message());
+        return window;
+    }
+
     Upload load(waveseq& window, const QByteArray& content) {
         const QString path = outputFile("loaded.wss");
         QFile file(path);
@@ -714,10 +723,7 @@ protected:
 };
 
 TEST_F(WaveSequenceFileTest, OneStepSavesItsSixtyCharacters) {
-    waveseq& window = open(516 + 9);
-    wstest::WaveSequenceBankBuilder bank(1);
-    bank.chain(9, 1, {{0, 32, 0, 0, 24, 24, 99}});
-    receive(bank.message());
+    waveseq& window = openOneStep();
     const QString path = outputFile("one-step.wss");
     QFile::remove(path);
     files.queueChoice(path);
@@ -725,6 +731,29 @@ TEST_F(WaveSequenceFileTest, OneStepSavesItsSixtyCharacters) {
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].title, "Save Single WaveSequence");
     EXPECT_EQ(files.requests[0].filter, "(*.wss) WaveSequence |*.wss|");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), OneStepFile);
+}
+
+// The save dialog proposes "*.wss", its filter, with an empty name box. Save on the untouched
+// dialog writes no file named after the filter (the next save would ask to replace it, and the
+// shell takes such a name for every sequence file): it, and a pattern typed, leave the dialog up
+// until a name is typed, which is saved with ".wss".
+TEST_F(WaveSequenceFileTest, TheSaveDialogsPatternIsItsFilterAndOnlyANamedSequenceIsWritten) {
+    waveseq& window = openOneStep();
+    const QString path = outputFile("named.wss");
+    QFile::remove(path);
+    files.queueTyped({QString(), "*.wss", "one?step", outputFile("named")});
+    window.mnuSave->trigger();
+
+    ASSERT_EQ(files.requests.size(), 4u);
+    EXPECT_EQ(files.requests[0].fileName, "");
+    EXPECT_EQ(files.requests[0].filterPattern, "*.wss");
+    EXPECT_EQ(files.requests[0].filter, "(*.wss) WaveSequence |*.wss|");
+    EXPECT_EQ(files.requests[3].filterPattern, "one?step");
+    const QDir started(files.requests[0].initialDir);
+    EXPECT_EQ(started.entryList({"*.wss", "one?step*"}, QDir::Files), QStringList{});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), OneStepFile);

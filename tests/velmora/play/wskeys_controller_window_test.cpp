@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
@@ -652,6 +654,36 @@ TEST_F(ControllerWindow, ClosingWithNoClosesThePadsAndTheMixerToo) {
     EXPECT_FALSE(all.micc.isLoaded());
     EXPECT_FALSE(all.f1.isLoaded());
     EXPECT_EQ(velmora::state().ActivityMetersOn, 0);
+}
+
+// Escape on "Do you want to switch to Velmora?" closes the question with neither answer: the
+// window stays open, nothing ends, and the next close asks again.
+TEST_F(ControllerWindow, EscapeOnTheSwitchQuestionKeepsTheWindowAndTheNextCloseAsksAgain) {
+    velmora::joys& window = open();
+    const int metersBefore = velmora::state().ActivityMetersOn;
+    // The question as the program shows it: the toolkit's box behind the message window.
+    const forms::MessagePresenter responder = forms::setMessagePresenter({});
+    QStringList asked;
+    for (int close = 0; close < 2; ++close) {
+        SCOPED_TRACE(close);
+        testsupport::runLater([&] {
+            ASSERT_TRUE(testsupport::processEventsUntil(
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked << box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        menuAction(window, "&Exit")->trigger();
+        testsupport::processPendingEvents();
+        EXPECT_EQ(asked.size(), close + 1);
+        ASSERT_TRUE(velmora::forms().joys.isLoaded());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(velmora::state().ExitMode, 0);
+        EXPECT_EQ(velmora::state().ActivityMetersOn, metersBefore);
+        EXPECT_FALSE(velmora::forms().f1.isLoaded());
+    }
+    forms::setMessagePresenter(responder);
+    EXPECT_EQ(asked, QStringList(2, "Do you want to switch to \r\nVelmora?"));
 }
 
 TEST_F(ControllerWindow, OpenVelmoraSwitchesToTheEditorWithoutAsking) {

@@ -1,4 +1,5 @@
 #include "support/common/HeadlessWindow.h"
+#include "support/common/OutputFolders.h"
 #include "support/velmora/VelmoraFixture.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
@@ -277,7 +279,8 @@ TEST_F(MixerTest, SavedAllZeroSetIs106BytesAndReloads) {
     EXPECT_EQ(save.title, "Save C.Controller Set");
     EXPECT_EQ(save.filter, "ini (*.cst)|*.cst|All files (*.*)|*.*|");
     EXPECT_EQ(save.defaultExt, "cst");
-    EXPECT_EQ(save.fileName, "*.cst");
+    EXPECT_EQ(save.fileName, "");
+    EXPECT_EQ(save.filterPattern, "*.cst");
     EXPECT_TRUE(save.flags & forms::OverwritePrompt);
     const QByteArray file = readHomeFile("zero.cst");
     EXPECT_EQ(file.size(), 106);
@@ -292,6 +295,29 @@ TEST_F(MixerTest, SavedAllZeroSetIs106BytesAndReloads) {
         EXPECT_EQ(s.MixerChannels[i], 0) << i;
         EXPECT_EQ(m->pdm[i]->text(), "None") << i;
     }
+}
+
+// The save dialog proposes "*.cst": that is its filter, and the name box starts empty. Save on the
+// untouched dialog, or on a pattern typed, writes nothing and the dialog stays up; a name typed
+// then is saved with ".cst".
+TEST_F(MixerTest, TheSaveDialogsPatternIsItsFilterAndOnlyANamedSetIsWritten) {
+    const QString output = testsupport::ownFolderIn("wspads-output");
+    QFile::remove(output + "/named.cst");
+    files.queueTyped({QString(), "*.cst", "set?", output + "/named"});
+    mixer()->SaveControllerSetFile();
+
+    ASSERT_EQ(files.requests.size(), 4u);
+    EXPECT_EQ(files.requests[0].fileName, "");
+    EXPECT_EQ(files.requests[0].filterPattern, "*.cst");
+    EXPECT_EQ(files.requests[3].filterPattern, "set?");
+    const QDir started(files.requests[0].initialDir);
+    EXPECT_EQ(started.entryList({"*.cst", "set?*"}, QDir::Files), QStringList{});
+    QList<QByteArray> lines{"[CC SET]"};
+    for (int i = 0; i < 16; ++i)
+        lines << QByteArray::number(20 + i) << QByteArray::number(15 - i);
+    QFile named(output + "/named.cst");
+    ASSERT_TRUE(named.open(QIODevice::ReadOnly));
+    EXPECT_EQ(named.readAll(), velmora::joinCrLfLines(lines));
 }
 
 TEST_F(MixerTest, LoadingASetRestoresEverySliderAndShowsSlider1sChannel) {
@@ -313,7 +339,8 @@ TEST_F(MixerTest, LoadingASetRestoresEverySliderAndShowsSlider1sChannel) {
     EXPECT_EQ(open.kind, forms::FileDialogRequest::Open);
     EXPECT_EQ(open.title, "Load C.Controller Set");
     EXPECT_EQ(open.defaultExt, "cst");
-    EXPECT_EQ(open.fileName, "*.cst");
+    EXPECT_EQ(open.fileName, "");
+    EXPECT_EQ(open.filterPattern, "*.cst");
     EXPECT_EQ(open.flags, forms::FileMustExist);
     EXPECT_EQ(QDir(open.initialDir).canonicalPath(), QDir(home.path()).canonicalPath());
 
