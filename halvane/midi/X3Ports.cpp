@@ -10,9 +10,11 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3TransferRuns.h"
 #include "halvane/midi/X3Transmission.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/MidiSystemCheck.h"
+#include "platform/midi/ProceduresUnderWay.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -108,6 +110,16 @@ X3MidiPorts::X3MidiPorts() : QObject(QCoreApplication::instance()) {
     connect(&MIDIkbd, &MidiioLib::MIDIInput::messagesArrived, this, &X3MidiPorts::MIDIkbd_MessagesArrived);
     connect(&MidiInX, &MidiioLib::MIDIInput::messagesArrived, this, &X3MidiPorts::MidiInX_MessagesArrived);
     connect(&MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, this, &X3HandleSysexProgress);
+    // A message of the X3's that fell silent and was cut holds no limit any more.
+    connect(&MidiInX, &MidiioLib::MIDIInput::silentMessageCut, this, [] { answerLimitsSeeTheCable(); });
+    // The selection sequence's steps (a place chosen, then its request) and the drum library's dump
+    // still hand messages to the output on their timers: a port control waits for their last.
+    static const bool waitedFor = (MidiioLib::addProcedureUnderWay([] {
+                                       const X3TransferTimers& timers = x3TransferTimers();
+                                       return timers.Timer2->isActive() || timers.DumpTm->isActive();
+                                   }),
+                                   true);
+    (void)waitedFor;
     // A port's error is shown under the tag the port has then.
     connect(&MidiOutX, &MidiioLib::MIDIOutput::error, this,
             [this](const QString& text) { X3ShowMessage(MidiOutX.Tag + X3PortsLineBreak + text); });

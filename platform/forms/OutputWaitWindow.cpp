@@ -4,6 +4,7 @@
 #include "platform/forms/ProgramEnd.h"
 #include "platform/forms/ProgramEndWindow.h"
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/ProceduresUnderWay.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,6 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace forms {
 
@@ -64,23 +68,56 @@ void OutputWaitWindow::showProgress() {
 
 namespace {
 
-// Waits up to `micros` for message `held` to have left (or been dropped) without a window; the
-// user's input waits meanwhile and acts once the wait is over. True once it has.
+// What a port control waits for: the messages the output held at the press and, while a procedure is
+// under way that will still hand messages to it, those too, up to its last.
+class OutputSettling {
+public:
+    explicit OutputSettling(MidiioLib::MIDIOutput& output) : m_output(output), m_held(output.lastMessageNumber()) {}
+    bool settled() {
+        if (MidiioLib::aProcedureIsUnderWay()) {
+            m_procedureSeen = true;
+            return false;
+        }
+        // The procedure has handed over its last message: the wait covers it.
+        if (std::exchange(m_procedureSeen, false)) m_held = m_output.lastMessageNumber();
+        return m_output.isSettled(m_held);
+    }
+    // Runs `look` whenever the answer may have changed: a message left, or (a procedure's steps
+    // come on timers of their own) a moment passed.
+    void watch(QObject* context, const std::function<void()>& look) {
+        QObject::connect(&m_output, &MidiioLib::MIDIOutput::messagesLeft, context, look);
+        auto* again = new QTimer(context);
+        again->setTimerType(Qt::PreciseTimer);
+        QObject::connect(again, &QTimer::timeout, context, look);
+        again->start(ProcedureLooksAgainMilliseconds);
+    }
+
+private:
+    static constexpr int ProcedureLooksAgainMilliseconds = 5;
+    MidiioLib::MIDIOutput& m_output;
+    MidiioLib::MIDIOutput::MessageNumber m_held;
+    bool m_procedureSeen = false;
+};
+
 int& unseenWaitsRunning() {
     static int running = 0;
     return running;
 }
 
-bool waitUnseen(MidiioLib::MIDIOutput& output, MidiioLib::MIDIOutput::MessageNumber held, int64_t micros) {
+// Waits up to `micros` for `settling` without a window; the user's input waits meanwhile and acts
+// once the wait is over. True once it has settled.
+bool waitUnseen(OutputSettling& settling, int64_t micros) {
+    if (settling.settled()) return true;
     QEventLoop loop;
-    const auto settled = [&loop] { loop.quit(); };
-    output.whenLeft(held, &loop, settled, settled);
-    if (output.isSettled(held)) return true;
-    QTimer::singleShot(int((micros + 999) / 1000), Qt::PreciseTimer, &loop, settled);
+    const auto look = [&loop, &settling] {
+        if (settling.settled()) loop.quit();
+    };
+    settling.watch(&loop, look);
+    QTimer::singleShot(int((micros + 999) / 1000), Qt::PreciseTimer, &loop, [&loop] { loop.quit(); });
     ++unseenWaitsRunning();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     --unseenWaitsRunning();
-    return output.isSettled(held);
+    return settling.settled();
 }
 
 } // namespace
@@ -90,16 +127,16 @@ bool anUnseenOutputWaitHoldsInput() {
 }
 
 bool waitUntilOutputHasSent(MidiioLib::MIDIOutput& output, const QString& synthesizer) {
-    if (!output.holdsMessages()) return true;
-    const MidiioLib::MIDIOutput::MessageNumber held = output.lastMessageNumber();
+    OutputSettling settling(output);
+    if (settling.settled()) return true;
     const int64_t scheduled = output.microsUntilAllLeft();
-    if (scheduled <= OutputWaitUnseenMicros && waitUnseen(output, held, scheduled + OutputWaitUnseenMicros))
-        return true;
+    if (scheduled <= OutputWaitUnseenMicros && waitUnseen(settling, scheduled + OutputWaitUnseenMicros)) return true;
     OutputWaitWindow window(output, synthesizer);
     // Dropped meanwhile (the device failed) is as final as sent: the output holds it no longer.
-    const auto settled = [&window] { window.accept(); };
-    output.whenLeft(held, &window, settled, settled);
-    if (output.isSettled(held)) return true;
+    settling.watch(&window, [&window, &settling] {
+        if (settling.settled()) window.accept();
+    });
+    if (settling.settled()) return true;
     window.adjustSize();
     centreFrameOnScreen(&window);
     return window.exec() == QDialog::Accepted;

@@ -19,7 +19,9 @@ namespace forms {
 
 // A port control ("Stop", "Start", another port, an input's "Activate", a buffer setting) never
 // throws away what the output was handed: while the output still holds messages, the control waits
-// until what it held at the press has left on the cable, and only then acts. True once it has (at
+// until what it held at the press has left on the cable, and only then acts. A procedure under way
+// that will still hand messages to the output (platform/midi/ProceduresUnderWay.h) is waited for
+// likewise, until it has handed over its last message and that has left. True once it has (at
 // once when the output held nothing); false when the user gave the wait up, which leaves the port as
 // it was: open, still sending. Meanwhile a modal window says what still goes out, as the program's
 // end does, so that the user adds nothing to the output; a wait of a moment by the output's schedule
