@@ -377,23 +377,30 @@ void X3StopPorts() {
     X3AskTheX3();
 }
 
-bool X3PortControlMayAct(const QString& control) {
+void X3WhenPortControlMayAct(const QString& control, bool silenceFirst, std::function<void()> act,
+                             std::function<void()> gaveUp, const QList<QWidget*>& controls) {
     const QString refused = X3PortControlRefusedText(control);
     if (!refused.isEmpty()) {
         X3ShowMessage(refused);
-        return false;
+        if (gaveUp) gaveUp();
+        return;
     }
-    return forms::waitUntilOutputHasSent(X3Output(), X3SynthesizerName);
-}
-
-bool X3SilenceBeforeThePortsRestart() {
-    X3SendAllNotesOff();
+    if (!silenceFirst)
+        return forms::whenOutputHasSent(X3Output(), X3SynthesizerName, std::move(act), std::move(gaveUp), controls);
     // The silence reaches the X3 before the ports close: starting them closes the output.
-    return forms::waitUntilOutputHasSent(X3Output(), X3SynthesizerName);
+    forms::whenOutputHasSent(
+        X3Output(), X3SynthesizerName,
+        [act = std::move(act), gaveUp, controls] {
+            X3SendAllNotesOff();
+            forms::whenOutputHasSent(X3Output(), X3SynthesizerName, act, gaveUp, controls);
+        },
+        gaveUp, controls);
 }
 
 void X3KeyboardActivateClicked() {
-    if (X3SilenceBeforeThePortsRestart()) X3StartPorts(X3ChannelsSilenced::Yes);
+    X3SendAllNotesOff();
+    // The silence reaches the X3 before the ports close: starting them closes the output.
+    forms::whenOutputHasSent(X3Output(), X3SynthesizerName, [] { X3StartPorts(X3ChannelsSilenced::Yes); });
 }
 
 void X3SetBufferStep(int step) {

@@ -250,8 +250,8 @@ void VirtualMidiDevice::sendToProgram(const MidiMessage& message) {
             m_toProgram->pushShort(bytes);
         return;
     }
-    toOpenInputsLater([message, arrived = steadyMicros()](VirtualInput& input) { input.deliver(message, arrived); },
-                      message);
+    // Without a cable it arrives as the program takes it.
+    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message, steadyMicros()); }, message);
 }
 
 void VirtualMidiDevice::sendSysexPieceToProgram(const QByteArray& piece) {
@@ -260,9 +260,7 @@ void VirtualMidiDevice::sendSysexPieceToProgram(const QByteArray& piece) {
         if (!piece.isEmpty()) m_onTheCable.push_back({std::nullopt, piece.size()});
         return m_toProgram->pushSysex(piece);
     }
-    toOpenInputsLater([piece, arrived = steadyMicros()](VirtualInput& input) {
-        input.deliverPiece(piece, arrived, true);
-    });
+    toOpenInputsLater([piece](VirtualInput& input) { input.deliverPiece(piece, steadyMicros(), true); });
 }
 
 void VirtualMidiDevice::raiseError(const QString& text) {

@@ -292,6 +292,7 @@ TEST_F(X3MainTest, ActivatePressedBetweenASelectionsChoiceAndItsRequestWaitsForT
     ASSERT_TRUE(waitUntil([this] { return x3->device()->cableFromProgramIdle(); })); // the choice is in
     testsupport::runLater([this] { runSelectionSequence(); });
     setup->ChKbd->click();
+    ASSERT_TRUE(testsupport::portControlWaitOver());
     EXPECT_EQ(halvane::X3Output().state(), 2);
     ASSERT_TRUE(waitUntil([this] { return x3->device()->cableFromProgramIdle(); }));
     const QList<QByteArray> received = x3->receivedSysex();

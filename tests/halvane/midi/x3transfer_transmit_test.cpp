@@ -496,14 +496,22 @@ TEST_F(X3TransmissionOnTheCable, APortControlMeanwhileWaitsUntilTheTransmissionH
         {"STOP, then START",
          [](halvane::MIDI_IOI* setup) {
              QTest::mouseClick(setup->Disable_IO, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
              QTest::mouseClick(setup->Enable_IO, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
          }},
-        {"the keyboard's Activate", [](halvane::MIDI_IOI* setup) { setup->ChKbd->click(); }},
+        {"the keyboard's Activate",
+         [](halvane::MIDI_IOI* setup) {
+             setup->ChKbd->click();
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
+         }},
         {"the buffer bar, then START",
          [](halvane::MIDI_IOI* setup) {
              setup->vap->click();
              testsupport::clickArrow(setup->vat, QStyle::SC_ScrollBarAddLine);
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
              QTest::mouseClick(setup->Enable_IO, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
          }},
     };
     for (const auto& c : controls) {
@@ -628,6 +636,15 @@ protected:
         x3->chunkSize = 0;
         ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3SysexInput().messageArriving(); }));
     }
+    // "Pull Current Bank" on program bank C, in program mode.
+    void pullProgramBankC() {
+        state().X3EditMode = halvane::X3EditModes::Program;
+        state().CurrentProgramBank = 2;
+        x3->mode = 2;
+        halvane::PullB* pull = halvane::forms().PullB.get();
+        pull->showForm();
+        pull->SSPanel1->click();
+    }
     // Until `done`, carrying what is on the cables at once once the X3's message is in.
     void finish(const std::function<bool()>& done) {
         ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3SysexInput().messageArriving(); }, kBound));
@@ -670,16 +687,7 @@ TEST_P(X3StartWhileTheX3Talks, WaitsForTheX3sAnswerBehindItsOwnLongMessage) {
              receive->SStart->click();
          },
          [] { return halvane::forms().MidiRec->Stat->text() == "All Combination Bank Data received!"; }},
-        {"Pull Current Bank",
-         [&] {
-             state().X3EditMode = halvane::X3EditModes::Program;
-             state().CurrentProgramBank = 2;
-             x3->mode = 2;
-             halvane::PullB* pull = halvane::forms().PullB.get();
-             pull->showForm();
-             pull->SSPanel1->click();
-         },
-         [] { return !halvane::forms().PullB.isLoaded(); }},
+        {"Pull Current Bank", [&] { pullProgramBankC(); }, [] { return !halvane::forms().PullB.isLoaded(); }},
     };
     const auto& c = cases[GetParam()];
     SCOPED_TRACE(c.what);
@@ -708,12 +716,7 @@ TEST_P(X3StartAfterTheX3WasSwitchedOff, TheCutDumpHoldsTheLimitOnlyUntilItFellSi
     const QString what = GetParam();
     halvane::X3TransferWindow* window = nullptr;
     if (what == "Pull Current Bank") {
-        state().X3EditMode = halvane::X3EditModes::Program;
-        state().CurrentProgramBank = 2;
-        x3->mode = 2;
-        halvane::PullB* pull = halvane::forms().PullB.get();
-        pull->showForm();
-        pull->SSPanel1->click();
+        pullProgramBankC();
     } else {
         // "All Program Bank Data" in either window.
         if (what == "&TRANSMIT") {
@@ -788,6 +791,7 @@ TEST_F(X3TransmissionOnTheCable, AnActivateWhoseSilenceIsNotWaitedForChangesNoth
     });
     looks.start();
     setup->ChKbd->click();
+    ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
     looks.stop();
     EXPECT_EQ(waitsShown, 2);
     EXPECT_EQ(halvane::state().KeyboardActivate, activateBefore);
@@ -847,6 +851,7 @@ TEST_P(X3ActivateOnAQuietCable, ShowsNoWaitWindowAndStartsThePortsOnceAfterOneSi
     });
     looks.start();
     setup->ChKbd->click();
+    ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
     looks.stop();
     EXPECT_EQ(answerSent, c.answerInTheWait);
     EXPECT_EQ(waitsShown, 0);

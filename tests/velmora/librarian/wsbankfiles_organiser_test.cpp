@@ -491,6 +491,7 @@ TEST_F(Organiser, StopPressedBetweenACopysItemAndItsWriteRequestWaitsForTheReque
     setup.showForm();
     testsupport::runLater([&window] { window.Timer3Tick(); });
     QTest::mouseClick(setup.cex2, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::portControlWaitOver());
     EXPECT_EQ(velmora::ports().moutc.state(), 0);
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->device().everythingDelivered(); }));
     EXPECT_TRUE(synth->received().contains(hexBytes("F0 42 30 28 1A 01 07 00 F7")));
