@@ -44,7 +44,8 @@ void InputConnection::takeSysexPiece(const QByteArray& piece, const MessageSink&
 
 void InputConnection::takeWholeMessage(const MidiMessage& message, const MessageSink& deliver,
                                        int64_t arrivedMicros) {
-    if (m_reassembler.inMessage() && (message.isSysex() || endsAnOpenSysex(message.status))) {
+    const bool endsOne = m_reassembler.inMessage() && endsAnOpenSysex(message.status);
+    if (endsOne || message.isSysex()) {
         m_reassembler.reset();
         m_lastByte = arrivedMicros;
         tellArrival();
