@@ -4,8 +4,10 @@
 #include "halvane/State.h"
 #include "halvane/midi/X3Ports.h"
 #include "platform/forms/FillingControls.h"
+#include "platform/forms/OutputWaitWindow.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -198,11 +200,13 @@ void MIDI_IOI::selectSavedEntries() {
     select(cbk, s.X3KeyboardInSelection);
 }
 
-void MIDI_IOI::takeSelectionsFromLists() {
-    HalvaneState& s = state();
-    s.X3MidiInSelection = cbi->currentIndex();
-    s.X3MidiOutSelection = cbo->currentIndex();
-    s.X3KeyboardInSelection = cbk->currentIndex();
+std::function<void()> MIDI_IOI::selectionsFromLists() const {
+    return [in = cbi->currentIndex(), out = cbo->currentIndex(), keyboard = cbk->currentIndex()] {
+        HalvaneState& s = state();
+        s.X3MidiInSelection = in;
+        s.X3MidiOutSelection = out;
+        s.X3KeyboardInSelection = keyboard;
+    };
 }
 
 void MIDI_IOI::showData() {
@@ -232,27 +236,37 @@ void MIDI_IOI::showAgain() {
     showData();
 }
 
-// A port control's wait runs the event loop: its window may close meanwhile (the window system's
-// close request is no user input, which the wait holds back). The control then does nothing more,
-// and the ports stay as they were.
-bool MIDI_IOI::portControlMayAct(const QString& control, bool silenceFirst) {
+// A port control acts once the output has sent what it holds, by a call-back, with the lists as the
+// press found them: the window may be hidden meanwhile (its close box, Exit) and the control still
+// acts. Refused or given up, the window shows again what it showed, the ports as they were.
+void MIDI_IOI::whenPortControlMayAct(const QString& control, bool silenceFirst, std::function<void()> act) {
     const QPointer<MIDI_IOI> window(this);
-    const bool mayAct = X3PortControlMayAct(control) && window && (!silenceFirst || X3SilenceBeforeThePortsRestart());
-    if (!window) return false;
-    if (!mayAct) showAgain();
-    return mayAct;
+    X3WhenPortControlMayAct(control, silenceFirst, std::move(act),
+                            [window] {
+                                if (window) window->showAgain();
+                            },
+                            {Enable_IO, Disable_IO, ChKbd, CheKK, vat, vap, cbi, cbo, cbk});
+}
+
+void MIDI_IOI::closeEvent(QCloseEvent* event) {
+    if (!forms::aPortControlWaits()) return X3KeyPlayingForm::closeEvent(event);
+    // The control that waits still acts on the ports: the window only hides.
+    event->ignore();
+    hideForm();
 }
 
 void MIDI_IOI::Enable_IO_Click() {
-    if (!portControlMayAct(QStringLiteral("START"))) return;
-    takeSelectionsFromLists();
-    X3StartPorts();
+    whenPortControlMayAct(QStringLiteral("START"), false, [takeSelections = selectionsFromLists()] {
+        takeSelections();
+        X3StartPorts();
+    });
 }
 
 void MIDI_IOI::Disable_IO_Click() {
-    if (!portControlMayAct(QStringLiteral("STOP"))) return;
-    takeSelectionsFromLists();
-    X3StopPorts();
+    whenPortControlMayAct(QStringLiteral("STOP"), false, [takeSelections = selectionsFromLists()] {
+        takeSelections();
+        X3StopPorts();
+    });
 }
 
 void MIDI_IOI::Exit_IO_Click() {
@@ -260,16 +274,17 @@ void MIDI_IOI::Exit_IO_Click() {
 }
 
 void MIDI_IOI::ChKbd_Click() {
-    // The box as the click left it: the waits run the event loop, where the window may be filled
-    // again from the state the click has not changed yet (the X3's answer to an inquiry renames the
-    // ports), which would undo the click.
+    // The box as the click left it: the window may be filled again meanwhile from the state the
+    // click has not changed yet (the X3's answer to an inquiry renames the ports), which would undo
+    // the click.
     const int activate = checkValue(ChKbd);
     // Both waits come before anything changes: a wait given up leaves the ports, the box and the
     // lists as they were.
-    if (!portControlMayAct(QStringLiteral("Activate"), true)) return;
-    state().KeyboardActivate = activate;
-    takeSelectionsFromLists();
-    X3StartPorts(X3ChannelsSilenced::Yes);
+    whenPortControlMayAct(QStringLiteral("Activate"), true, [activate, takeSelections = selectionsFromLists()] {
+        state().KeyboardActivate = activate;
+        takeSelections();
+        X3StartPorts(X3ChannelsSilenced::Yes);
+    });
 }
 
 void MIDI_IOI::CheckThru_Click() {
@@ -282,12 +297,17 @@ void MIDI_IOI::vap_Click() {
 }
 
 void MIDI_IOI::vat_Change() {
-    // A new size stops started ports.
-    if (state().PortsStopEnabled && !portControlMayAct(QStringLiteral("Buffer Size"))) return;
-    vap->setText(X3BufferSizeCaption(vat->value()));
-    // STOP, should the ports stop, takes the lists as its click does.
-    if (state().PortsStopEnabled) takeSelectionsFromLists();
-    X3SetBufferStep(vat->value());
+    const int step = vat->value();
+    // The caption follows the state (showData); STOP, should the ports stop, takes the lists as its
+    // click does.
+    const auto setStep = [step, takeSelections = selectionsFromLists()] {
+        if (state().PortsStopEnabled) takeSelections();
+        X3SetBufferStep(step);
+    };
+    // A new size stops started ports. While that waits, the bar shows the size the ports have.
+    if (!state().PortsStopEnabled) return setStep();
+    showData();
+    whenPortControlMayAct(QStringLiteral("Buffer Size"), false, setStep);
 }
 
 } // namespace halvane

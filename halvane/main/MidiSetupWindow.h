@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -66,16 +69,22 @@ public:
     void vap_Click();
     void vat_Change();
 
+protected:
+    // While a port control waits the window system's close only hides the window: the control still
+    // acts. Otherwise it unloads the window, as every window's does.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // A port control refused or given up: the lists, ticks and bar show the ports as they are.
     void showAgain();
-    // Whether the port control `control` acts now: not refused, its wait for the output (and, with
-    // `silenceFirst`, for its own All Notes Off) not given up, and its window still up after them.
-    // Refused or given up, the window shows again what it showed.
-    bool portControlMayAct(const QString& control, bool silenceFirst = false);
+    // The port control `control` acts by `act` once it is not refused and its wait for the output
+    // (and, with `silenceFirst`, for its own All Notes Off) is over; the other port controls are
+    // disabled meanwhile. Refused or given up, the window shows again what it showed.
+    void whenPortControlMayAct(const QString& control, bool silenceFirst, std::function<void()> act);
     void listDevices();
     void selectSavedEntries();
-    void takeSelectionsFromLists();
+    // What takes the lists' selections into the state, as they are now.
+    std::function<void()> selectionsFromLists() const;
 };
 
 } // namespace halvane

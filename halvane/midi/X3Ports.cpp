@@ -10,9 +10,11 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3TransferRuns.h"
 #include "halvane/midi/X3Transmission.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/MidiSystemCheck.h"
+#include "platform/midi/ProceduresUnderWay.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -108,6 +110,16 @@ X3MidiPorts::X3MidiPorts() : QObject(QCoreApplication::instance()) {
     connect(&MIDIkbd, &MidiioLib::MIDIInput::messagesArrived, this, &X3MidiPorts::MIDIkbd_MessagesArrived);
     connect(&MidiInX, &MidiioLib::MIDIInput::messagesArrived, this, &X3MidiPorts::MidiInX_MessagesArrived);
     connect(&MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, this, &X3HandleSysexProgress);
+    // A message of the X3's that fell silent and was cut holds no limit any more.
+    connect(&MidiInX, &MidiioLib::MIDIInput::silentMessageCut, this, [] { answerLimitsSeeTheCable(); });
+    // The selection sequence's steps (a place chosen, then its request) and the drum library's dump
+    // still hand messages to the output on their timers: a port control waits for their last.
+    static const bool waitedFor = (MidiioLib::addProcedureUnderWay([] {
+                                       const X3TransferTimers& timers = x3TransferTimers();
+                                       return timers.Timer2->isActive() || timers.DumpTm->isActive();
+                                   }),
+                                   true);
+    (void)waitedFor;
     // A port's error is shown under the tag the port has then.
     connect(&MidiOutX, &MidiioLib::MIDIOutput::error, this,
             [this](const QString& text) { X3ShowMessage(MidiOutX.Tag + X3PortsLineBreak + text); });
@@ -365,23 +377,30 @@ void X3StopPorts() {
     X3AskTheX3();
 }
 
-bool X3PortControlMayAct(const QString& control) {
+void X3WhenPortControlMayAct(const QString& control, bool silenceFirst, std::function<void()> act,
+                             std::function<void()> gaveUp, const QList<QWidget*>& controls) {
     const QString refused = X3PortControlRefusedText(control);
     if (!refused.isEmpty()) {
         X3ShowMessage(refused);
-        return false;
+        if (gaveUp) gaveUp();
+        return;
     }
-    return forms::waitUntilOutputHasSent(X3Output(), X3SynthesizerName);
-}
-
-bool X3SilenceBeforeThePortsRestart() {
-    X3SendAllNotesOff();
+    if (!silenceFirst)
+        return forms::whenOutputHasSent(X3Output(), X3SynthesizerName, std::move(act), std::move(gaveUp), controls);
     // The silence reaches the X3 before the ports close: starting them closes the output.
-    return forms::waitUntilOutputHasSent(X3Output(), X3SynthesizerName);
+    forms::whenOutputHasSent(
+        X3Output(), X3SynthesizerName,
+        [act = std::move(act), gaveUp, controls] {
+            X3SendAllNotesOff();
+            forms::whenOutputHasSent(X3Output(), X3SynthesizerName, act, gaveUp, controls);
+        },
+        gaveUp, controls);
 }
 
 void X3KeyboardActivateClicked() {
-    if (X3SilenceBeforeThePortsRestart()) X3StartPorts(X3ChannelsSilenced::Yes);
+    X3SendAllNotesOff();
+    // The silence reaches the X3 before the ports close: starting them closes the output.
+    forms::whenOutputHasSent(X3Output(), X3SynthesizerName, [] { X3StartPorts(X3ChannelsSilenced::Yes); });
 }
 
 void X3SetBufferStep(int step) {

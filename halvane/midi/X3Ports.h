@@ -4,9 +4,14 @@
 #include "platform/forms/CallPoint.h"
 #include "platform/midi/MidiPorts.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class QWidget;
 
 // The X3's MIDI ports as a service of the program: the senders, the receive path and the transfers
 // reach them here (the file dialogs through the wiring `main/` installs), not through a window. The service owns the three ports, opens
@@ -124,15 +129,15 @@ void X3StopPorts();
 // Whom the output sends to, as the windows that wait for it name it.
 inline const QString X3SynthesizerName = QStringLiteral("the X3");
 
-// Whether a user's port control (`control`: "START", "STOP", "Activate", "Buffer Size") may act now.
-// While a transfer holds the X3 between two of its messages it is refused with a message naming the
-// transfer. While the output still holds messages it waits, in a modal window, until what the output
-// held now has left on the cable; false when the user gave that up (the ports stay as they are).
-// Refused or given up, the window shows again what it showed before.
-bool X3PortControlMayAct(const QString& control);
-// Every channel is silenced before the ports restart, and the silence has left on the cable: true
-// once it has; false when the user gave the wait up (the ports stay as they are).
-bool X3SilenceBeforeThePortsRestart();
+// Acts for a user's port control (`control`: "START", "STOP", "Activate", "Buffer Size"). While a
+// transfer holds the X3 between two of its messages it is refused with a message naming the transfer,
+// and `gaveUp` runs. Otherwise `act` runs once what the output holds now, and what a procedure under
+// way still hands it, has left on the cable; with `silenceFirst`, every channel is silenced then, and
+// `act` runs once that silence has left too (the ports restart after it). A modal window shows the
+// wait meanwhile, and `controls` are disabled; `gaveUp` runs instead when the user gave it up (or the
+// program ended), the ports as they were.
+void X3WhenPortControlMayAct(const QString& control, bool silenceFirst, std::function<void()> act,
+                             std::function<void()> gaveUp, const QList<QWidget*>& controls);
 // The keyboard's "Activate" was cleared by the program: every channel is silenced, then the ports
 // start.
 void X3KeyboardActivateClicked();

@@ -171,6 +171,19 @@ void restartCableTimer(QTimer* timer) {
 }
 
 namespace {
+// A limit counts its whole span again from the last byte of the message that held it: the newest
+// byte of System Exclusive that reached the X3's input (long before now when that message fell
+// silent and was cut).
+void restartAfterTheHoldingMessage(QTimer* limit) {
+    const int64_t lastByte = X3SysexInput().lastSysexByteMicros();
+    if (lastByte < 0) return restartCableTimer(limit);
+    const int full = fullInterval(limit);
+    cableTimerDue(limit) = std::min(lastByte, MidiioLib::steadyMicros()) + int64_t(full) * 1000;
+    armUntilDue(limit, full);
+}
+} // namespace
+
+namespace {
 
 // Whether a message whose first bytes are `head` can be the answer `limit` waits for.
 bool canBeTheAnswer(const QTimer* limit, const QByteArray& head) {
@@ -216,7 +229,7 @@ bool answerLimitHeld(QTimer* limit) {
         return true;
     case ArrivalChange::Ended:
         waiting.ranOutHeld = false;
-        restartCableTimer(limit);
+        restartAfterTheHoldingMessage(limit);
         return true;
     case ArrivalChange::NotTheAnswer:
     case ArrivalChange::None: return false;
@@ -267,7 +280,7 @@ void answerLimitsSeeTheCable() {
         switch (seeTheArrival(limit)) {
         case ArrivalChange::Ended:
             waiting.ranOutHeld = false;
-            restartCableTimer(limit);
+            restartAfterTheHoldingMessage(limit);
             break;
         case ArrivalChange::NotTheAnswer:
             if (std::exchange(waiting.ranOutHeld, false)) runOut(limit);

@@ -4,14 +4,20 @@
 #include "platform/forms/ProgramEnd.h"
 #include "platform/forms/ProgramEndWindow.h"
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/ProceduresUnderWay.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
+
+#include <QWidget>
 
 namespace forms {
 
@@ -53,7 +59,26 @@ OutputWaitWindow::OutputWaitWindow(MidiioLib::MIDIOutput& output, const QString&
 
 OutputWaitWindow* OutputWaitWindow::shown() {
     OutputWaitWindow* window = shownWaitWindow();
-    return window && window->isVisible() ? window : nullptr;
+    return window && window->isVisible() && window->seen() ? window : nullptr;
+}
+
+void OutputWaitWindow::showModal(bool seen) {
+    m_seen = seen;
+    setWindowOpacity(seen ? 1.0 : 0.0);
+    adjustSize();
+    centreFrameOnScreen(this);
+    show();
+}
+
+void OutputWaitWindow::reveal() {
+    m_seen = true;
+    setWindowOpacity(1.0);
+}
+
+void OutputWaitWindow::keyPressEvent(QKeyEvent* event) {
+    // Out of sight it takes no key of the user's (Escape would give a wait up that nobody saw).
+    if (!m_seen) return;
+    QDialog::keyPressEvent(event);
 }
 
 void OutputWaitWindow::showProgress() {
@@ -64,45 +89,139 @@ void OutputWaitWindow::showProgress() {
 
 namespace {
 
-// Waits up to `micros` for message `held` to have left (or been dropped) without a window; the
-// user's input waits meanwhile and acts once the wait is over. True once it has.
-int& unseenWaitsRunning() {
-    static int running = 0;
-    return running;
-}
+// What a port control waits for: the messages the output held at the press and, while a procedure is
+// under way that will still hand messages to it, those too, up to its last.
+class OutputSettling {
+public:
+    explicit OutputSettling(MidiioLib::MIDIOutput& output) : m_output(output), m_held(output.lastMessageNumber()) {}
+    bool settled() {
+        if (MidiioLib::aProcedureIsUnderWay()) {
+            m_procedureSeen = true;
+            return false;
+        }
+        // The procedure has handed over its last message: the wait covers it.
+        if (std::exchange(m_procedureSeen, false)) m_held = m_output.lastMessageNumber();
+        return m_output.isSettled(m_held);
+    }
+    // Runs `look` whenever the answer may have changed: a message left, or (a procedure's steps
+    // come on timers of their own) a moment passed.
+    void watch(QObject* context, const std::function<void()>& look) {
+        QObject::connect(&m_output, &MidiioLib::MIDIOutput::messagesLeft, context, look);
+        auto* again = new QTimer(context);
+        again->setTimerType(Qt::PreciseTimer);
+        QObject::connect(again, &QTimer::timeout, context, look);
+        again->start(ProcedureLooksAgainMilliseconds);
+    }
 
-bool waitUnseen(MidiioLib::MIDIOutput& output, MidiioLib::MIDIOutput::MessageNumber held, int64_t micros) {
-    QEventLoop loop;
-    const auto settled = [&loop] { loop.quit(); };
-    output.whenLeft(held, &loop, settled, settled);
-    if (output.isSettled(held)) return true;
-    QTimer::singleShot(int((micros + 999) / 1000), Qt::PreciseTimer, &loop, settled);
-    ++unseenWaitsRunning();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    --unseenWaitsRunning();
-    return output.isSettled(held);
-}
+private:
+    static constexpr int ProcedureLooksAgainMilliseconds = 5;
+    MidiioLib::MIDIOutput& m_output;
+    MidiioLib::MIDIOutput::MessageNumber m_held;
+    bool m_procedureSeen = false;
+};
+
+// One port control's wait: the window, the controls held meanwhile, and what runs at its end.
+class PortControlWait : public QObject {
+public:
+    PortControlWait(MidiioLib::MIDIOutput& output, std::function<void()> act, std::function<void()> gaveUp,
+                    const QList<QWidget*>& controls)
+        : QObject(QCoreApplication::instance()), m_output(&output), m_settling(output), m_act(std::move(act)),
+          m_gaveUp(std::move(gaveUp)) {
+        for (QWidget* control : controls) {
+            if (!control) continue;
+            m_controls.append({control, control->isEnabled()});
+            control->setEnabled(false);
+        }
+    }
+
+    bool settled() { return m_settling.settled(); }
+
+    void start(const QString& synthesizer) {
+        m_window = new OutputWaitWindow(*m_output, synthesizer);
+        // Given up by its button, Escape or the window system: the port stays as it was.
+        connect(m_window, &QDialog::rejected, this, [this] { end(false); });
+        m_settling.watch(this, [this] {
+            if (!m_output) return end(false);
+            if (settled()) end(true);
+        });
+        const int64_t scheduled = m_output->microsUntilAllLeft();
+        const bool unseen = scheduled <= OutputWaitUnseenMicros;
+        m_window->showModal(!unseen);
+        if (unseen) revealWhenStalled(int((scheduled + OutputWaitUnseenMicros + 999) / 1000));
+    }
+
+    bool unseen() const { return m_window && !m_window->seen(); }
+
+    // The window shows once the wait outlasts the output's schedule by the unseen span, and something
+    // still goes out by that schedule (a device that stalls, a procedure under way): a report of a
+    // departure that is only late (a loaded machine) keeps it out of sight a while longer.
+    void revealWhenStalled(int milliseconds, int lateLooks = 0) {
+        constexpr int LateReportLooks = 20;
+        constexpr int LateReportLookMilliseconds = 50;
+        QTimer::singleShot(milliseconds, Qt::PreciseTimer, m_window, [this, lateLooks] {
+            const bool stillSending = m_output && m_output->microsUntilAllLeft() > 0;
+            if (stillSending || MidiioLib::aProcedureIsUnderWay() || lateLooks >= LateReportLooks)
+                return m_window->reveal();
+            revealWhenStalled(LateReportLookMilliseconds, lateLooks + 1);
+        });
+    }
+
+    // The wait is over: the controls get their state back, the window goes, and then the control
+    // acts or gives up (either may start another wait).
+    void end(bool acts) {
+        if (m_over) return;
+        m_over = true;
+        for (const auto& [control, enabled] : m_controls)
+            if (control) control->setEnabled(enabled);
+        if (m_window) {
+            m_window->hide();
+            m_window->deleteLater();
+        }
+        deleteLater();
+        const std::function<void()> then = acts ? std::move(m_act) : std::move(m_gaveUp);
+        running() = nullptr;
+        if (then) then();
+    }
+
+    static QPointer<PortControlWait>& running() {
+        static QPointer<PortControlWait> wait;
+        return wait;
+    }
+
+private:
+    QPointer<MidiioLib::MIDIOutput> m_output;
+    OutputSettling m_settling;
+    std::function<void()> m_act;
+    std::function<void()> m_gaveUp;
+    QList<std::pair<QPointer<QWidget>, bool>> m_controls;
+    QPointer<OutputWaitWindow> m_window;
+    bool m_over = false;
+};
 
 } // namespace
 
-bool anUnseenOutputWaitHoldsInput() {
-    return unseenWaitsRunning() > 0;
+void whenOutputHasSent(MidiioLib::MIDIOutput& output, const QString& synthesizer, std::function<void()> act,
+                       std::function<void()> gaveUp, const QList<QWidget*>& controls) {
+    if (PortControlWait::running()) {
+        if (gaveUp) gaveUp();
+        return;
+    }
+    auto* wait = new PortControlWait(output, std::move(act), std::move(gaveUp), controls);
+    if (wait->settled()) return wait->end(true);
+    PortControlWait::running() = wait;
+    wait->start(synthesizer);
 }
 
-bool waitUntilOutputHasSent(MidiioLib::MIDIOutput& output, const QString& synthesizer) {
-    if (!output.holdsMessages()) return true;
-    const MidiioLib::MIDIOutput::MessageNumber held = output.lastMessageNumber();
-    const int64_t scheduled = output.microsUntilAllLeft();
-    if (scheduled <= OutputWaitUnseenMicros && waitUnseen(output, held, scheduled + OutputWaitUnseenMicros))
-        return true;
-    OutputWaitWindow window(output, synthesizer);
-    // Dropped meanwhile (the device failed) is as final as sent: the output holds it no longer.
-    const auto settled = [&window] { window.accept(); };
-    output.whenLeft(held, &window, settled, settled);
-    if (output.isSettled(held)) return true;
-    window.adjustSize();
-    centreFrameOnScreen(&window);
-    return window.exec() == QDialog::Accepted;
+bool aPortControlWaits() {
+    return PortControlWait::running() != nullptr;
+}
+
+bool anUnseenOutputWaitHoldsInput() {
+    return PortControlWait::running() && PortControlWait::running()->unseen();
+}
+
+void giveUpThePortControlWait() {
+    if (PortControlWait* wait = PortControlWait::running()) wait->end(false);
 }
 
 } // namespace forms

@@ -1,5 +1,6 @@
 #include "platform/forms/ProgramEnd.h"
 
+#include "platform/forms/OutputWaitWindow.h"
 #include "platform/forms/ProgramEndWindow.h"
 #include "platform/midi/MidiPorts.h"
 #include "platform/midi/WirePacer.h"
@@ -106,6 +107,8 @@ void endProgram(const ProgramEnding& ending) {
     // Held from before the windows go: the toolkit would quit by itself as the last one closes.
     std::unique_ptr<QEventLoopLocker> keptRunning = application ? std::make_unique<QEventLoopLocker>() : nullptr;
     unloading = true;
+    // A port control still waiting for the output gives up: the ports stay as the end finds them.
+    giveUpThePortControlWait();
     ending.unloadAll();
     unloading = false;
     if (!application) return;

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <alsa/asoundlib.h>
+#include <algorithm>
 #include <map>
 #include <poll.h>
 #include <vector>
@@ -54,8 +55,6 @@ const SeqPort* pick(const std::vector<SeqPort>& ports, int device, const QString
 
 } // namespace
 
-class AlsaInput;
-
 // The program's one sequencer client, shared by the backend and every open connection, so that
 // connections stay valid whichever of them goes first.
 class AlsaSequencer {
@@ -78,56 +77,62 @@ public:
     int connectedPort(bool toDevice, int device, const QString& portName, QString* error);
     void attachInput(int port, AlsaInput* input) { m_inputs[port] = input; }
     void detachInput(int port) { m_inputs.erase(port); }
+    // True while events that reached our ports wait to be read (the window was busy); they are
+    // read from the event loop at once.
+    bool inputWaiting();
 
 private:
     explicit AlsaSequencer(snd_seq_t* seq);
     void watchDescriptors();
     void readEvents();
     void dispatch(const snd_seq_event_t& event);
+    // When `event` reached our port, on steadyMicros(): by the time stamp our queue gave it, or now
+    // when it has none.
+    int64_t arrivalMicros(const snd_seq_event_t& event) const;
 
     snd_seq_t* m_seq;
     int m_client;
     int m_defaultOutputPort = -1;
     snd_midi_event_t* m_decoder = nullptr;
+    // The queue whose real time stamps the events reaching our input ports, and when it started.
+    int m_queue = -1;
+    int64_t m_queueStartedMicros = 0;
     std::vector<QPointer<QSocketNotifier>> m_notifiers;
     std::map<int, AlsaInput*> m_inputs;
     QObject m_context; // reading resumed later dies with the client
 };
 
-// One input port control's sequencer port, subscribed to the chosen device.
-class AlsaInput : public InputConnection {
-public:
-    AlsaInput(std::shared_ptr<AlsaSequencer> sequencer, int port, MessageSink sink)
-        : m_sequencer(std::move(sequencer)), m_port(port), m_sink(std::move(sink)) {
-        m_sequencer->attachInput(m_port, this);
-    }
-    ~AlsaInput() override {
-        m_sequencer->detachInput(m_port);
-        m_sequencer->deletePort(m_port);
-    }
+AlsaInput::AlsaInput(std::shared_ptr<AlsaSequencer> sequencer, int port, MessageSink sink)
+    : m_sequencer(std::move(sequencer)), m_port(port), m_sink(std::move(sink)) {
+    if (m_sequencer) m_sequencer->attachInput(m_port, this);
+}
 
-    void sysexPiece(const QByteArray& piece) { takeSysexPiece(piece, m_sink); }
-    void shortMessage(const unsigned char* bytes, long count) {
-        MidiMessage message;
-        message.status = bytes[0];
-        message.data1 = count > 1 ? bytes[1] : 0;
-        message.data2 = count > 2 ? bytes[2] : 0;
-        deliver(message);
-    }
-    void overrun() {
-        resetSysexInput(); // the message in progress lost bytes
-        reportError(QStringLiteral("MIDI input overflowed: received data was lost."));
-    }
+AlsaInput::~AlsaInput() {
+    if (!m_sequencer) return;
+    m_sequencer->detachInput(m_port);
+    m_sequencer->deletePort(m_port);
+}
 
-private:
-    void deliver(const MidiMessage& message) const {
-        if (m_sink) m_sink(message);
-    }
+void AlsaInput::sysexPiece(const QByteArray& piece, int64_t arrivedMicros) {
+    takeSysexPiece(piece, m_sink, arrivedMicros);
+}
 
-    std::shared_ptr<AlsaSequencer> m_sequencer;
-    int m_port;
-    MessageSink m_sink;
-};
+void AlsaInput::shortMessage(const unsigned char* bytes, long count, int64_t arrivedMicros) {
+    MidiMessage message;
+    message.status = bytes[0];
+    message.data1 = count > 1 ? bytes[1] : 0;
+    message.data2 = count > 2 ? bytes[2] : 0;
+    takeWholeMessage(message, m_sink, arrivedMicros);
+}
+
+void AlsaInput::overrun() {
+    resetSysexInput();
+    reportError(QStringLiteral("MIDI input overflowed: received data was lost."));
+}
+
+bool AlsaInput::inputWaiting() const {
+    return m_sequencer && m_sequencer->inputWaiting();
+}
 
 // One output port control's sequencer port. Everything leaves through the paced queue.
 class AlsaOutput : public OutputConnection {
@@ -211,6 +216,14 @@ AlsaSequencer::AlsaSequencer(snd_seq_t* seq) : m_seq(seq), m_client(snd_seq_clie
     snd_seq_set_client_pool_input(m_seq, kInputPoolEvents); // best effort: the default also works
     if (snd_midi_event_new(16, &m_decoder) == 0)
         snd_midi_event_no_status(m_decoder, 1); // every message with its own status byte
+    // Best effort: without the queue an event is dated when it is read.
+    m_queue = snd_seq_alloc_named_queue(m_seq, "arrival times");
+    if (m_queue >= 0 && snd_seq_start_queue(m_seq, m_queue, nullptr) >= 0 && snd_seq_drain_output(m_seq) >= 0) {
+        m_queueStartedMicros = steadyMicros();
+    } else if (m_queue >= 0) {
+        snd_seq_free_queue(m_seq, m_queue);
+        m_queue = -1;
+    }
     watchDescriptors();
 }
 
@@ -218,6 +231,7 @@ AlsaSequencer::~AlsaSequencer() {
     for (const QPointer<QSocketNotifier>& notifier : m_notifiers)
         delete notifier.data();
     if (m_decoder) snd_midi_event_free(m_decoder);
+    if (m_queue >= 0) snd_seq_free_queue(m_seq, m_queue);
     snd_seq_close(m_seq);
 }
 
@@ -258,17 +272,35 @@ void AlsaSequencer::dispatch(const snd_seq_event_t& event) {
     const auto found = m_inputs.find(event.dest.port);
     if (found == m_inputs.end()) return;
     AlsaInput* input = found->second;
+    const int64_t arrived = arrivalMicros(event);
     if (event.type == SND_SEQ_EVENT_SYSEX) {
         if (event.data.ext.ptr && event.data.ext.len > 0)
             input->sysexPiece(
-                QByteArray(static_cast<const char*>(event.data.ext.ptr), qsizetype(event.data.ext.len)));
+                QByteArray(static_cast<const char*>(event.data.ext.ptr), qsizetype(event.data.ext.len)), arrived);
         return;
     }
     if (!m_decoder) return;
     unsigned char bytes[16];
     snd_midi_event_reset_decode(m_decoder);
     const long count = snd_midi_event_decode(m_decoder, bytes, sizeof bytes, &event);
-    if (count > 0 && (bytes[0] & 0x80)) input->shortMessage(bytes, count);
+    if (count > 0 && (bytes[0] & 0x80)) input->shortMessage(bytes, count, arrived);
+}
+
+int64_t AlsaSequencer::arrivalMicros(const snd_seq_event_t& event) const {
+    const int64_t now = steadyMicros();
+    const bool stamped = m_queue >= 0 && event.queue == m_queue &&
+                         (event.flags & SND_SEQ_TIME_STAMP_MASK) == SND_SEQ_TIME_STAMP_REAL;
+    if (!stamped) return now;
+    const int64_t queueMicros = int64_t(event.time.time.tv_sec) * 1'000'000 + event.time.time.tv_nsec / 1000;
+    // Never later than now: the two clocks may drift a little apart.
+    return std::min(now, m_queueStartedMicros + queueMicros);
+}
+
+bool AlsaSequencer::inputWaiting() {
+    if (snd_seq_event_input_pending(m_seq, 1) <= 0) return false;
+    // Fetched into the library's buffer, where no notifier sees them.
+    QTimer::singleShot(0, &m_context, [this] { readEvents(); });
+    return true;
 }
 
 std::vector<SeqPort> AlsaSequencer::ports(unsigned int caps) const {
@@ -323,11 +355,24 @@ int AlsaSequencer::connectedPort(bool toDevice, int device, const QString& portN
 }
 
 int AlsaSequencer::createPort(const QString& name, unsigned int caps, QString* error) {
-    const int port =
-        snd_seq_create_simple_port(m_seq, name.toUtf8().constData(), caps,
-                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    if (port < 0) setError(error, alsaError(QStringLiteral("A MIDI port could not be created"), port));
-    return port;
+    snd_seq_port_info_t* info = nullptr;
+    int result = snd_seq_port_info_malloc(&info);
+    if (result >= 0) {
+        snd_seq_port_info_set_name(info, name.toUtf8().constData());
+        snd_seq_port_info_set_capability(info, caps);
+        snd_seq_port_info_set_type(info, SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+        if (m_queue >= 0 && (caps & SND_SEQ_PORT_CAP_WRITE)) {
+            // What reaches an input port is stamped with when it came, by our queue's real time.
+            snd_seq_port_info_set_timestamping(info, 1);
+            snd_seq_port_info_set_timestamp_real(info, 1);
+            snd_seq_port_info_set_timestamp_queue(info, m_queue);
+        }
+        result = snd_seq_create_port(m_seq, info);
+        if (result >= 0) result = snd_seq_port_info_get_port(info);
+        snd_seq_port_info_free(info);
+    }
+    if (result < 0) setError(error, alsaError(QStringLiteral("A MIDI port could not be created"), result));
+    return result;
 }
 
 // ---- AlsaBackend ----

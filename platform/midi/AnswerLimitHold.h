@@ -29,7 +29,9 @@ using MayBeTheAnswer = std::function<bool(const QByteArray& head)>;
 // counts from when its request has left on the cable. It does not run out while a message the
 // synthesizer began before then is still arriving (the answer queues behind it), nor while a message
 // begun afterwards arrives that can be the answer. After such a message's last byte the limit counts
-// its whole span again. Other messages do not touch it. The owner keeps the clock (a timer, a count
+// its whole span again: counted from that byte, which lies a while back when the message fell silent
+// and its input cut it (MIDIInput::silentMessageCut). Other messages do not touch it. The owner keeps
+// the clock (a timer, a count
 // of seconds) and tells this what arrives whenever it may have changed (a piece came, a message was
 // taken, the limit is due); this says what that does to the limit.
 class AnswerLimitHold {

@@ -69,40 +69,83 @@ private:
 
 using MessageSink = std::function<void(const MidiMessage&)>;
 using ProgressSink = std::function<void(qsizetype bytes)>;
-// Hears, after every piece of System Exclusive input, the first bytes of the message still
-// arriving (empty when none is) and when it began to cross the cable (steadyMicros()).
-using ArrivalSink = std::function<void(const QByteArray& arrivingHead, int64_t beganMicros)>;
+
+// What an input knows of the System Exclusive message arriving on it, on steadyMicros(): its first
+// bytes (empty while none arrives), when it began to cross the cable, and when the newest byte of
+// System Exclusive reached the input (this message's, or the last byte of the one before).
+struct SysexArrival {
+    QByteArray head;
+    int64_t beganMicros = 0;
+    int64_t lastByteMicros = -1;
+};
+// Hears what arrives after every piece of System Exclusive input, and after a message was cut.
+using ArrivalSink = std::function<void(const SysexArrival& arrival)>;
 
 // How many of an arriving message's first bytes its input keeps: enough for a synthesizer's
 // header and function byte.
 inline constexpr qsizetype kArrivingHeadBytes = 8;
 
+// A System Exclusive message is arriving only while its bytes keep coming. The cable brings a byte
+// every 0.32 ms and a backend hands a piece over at least every 100 ms while a message crosses: one
+// that has brought nothing for longer than this was cut on the synthesizer's side (switched off,
+// its cable pulled). It is damaged: taken as no message, never joined to later bytes.
+inline constexpr int64_t kSilentMessageCutMicros = 1'000'000;
+
+// Whether `status` ends a System Exclusive message that is open on the same input, as it would on
+// the wire: a channel message or a system common message other than F7 (an F0 begins the next
+// message instead); real-time bytes (F8..FF) pass through a message.
+constexpr bool endsAnOpenSysex(uint8_t status) {
+    return (status >= 0x80 && status <= 0xEF) || (status >= 0xF1 && status <= 0xF6);
+}
+
 // An open connection to one input device. The backend calls the sink it was opened with on the
 // GUI thread (through the event loop) with each complete message, SysEx already reassembled.
 // While a System Exclusive message is still arriving, the progress sink hears how many of its
-// bytes each piece brought, so a receiver can show a long dump moving before its F7.
+// bytes each piece brought, so a receiver can show a long dump moving before its F7. Every time is
+// when the bytes reached the input by the backend's own account, never when the program took them:
+// a program busy for a while neither dates a message late nor takes a live message for a silent
+// one.
 class InputConnection : public ConnectionBase {
 public:
     void setProgressSink(ProgressSink sink) { m_progressSink = std::move(sink); }
     void setArrivalSink(ArrivalSink sink) { m_arrivalSink = std::move(sink); }
 
+    // When the newest byte of the open System Exclusive message reached the input; -1 when none is
+    // open.
+    int64_t openMessageLastByteMicros() const { return m_reassembler.inMessage() ? m_lastByte : -1; }
+    // Cuts the open message if it has brought no byte for longer than kSilentMessageCutMicros by
+    // `nowMicros`: true when it did (the arrival sink hears that none arrives).
+    bool cutSilentMessage(int64_t nowMicros);
+    // True while bytes that reached the input still wait to be taken by the program (it was busy):
+    // a silence cannot be judged before they are in.
+    virtual bool inputWaiting() const { return false; }
+
 protected:
-    // Takes one piece of System Exclusive input as the device hands it over: every message it
-    // completes goes to `deliver` whole, dated by when it began; the bytes it adds to a message
-    // still open are reported. A piece that crossed a cable began as many bytes' time before it
-    // was taken as it holds; one that spent no time on a cable (`crossedACable` false: a test
-    // skipped the cable's time) began as it was taken.
-    void takeSysexPiece(const QByteArray& piece, const MessageSink& deliver, bool crossedACable = true);
+    // Takes one piece of System Exclusive input as the device hands it over, its last byte having
+    // reached the input at `arrivedMicros`: every message it completes goes to `deliver` whole,
+    // dated by when it began; the bytes it adds to a message still open are reported. A piece that
+    // crossed a cable began as many bytes' time before it arrived as it holds; one that spent no
+    // time on a cable (`crossedACable` false: a test skipped the cable's time) began as it arrived.
+    // A message open since before a silence longer than kSilentMessageCutMicros is not continued.
+    void takeSysexPiece(const QByteArray& piece, const MessageSink& deliver, int64_t arrivedMicros,
+                        bool crossedACable = true);
+    // Takes a message the device hands over whole (a short message, or a System Exclusive message
+    // in one piece) that reached the input at `arrivedMicros`: a status that ends a System
+    // Exclusive message on the wire ends the open one, which is then damaged and dropped.
+    void takeWholeMessage(const MidiMessage& message, const MessageSink& deliver, int64_t arrivedMicros);
     void resetSysexInput() {
         m_reassembler.reset();
-        if (m_arrivalSink) m_arrivalSink({}, 0);
+        tellArrival();
     }
 
 private:
+    void tellArrival() const;
+
     ProgressSink m_progressSink;
     ArrivalSink m_arrivalSink;
     SysexReassembler m_reassembler;
     int64_t m_unfinishedBegan = 0; // when the message still open began
+    int64_t m_lastByte = -1;       // when the newest byte of System Exclusive reached the input
 };
 
 // Where the port controls find their devices. One backend is active per process:

@@ -297,7 +297,11 @@ MIDIOutput::MessageNumber MIDIOutput::sendSysex(const QByteArray& bytes) {
 
 // ---- MIDIInput ----
 
-MIDIInput::MIDIInput(QObject* parent) : QObject(parent) {}
+MIDIInput::MIDIInput(QObject* parent) : QObject(parent), m_silence(new QTimer(this)) {
+    m_silence->setSingleShot(true);
+    m_silence->setTimerType(Qt::PreciseTimer);
+    connect(m_silence, &QTimer::timeout, this, [this] { lookForSilence(); });
+}
 
 MIDIInput::~MIDIInput() {
     close();
@@ -331,10 +335,7 @@ bool MIDIInput::open(int device) {
     });
     if (m_open) {
         m_connection->setProgressSink([this](qsizetype bytes) { postSysexProgress(bytes); });
-        m_connection->setArrivalSink([this](const QByteArray& head, int64_t beganMicros) {
-            m_arrivingHead = head;
-            m_arrivingBeganMicros = beganMicros;
-        });
+        m_connection->setArrivalSink([this](const SysexArrival& arrival) { takeArrival(arrival); });
     }
     return m_open;
 }
@@ -343,6 +344,7 @@ void MIDIInput::close() {
     m_connection.reset();
     m_open = false;
     m_arrivingHead.clear(); // its end will never come through this input
+    m_silence->stop();
     m_queue.clear();
     m_sysexTaken = m_sysexQueued;
 }
@@ -385,6 +387,29 @@ void MIDIInput::receive(const MidiMessage& message) {
     // A message handed over whole (a short one, or one a device hands on at once) began as it came.
     if (m_queue.back().beganMicros < 0) m_queue.back().beganMicros = steadyMicros();
     if (m_eventsEnabled) postArrival();
+}
+
+void MIDIInput::takeArrival(const SysexArrival& arrival) {
+    m_arrivingHead = arrival.head;
+    m_arrivingBeganMicros = arrival.beganMicros;
+    m_lastSysexByte = arrival.lastByteMicros;
+    if (m_arrivingHead.isEmpty()) return m_silence->stop();
+    // Looks once the message could have been silent for too long: a millisecond after, as a timer
+    // may wake up to one early.
+    const int64_t silentFor = steadyMicros() - m_lastSysexByte;
+    m_silence->start(int(std::max<int64_t>(0, kSilentMessageCutMicros - silentFor) / 1000 + 1));
+}
+
+// Bytes that reached the input but wait to be taken may continue the message: they are taken first
+// (the backend hands them over through the event loop), and the silence judged after.
+void MIDIInput::lookForSilence() {
+    constexpr int kLookAgainMilliseconds = 10;
+    if (!m_connection || m_arrivingHead.isEmpty()) return;
+    if (m_connection->inputWaiting()) return m_silence->start(kLookAgainMilliseconds);
+    if (m_connection->cutSilentMessage(steadyMicros()))
+        emit silentMessageCut();
+    else if (!m_arrivingHead.isEmpty())
+        takeArrival({m_arrivingHead, m_arrivingBeganMicros, m_lastSysexByte});
 }
 
 void MIDIInput::postArrival() {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <map>
@@ -185,16 +186,22 @@ public:
     int64_t currentBeganMicros() const;
     void dropCurrent();
 
-    // Whether a System Exclusive message is arriving: its F0 came in, its F7 not yet. Pieces reach
-    // the input as the device hands them over, so a long dump is "arriving" for seconds.
+    // Whether a System Exclusive message is arriving: its F0 came in, its F7 not yet, and its bytes
+    // keep coming. Pieces reach the input as the device hands them over, so a long dump is
+    // "arriving" for seconds; one that brings nothing for longer than kSilentMessageCutMicros
+    // (platform/midi/MidiBackend.h) is cut then: `silentMessageCut` follows, and it never arrives
+    // whole.
     bool messageArriving() const { return !m_arrivingHead.isEmpty(); }
     // When the message arriving now began: steadyMicros() (platform/midi/PacedSender.h), as many
-    // bytes' time before its first piece was taken as that piece held of it. Meaningful while
+    // bytes' time before its first piece reached the input as that piece held of it. Meaningful while
     // messageArriving(); the message keeps it once queued (currentBeganMicros).
     int64_t arrivingMessageBeganMicros() const { return m_arrivingBeganMicros; }
     // The first bytes of the message arriving now (at most kArrivingHeadBytes = 8): enough for a
     // synthesizer's header and function byte. Empty while none arrives.
     QByteArray arrivingMessageHead() const { return m_arrivingHead; }
+    // When the newest System Exclusive byte reached this input (steadyMicros()): the last byte of the
+    // message that arrived last, whole or cut. -1 before any.
+    int64_t lastSysexByteMicros() const { return m_lastSysexByte; }
 
     QString errorText() const { return m_error; }
 
@@ -209,11 +216,16 @@ signals:
     // Emitted through the event loop while a System Exclusive message is still arriving: `bytes`
     // more of it came. Reports of a message already taken from the queue are not emitted.
     void sysexBytesArrived(qsizetype bytes);
+    // A System Exclusive message that was arriving brought no byte for longer than
+    // kSilentMessageCutMicros and was dropped: nothing arrives now.
+    void silentMessageCut();
     void error(const QString& text);
 
 private:
     void postArrival();
     void postSysexProgress(qsizetype bytes);
+    void takeArrival(const SysexArrival& arrival);
+    void lookForSilence();
 
     std::unique_ptr<InputConnection> m_connection;
     std::deque<MidiMessage> m_queue;
@@ -227,6 +239,8 @@ private:
     quint64 m_sysexTaken = 0;  // of those, taken from the queue (or dropped by closing)
     QByteArray m_arrivingHead; // of the System Exclusive message arriving now; empty when none
     int64_t m_arrivingBeganMicros = 0;
+    int64_t m_lastSysexByte = -1;
+    QTimer* m_silence; // wakes when the message arriving may have fallen silent
     QString m_error;
 };
 

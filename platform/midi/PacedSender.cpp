@@ -87,6 +87,7 @@ void PacedSender::handOverEverythingNow() {
         if (!m_onTheWire.empty()) {
             const WireItem arrived = std::move(m_onTheWire.front().item);
             m_onTheWire.pop_front();
+            m_handedOverArrival = steadyMicros();
             if (!handOver(arrived, endsAMessage(arrived))) return;
             continue;
         }
@@ -104,6 +105,7 @@ void PacedSender::pump() {
     for (;;) {
         const int64_t now = steadyMicros();
         if (!m_onTheWire.empty() && m_onTheWire.front().arrivesAt <= now) {
+            m_handedOverArrival = m_onTheWire.front().arrivesAt;
             const WireItem arrived = std::move(m_onTheWire.front().item);
             m_onTheWire.pop_front();
             if (!handOver(arrived, endsAMessage(arrived))) return;

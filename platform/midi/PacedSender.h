@@ -54,6 +54,9 @@ public:
     // Hands over everything still waiting or on its way at once, in order, as if the wire had
     // carried it already: for whoever needs what was sent to have arrived, not its time on the wire.
     void handOverEverythingNow();
+    // While an item is handed over on its arrival: when it arrived by the schedule (its last byte
+    // off the wire), however late the sender got round to it. Now for one carried at once.
+    int64_t arrivalOfItemHandedOver() const { return m_handedOverArrival; }
 
 private:
     struct InFlight {
@@ -73,6 +76,7 @@ private:
     std::function<void(int)> m_messagesDropped;
     WirePacer m_pacer;
     std::deque<InFlight> m_onTheWire; // taken from the pacer, not yet arrived (OnArrival only)
+    int64_t m_handedOverArrival = 0;
     QTimer m_timer;
 };
 

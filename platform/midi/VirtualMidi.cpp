@@ -102,10 +102,14 @@ public:
         ++m_device->m_inputsClosed;
     }
 
-    void deliver(const MidiMessage& message) const { m_sink(message); }
-    void deliverPiece(const QByteArray& piece, bool crossedACable) {
-        takeSysexPiece(piece, m_sink, crossedACable);
+    void deliver(const MidiMessage& message, int64_t arrivedMicros) {
+        takeWholeMessage(message, m_sink, arrivedMicros);
     }
+    void deliverPiece(const QByteArray& piece, int64_t arrivedMicros, bool crossedACable) {
+        takeSysexPiece(piece, m_sink, arrivedMicros, crossedACable);
+    }
+    // What crossed the cable is handed over through the event loop.
+    bool inputWaiting() const override { return m_device->m_deliveriesWaiting > 0; }
     void fail(const QString& text) const { reportError(text); }
 
 private:
@@ -141,10 +145,11 @@ bool VirtualMidiDevice::arriveAtProgram(const WireItem& item) {
             m_onTheCable.pop_front();
         }
     }
+    const int64_t arrived = m_toProgram->arrivalOfItemHandedOver();
     if (item.sysexChunk) {
-        // Carried at once, it spent no wire time crossing: it began as the program takes it.
-        toOpenInputsLater([piece = item.bytes, crossed = !m_carrying](
-                              VirtualInput& input) { input.deliverPiece(piece, crossed); },
+        // Carried at once, it spent no wire time crossing: it began as it arrived.
+        toOpenInputsLater([piece = item.bytes, arrived, crossed = !m_carrying](
+                              VirtualInput& input) { input.deliverPiece(piece, arrived, crossed); },
                           std::move(ends));
         return true;
     }
@@ -152,7 +157,8 @@ bool VirtualMidiDevice::arriveAtProgram(const WireItem& item) {
     message.status = uint8_t(item.bytes.at(0));
     message.data1 = item.bytes.size() > 1 ? uint8_t(item.bytes.at(1)) : 0;
     message.data2 = item.bytes.size() > 2 ? uint8_t(item.bytes.at(2)) : 0;
-    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); }, std::move(ends));
+    toOpenInputsLater([message, arrived](VirtualInput& input) { input.deliver(message, arrived); },
+                      std::move(ends));
     return true;
 }
 
@@ -244,7 +250,8 @@ void VirtualMidiDevice::sendToProgram(const MidiMessage& message) {
             m_toProgram->pushShort(bytes);
         return;
     }
-    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); }, message);
+    // Without a cable it arrives as the program takes it.
+    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message, steadyMicros()); }, message);
 }
 
 void VirtualMidiDevice::sendSysexPieceToProgram(const QByteArray& piece) {
@@ -253,7 +260,7 @@ void VirtualMidiDevice::sendSysexPieceToProgram(const QByteArray& piece) {
         if (!piece.isEmpty()) m_onTheCable.push_back({std::nullopt, piece.size()});
         return m_toProgram->pushSysex(piece);
     }
-    toOpenInputsLater([piece](VirtualInput& input) { input.deliverPiece(piece, true); });
+    toOpenInputsLater([piece](VirtualInput& input) { input.deliverPiece(piece, steadyMicros(), true); });
 }
 
 void VirtualMidiDevice::raiseError(const QString& text) {

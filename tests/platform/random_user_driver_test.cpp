@@ -171,9 +171,11 @@ TEST(RandomUserDriver, AnswersNoOtherWindowWhileAPortControlsShortWaitHoldsInput
         window.hide();
         output.sendSysex(testsupport::sysexOfLength(600));
         waiting = true;
-        forms::waitUntilOutputHasSent(output, QStringLiteral("the synth"));
-        waiting = false;
-        ++waits;
+        const auto over = [&] {
+            waiting = false;
+            ++waits;
+        };
+        forms::whenOutputHasSent(output, QStringLiteral("the synth"), over, over);
     });
     QTemporaryDir files;
     for (uint64_t seed = 1; seed <= 5; ++seed) {

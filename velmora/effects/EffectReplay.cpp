@@ -5,11 +5,13 @@
 
 #include "velmora/State.h"
 #include "velmora/midi/WaitPointer.h"
+#include "platform/midi/ProceduresUnderWay.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTimer>
 
 namespace velmora {
@@ -76,6 +78,12 @@ void exf1::dochChange() {
     fx1->setCurrentIndex(type1);
     fxClick(1);
     EffectReplayStep = 0;
+    // A port control waits for the replay's last step: the synthesizer gets the whole entry.
+    static QPointer<QTimer> replayTicks;
+    static const bool waitedFor =
+        (MidiioLib::addProcedureUnderWay([] { return replayTicks && replayTicks->isActive(); }), true);
+    (void)waitedFor;
+    replayTicks = Timer1;
     Timer1->start();
 }
 

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -159,7 +160,30 @@ void md::Test() {
 
 void md::Start() {
     // An upload sends the rest of its messages to the output it began with.
-    if (RefusedWhileWaveSequenceUploads() || !OutputHasSentWhatItHeld()) return ShowSavedChoices();
+    if (RefusedWhileWaveSequenceUploads()) return ShowSavedChoices();
+    whenPortControlMayAct([this] { startPorts(); });
+}
+
+void md::Stop() {
+    if (RefusedWhileWaveSequenceUploads()) return ShowSavedChoices();
+    whenPortControlMayAct([this] { stopPorts(); });
+}
+
+// The window stays loaded for the whole run (its close box hides it): the control acts on it after
+// its wait, hidden or not, unless the wait is given up.
+void md::whenPortControlMayAct(const std::function<void()>& act) {
+    const QPointer<md> window(this);
+    WhenOutputHasSent(
+        [window, act] {
+            if (window) act();
+        },
+        [window] {
+            if (window) window->ShowSavedChoices();
+        },
+        {okwc, cex2, cbo[0], cbi[0], cbi[1], chea[0], che[0], che[1]});
+}
+
+void md::startPorts() {
     const int output = state().MidiOutSelection;
     cex2->setEnabled(true);
     okwc->setEnabled(false);
@@ -170,8 +194,7 @@ void md::Start() {
     Test();
 }
 
-void md::Stop() {
-    if (RefusedWhileWaveSequenceUploads() || !OutputHasSentWhatItHeld()) return ShowSavedChoices();
+void md::stopPorts() {
     cex2->setEnabled(false);
     okwc->setEnabled(true);
     takeChoices();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/forms/Form.h"
 #include "platform/forms/StateChanges.h"
 #include "velmora/files/CommonDialog.h"
@@ -64,6 +66,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs `act` once the output has sent what it holds (and what a procedure under way still hands
+    // it); a wait given up shows the saved choices again.
+    void whenPortControlMayAct(const std::function<void()>& act);
+    void startPorts();
+    void stopPorts();
     void takeChoices();
     void showPortEnables();
 

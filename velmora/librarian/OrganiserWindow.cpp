@@ -5,6 +5,7 @@
 #include "velmora/procedures/WriteCompletion.h"
 
 #include "platform/forms/ListChoice.h"
+#include "platform/midi/ProceduresUnderWay.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/AppendedSysexFile.h"
@@ -82,12 +83,20 @@ std::optional<int> mainWindowList(int bankCode, ItemKind kind, WsModel model) {
 // goes out also after the window has closed, and the written slot still takes the name then.
 struct DueCopy {
     bool due = false;
+    QPointer<QTimer> requestTimer; // whose tick sends the request: the window's, or the main window's
     quint64 serial = 0; // tells this copy from the next one
     Request write;      // asked once it is sent: a copy never sent waits for no confirmation
 };
 
 DueCopy& dueCopy() {
     static DueCopy copy;
+    // The copy's item has left and its write request is still to go: a port control waits for it,
+    // so that the Wavestation gets both.
+    static const bool waitedFor = (MidiioLib::addProcedureUnderWay([] {
+                                       return copy.due && copy.requestTimer && copy.requestTimer->isActive();
+                                   }),
+                                   true);
+    (void)waitedFor;
     return copy;
 }
 
@@ -405,7 +414,7 @@ void util::prepareWrite(const Destination& destination, const QString& name, int
     const WsModel model = modelOfSetting(state().SynthModel);
     DueCopy& copy = dueCopy();
     // A copy whose request never went out is replaced: it waits for no confirmation.
-    copy = {.due = true, .serial = copy.serial + 1, .write = {}};
+    copy = {.due = true, .requestTimer = Timer3, .serial = copy.serial + 1, .write = {}};
     WrittenSlot slot;
     slot.patch = patchMode();
     slot.organiser = true;
@@ -463,9 +472,16 @@ void util::onUnload() {
     // A copy whose request is still due goes on without the window: the synthesizer holds the item
     // already, and the user asked for the write, whose completion still names the slot. The main
     // window keeps the time, so nothing is sent once the program ends.
-    if (Timer3->isActive() && forms().f1.isLoaded())
-        QTimer::singleShot(std::max(0, Timer3->remainingTime()), forms().f1.get(),
-                           [serial = dueCopy().serial] { sendWriteRequestOf(serial); });
+    if (Timer3->isActive() && forms().f1.isLoaded()) {
+        auto* request = new QTimer(forms().f1.get());
+        request->setSingleShot(true);
+        connect(request, &QTimer::timeout, request, [request, serial = dueCopy().serial] {
+            request->deleteLater();
+            sendWriteRequestOf(serial);
+        });
+        request->start(std::max(0, Timer3->remainingTime()));
+        dueCopy().requestTimer = request;
+    }
     // Its "Edit" of a performance ends with it; a bank asked for saving still goes to its save.
     for (const int request : std::exchange(m_editRequests, {}))
         state().TransferState.endRequest(request, RequestEnd::WindowClosed);

@@ -78,8 +78,8 @@ void ReopenMidiPorts() {
     if (enabled[PortEnable::Output]) OpenMidiOut();
 }
 
-bool OutputHasSentWhatItHeld() {
-    return forms::waitUntilOutputHasSent(ports().moutc, OutputSynthesizerName);
+void WhenOutputHasSent(std::function<void()> act, std::function<void()> gaveUp, const QList<QWidget*>& controls) {
+    forms::whenOutputHasSent(ports().moutc, OutputSynthesizerName, std::move(act), std::move(gaveUp), controls);
 }
 
 void closeAllButTheSynthInput(MidiPorts& host) {

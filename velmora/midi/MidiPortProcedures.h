@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <functional>
+
+class QWidget;
 
 namespace velmora {
 
@@ -13,10 +18,11 @@ class MidiPorts;
 // window's lists and enable boxes). A port that cannot be opened is reported by its Tag; the other
 // ports are still handled.
 void ReopenMidiPorts();
-// A port control ("Stop", "Start") never throws away what the output still holds: it waits, in a
-// modal window, until what the output held now has left on the cable. False when the user gave the
-// wait up: the ports stay as they are, and the control does nothing.
-bool OutputHasSentWhatItHeld();
+// A port control ("Stop", "Start") never throws away what the output still holds: `act` runs once
+// what the output held now, and what a procedure under way still hands it, has left on the cable; a
+// modal window shows the wait meanwhile, and `controls` are disabled. `gaveUp` runs instead when the
+// user gave the wait up (or the program ended): the ports stay as they are.
+void WhenOutputHasSent(std::function<void()> act, std::function<void()> gaveUp, const QList<QWidget*>& controls);
 void OpenMidiOut();
 void CloseMidiOut();
 void OpenSynthMidiIn();

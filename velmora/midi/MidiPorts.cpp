@@ -44,6 +44,8 @@ MidiPorts::MidiPorts() {
     });
     // A message that may be an answer is still coming while its bytes arrive: it holds the limits.
     connect(&miins, &MidiioLib::MIDIInput::sysexBytesArrived, this, [] { RequestsHeard(); });
+    // One that fell silent and was cut holds them no longer.
+    connect(&miins, &MidiioLib::MIDIInput::silentMessageCut, this, [] { RequestsHeard(); });
     // A request's limit starts when it has left on the cable.
     connect(&moutc, &MidiioLib::MIDIOutput::messagesLeft, this, [] { RequestsHeard(); });
     connect(&miin[0], &MidiioLib::MIDIInput::messagesArrived, this, [this] { PassKeyboardThru(miin[0], moutc); });

@@ -197,9 +197,12 @@ void PendingRequests::heardBy(PendingRequest& request, const CableNow& cable) {
     if (!request.answer) return;
     const AwaitedAnswer& awaited = *request.answer;
     const auto mayBeTheAnswer = [&awaited](const QByteArray& head) { return mayBeAnswer(head, awaited); };
-    // After the last byte of the message that held it, the whole span again.
+    // After the last byte of the message that held it, the whole span again, counted from that byte
+    // (long before now when the message fell silent and was cut).
     if (request.hold.see(cable.arriving, mayBeTheAnswer) == MidiioLib::AnswerLimitHold::Change::Ended)
-        request.silentSeconds = 0;
+        request.silentSeconds = cable.lastSysexByteMicros < 0
+                                    ? 0
+                                    : int(std::max<int64_t>(0, cable.nowMicros - cable.lastSysexByteMicros) / 1'000'000);
 }
 
 std::vector<PendingRequest> PendingRequests::silentSecond(const CableNow& cable) {

@@ -129,6 +129,9 @@ struct CableNow {
     // left by now left no later than that, and a message the synthesizer began since then did not
     // begin before the request left.
     int64_t lastDepartureMicros = -1;
+    // When the newest byte of System Exclusive reached the synthesizer's input (-1: none, or not
+    // known): after the message that held a limit, the limit counts its whole span from there.
+    int64_t lastSysexByteMicros = -1;
 };
 
 // The slot a write stores its item in, as the main window and the organiser name it, and the name

@@ -343,6 +343,7 @@ CableNow cableNow() {
     if (portsSetUp()) {
         cable.arriving = MidiioLib::arrivingMessage(ports().miins);
         cable.lastDepartureMicros = ports().moutc.lastDepartureMicros();
+        cable.lastSysexByteMicros = ports().miins.lastSysexByteMicros();
     }
     return cable;
 }

@@ -1,4 +1,5 @@
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Transfers.h"
@@ -269,6 +270,35 @@ TEST_F(X3MainTest, AProgramListClickSelectsPlaysRequestsAndShowsTheReply) {
     EXPECT_EQ(state().X3CurrentProgramName, "PB 42     ");
     EXPECT_EQ(window->scnam->text(), "PB 42     ");
     EXPECT_FALSE(forms::isBeingFilled(window));
+}
+
+// At the cable's pace the user clicks program B 42, and presses the keyboard's "Activate" in the MIDI
+// setup before the selection's steps have gone out; the steps' time comes while Activate waits for its
+// silence. Activate waits for the steps too, up to the request: the X3 gets the choice, the edit mode
+// and the request, and the program takes the X3's answer, before and after the ports restart.
+TEST_F(X3MainTest, ActivatePressedBetweenASelectionsChoiceAndItsRequestWaitsForTheRequest) {
+    window->tbarPrograms->trigger();
+    window->BankCom[1]->click();
+    runSelectionSequence();
+    halvane::MIDI_IOI* setup = halvane::forms().MIDI_IOI.get();
+    setup->showForm();
+    x3->device()->setWirePaced(true);
+    ASSERT_TRUE(waitUntil([this] { return x3->device()->everythingDelivered() && x3->device()->cableFromProgramIdle(); }));
+    testsupport::drainEvents();
+    x3->clearReceived();
+
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 42));
+    ASSERT_TRUE(halvane::x3TransferTimers().Timer2->isActive());
+    ASSERT_TRUE(waitUntil([this] { return x3->device()->cableFromProgramIdle(); })); // the choice is in
+    testsupport::runLater([this] { runSelectionSequence(); });
+    setup->ChKbd->click();
+    ASSERT_TRUE(testsupport::portControlWaitOver());
+    EXPECT_EQ(halvane::X3Output().state(), 2);
+    ASSERT_TRUE(waitUntil([this] { return x3->device()->cableFromProgramIdle(); }));
+    const QList<QByteArray> received = x3->receivedSysex();
+    EXPECT_TRUE(received.contains(hex("F042303510F7"))) << "the selection's request reached the X3";
+    ASSERT_TRUE(waitUntil([this] { return stat0() == " PRG : PB 42      - received!"; }));
+    EXPECT_EQ(state().X3CurrentProgram, x3->programs[1][42]);
 }
 
 TEST_F(X3MainTest, GmProgramsAndDrumKitsAreSelectedWithTheirOwnBankAndNumbers) {

@@ -496,14 +496,22 @@ TEST_F(X3TransmissionOnTheCable, APortControlMeanwhileWaitsUntilTheTransmissionH
         {"STOP, then START",
          [](halvane::MIDI_IOI* setup) {
              QTest::mouseClick(setup->Disable_IO, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
              QTest::mouseClick(setup->Enable_IO, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
          }},
-        {"the keyboard's Activate", [](halvane::MIDI_IOI* setup) { setup->ChKbd->click(); }},
+        {"the keyboard's Activate",
+         [](halvane::MIDI_IOI* setup) {
+             setup->ChKbd->click();
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
+         }},
         {"the buffer bar, then START",
          [](halvane::MIDI_IOI* setup) {
              setup->vap->click();
              testsupport::clickArrow(setup->vat, QStyle::SC_ScrollBarAddLine);
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
              QTest::mouseClick(setup->Enable_IO, Qt::LeftButton);
+             ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
          }},
     };
     for (const auto& c : controls) {
@@ -560,22 +568,26 @@ TEST_F(X3TransmissionOnTheCable, WhatAFailingInterfaceDroppedEndsTheTransmission
 
 // Both windows answer a handshake that gets no reply the same way.
 class X3TransferWatchdog : public x3transfer::X3TransferTest,
-                           public ::testing::WithParamInterface<const char*> {};
+                           public ::testing::WithParamInterface<const char*> {
+protected:
+    // The window of the parameter, shown, with its program or combination banks ticked.
+    halvane::X3TransferWindow* showWithBanksTicked() {
+        if (QString(GetParam()) == "transmit") {
+            auto* transmit = halvane::forms().MidiTran.get();
+            transmit->showForm();
+            EXPECT_TRUE(testsupport::clickOption(transmit->CheckMidi[2]));
+            return transmit;
+        }
+        auto* receive = halvane::forms().MidiRec.get();
+        receive->showForm();
+        EXPECT_TRUE(testsupport::clickOption(receive->CheckMidi[3]));
+        return receive;
+    }
+};
 
 TEST_P(X3TransferWatchdog, NoReplyWithin800MsTellsTheUserAndEnablesBothButtons) {
     x3->silent = true;
-    halvane::X3TransferWindow* window = nullptr;
-    if (QString(GetParam()) == "transmit") {
-        auto* transmit = halvane::forms().MidiTran.get();
-        transmit->showForm();
-        ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[2]));
-        window = transmit;
-    } else {
-        auto* receive = halvane::forms().MidiRec.get();
-        receive->showForm();
-        ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[3]));
-        window = receive;
-    }
+    halvane::X3TransferWindow* window = showWithBanksTicked();
     tickByHand();
     window->SStart->click();
     EXPECT_FALSE(window->SStart->isEnabled());
@@ -624,6 +636,15 @@ protected:
         x3->chunkSize = 0;
         ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3SysexInput().messageArriving(); }));
     }
+    // "Pull Current Bank" on program bank C, in program mode.
+    void pullProgramBankC() {
+        state().X3EditMode = halvane::X3EditModes::Program;
+        state().CurrentProgramBank = 2;
+        x3->mode = 2;
+        halvane::PullB* pull = halvane::forms().PullB.get();
+        pull->showForm();
+        pull->SSPanel1->click();
+    }
     // Until `done`, carrying what is on the cables at once once the X3's message is in.
     void finish(const std::function<bool()>& done) {
         ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3SysexInput().messageArriving(); }, kBound));
@@ -666,16 +687,7 @@ TEST_P(X3StartWhileTheX3Talks, WaitsForTheX3sAnswerBehindItsOwnLongMessage) {
              receive->SStart->click();
          },
          [] { return halvane::forms().MidiRec->Stat->text() == "All Combination Bank Data received!"; }},
-        {"Pull Current Bank",
-         [&] {
-             state().X3EditMode = halvane::X3EditModes::Program;
-             state().CurrentProgramBank = 2;
-             x3->mode = 2;
-             halvane::PullB* pull = halvane::forms().PullB.get();
-             pull->showForm();
-             pull->SSPanel1->click();
-         },
-         [] { return !halvane::forms().PullB.isLoaded(); }},
+        {"Pull Current Bank", [&] { pullProgramBankC(); }, [] { return !halvane::forms().PullB.isLoaded(); }},
     };
     const auto& c = cases[GetParam()];
     SCOPED_TRACE(c.what);
@@ -687,6 +699,58 @@ TEST_P(X3StartWhileTheX3Talks, WaitsForTheX3sAnswerBehindItsOwnLongMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TransmitReceivePull, X3StartWhileTheX3Talks, ::testing::Values(0, 1, 2));
+
+// The X3 sends its program banks from its panel and is switched off 1,000 bytes into them; then the
+// user presses Start and the X3 never answers. The cut dump holds the limit only while its bytes keep
+// coming: once it has brought nothing for longer than a live message pauses, the limit counts from its
+// last byte and runs out. "&TRANSMIT" and "&RECEIVE" say "NO MIDI COMMUNICATION!" with Start and Exit
+// offered again; "Pull Current Bank" stops with its own message.
+class X3StartAfterTheX3WasSwitchedOff : public X3LimitsWhileTheX3Talks,
+                                        public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(X3StartAfterTheX3WasSwitchedOff, TheCutDumpHoldsTheLimitOnlyUntilItFellSilent) {
+    x3->silent = true;
+    x3->device()->sendSysexPieceToProgram(hex("F0 42 30 35 4C 00") + QByteArray(994, '\x11'));
+    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3SysexInput().messageArriving(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->device()->cableToProgramIdle(); }, kBound));
+    const QString what = GetParam();
+    halvane::X3TransferWindow* window = nullptr;
+    if (what == "Pull Current Bank") {
+        pullProgramBankC();
+    } else {
+        // "All Program Bank Data" in either window.
+        if (what == "&TRANSMIT") {
+            halvane::MidiTran* transmit = halvane::forms().MidiTran.get();
+            transmit->showForm();
+            ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[1]));
+            window = transmit;
+        } else {
+            halvane::MidiRec* receive = halvane::forms().MidiRec.get();
+            receive->showForm();
+            ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[2]));
+            window = receive;
+        }
+        window->SStart->click();
+        EXPECT_FALSE(window->SStart->isEnabled());
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !messages.texts().isEmpty(); }, kBound));
+    EXPECT_FALSE(halvane::X3SysexInput().messageArriving());
+    if (!window) {
+        EXPECT_EQ(messages.texts(), QStringList{halvane::X3PullNoReplyText});
+        return;
+    }
+    EXPECT_EQ(messages.texts(), QStringList{"NO MIDI COMMUNICATION!\r\nCheck Midi Setup!"});
+    EXPECT_TRUE(window->SStart->isEnabled());
+    EXPECT_TRUE(window->SSExit->isEnabled());
+    settle();
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
+}
+
+INSTANTIATE_TEST_SUITE_P(TransmitReceivePull, X3StartAfterTheX3WasSwitchedOff,
+                         ::testing::Values("&TRANSMIT", "&RECEIVE", "Pull Current Bank"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return QString(info.param).remove('&').remove(' ').toStdString();
+                         });
 
 // A message the X3 begins after the inquiry has left that cannot be its answer (another maker's
 // System Exclusive, by its second byte) does not hold the watchdog: with the X3 not answering, the
@@ -727,6 +791,7 @@ TEST_F(X3TransmissionOnTheCable, AnActivateWhoseSilenceIsNotWaitedForChangesNoth
     });
     looks.start();
     setup->ChKbd->click();
+    ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
     looks.stop();
     EXPECT_EQ(waitsShown, 2);
     EXPECT_EQ(halvane::state().KeyboardActivate, activateBefore);
@@ -786,6 +851,7 @@ TEST_P(X3ActivateOnAQuietCable, ShowsNoWaitWindowAndStartsThePortsOnceAfterOneSi
     });
     looks.start();
     setup->ChKbd->click();
+    ASSERT_TRUE(testsupport::portControlWaitOver(kCableBound));
     looks.stop();
     EXPECT_EQ(answerSent, c.answerInTheWait);
     EXPECT_EQ(waitsShown, 0);

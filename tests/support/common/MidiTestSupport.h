@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/MidiMessage.h"
 #include "support/common/HeadlessWindow.h"
 
@@ -13,6 +14,11 @@ namespace testsupport {
 // Tests use this instead of sleeping: MIDI delivery and port events go through the event loop.
 inline bool waitUntil(const std::function<bool()>& condition, int maxMs = 2000) {
     return processEventsUntil(condition, maxMs);
+}
+
+// Handles events until no port control waits for the output any more (it acted, or gave up).
+inline bool portControlWaitOver(int maxMs = 30000) {
+    return waitUntil([] { return !forms::aPortControlWaits(); }, maxMs);
 }
 
 // Handles the events already waiting (queued deliveries, queued signals), and those they post.

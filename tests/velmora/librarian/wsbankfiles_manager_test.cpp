@@ -998,9 +998,19 @@ TEST_F(BankManager, StopAndStartWhileABankIsOnTheCableWaitUntilTheBankHasLeft) {
     OutputWaitSeen seen;
     whileThePortControlWaits(seen, *synth, false, "stop-waits-for-the-bank.png");
     QTest::mouseClick(setup.cex2, Qt::LeftButton);
+    // The press returns while Stop waits: the other port controls are disabled meanwhile, and closing
+    // the setup window only hides it.
+    ASSERT_TRUE(forms::aPortControlWaits());
+    EXPECT_FALSE(setup.okwc->isEnabled());
+    EXPECT_FALSE(setup.cbo[0]->isEnabled());
+    setup.close();
+    EXPECT_TRUE(setup.isHidden());
+    ASSERT_TRUE(testsupport::portControlWaitOver(40000));
     EXPECT_TRUE(seen.shown);
     EXPECT_TRUE(seen.sending.startsWith("Sending to the Wavestation: ")) << seen.sending.toStdString();
     EXPECT_EQ(velmora::ports().moutc.state(), 0);
+    EXPECT_TRUE(setup.cbo[0]->isEnabled());
+    setup.showForm();
     QTest::mouseClick(setup.okwc, Qt::LeftButton);
     EXPECT_EQ(velmora::ports().moutc.state(), 2);
     synth->device().carryEverythingNow();
@@ -1023,6 +1033,7 @@ TEST_F(BankManager, AStopWhoseWaitIsGivenUpLeavesThePortOpenAndSending) {
     OutputWaitSeen seen;
     whileThePortControlWaits(seen, *synth, true, "stop-given-up.png");
     QTest::mouseClick(setup.cex2, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::portControlWaitOver(40000));
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(velmora::ports().moutc.state(), 2);
     EXPECT_TRUE(setup.cex2->isEnabled());

@@ -8,6 +8,7 @@
 #include "support/common/PictureChecks.h"
 #include "velmora/data/BankItems.h"
 #include "velmora/files/NameCacheFile.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/WriteDialog.h"
@@ -470,6 +471,31 @@ TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsC
     EXPECT_EQ(main->bnk1->text(), "2");
     EXPECT_EQ(main->pnk1->text(), "07");
     EXPECT_EQ(main->comboperf[2]->item(7)->text().left(12), "07 From File");
+}
+
+// A single performance file goes to slot 07 of RAM 2 at the cable's pace; its write request is due
+// 400 ms after. The user presses "Stop" in the MIDI setup while the item is still on the cable, and
+// the request's time comes during that wait: Stop waits for the request as well, and closes the
+// output only once it has left. The Wavestation stores the file's performance in the slot.
+TEST_F(Organiser, StopPressedBetweenACopysItemAndItsWriteRequestWaitsForTheRequest) {
+    util& window = open(WsModel::EX);
+    synth->keepMemory();
+    synth->device().setWirePaced(true);
+    const QString path = writeFile("one.wpr", wstest::WsDumpBuilder::performance(0, 0, 4).name("From File       ").message());
+    click(window.des[1]);
+    clickEntry(window.dst, 7);
+    files.queueChoice(path);
+    click(window.utld);
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    md& setup = *velmora::forms().md.get();
+    setup.showForm();
+    testsupport::runLater([&window] { window.Timer3Tick(); });
+    QTest::mouseClick(setup.cex2, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::portControlWaitOver());
+    EXPECT_EQ(velmora::ports().moutc.state(), 0);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->device().everythingDelivered(); }));
+    EXPECT_TRUE(synth->received().contains(hexBytes("F0 42 30 28 1A 01 07 00 F7")));
+    EXPECT_EQ(synth->itemName(wstest::WsItemKind::Performance, 1, 7), "From File");
 }
 
 // "<< Replace >>" copies 05 of RAM 1 to slot 07 of RAM 2 and waits for YES; the user highlights

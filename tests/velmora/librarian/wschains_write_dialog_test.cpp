@@ -16,10 +16,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace velmora;
 using wschains::hexBytes;
@@ -1281,8 +1283,10 @@ class WriteDialogAtTheEnd : public WriteDialog, public ::testing::WithParamInter
 protected:
     // The user writes patch 1-04 "Bass" to C-05 (on the SR pressing YES's hint away) and the
     // Wavestation never confirms it; then closes the main window, and the end waits for it.
-    void writeWithNoConfirmationAndEnd() {
+    // `beforeTheWrite` runs once the program is open (what the Wavestation sends first).
+    void writeWithNoConfirmationAndEnd(const std::function<void()>& beforeTheWrite = {}) {
         open(0, GetParam());
+        if (beforeTheWrite) beforeTheWrite();
         showItem(true, "1", "04", "Bass");
         synth->answering = false;
         withDialog(true, [&](writec& dialog) {
@@ -1324,6 +1328,31 @@ TEST_P(WriteDialogAtTheEnd, TheEndWaitsForAWritesConfirmationUntilEightSecondsOf
     EXPECT_EQ(endWindowSays(), QString());
     EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_TRUE(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6).isEmpty());
+    EXPECT_EQ(endedFrom(endedBefore),
+              (std::vector<std::pair<QString, RequestEnd>>{{"write", RequestEnd::Lapsed}}));
+}
+
+// The Wavestation began a performance bank before the write and was switched off 1,000 bytes into
+// it. The cut bank holds the write's limit only while its bytes keep coming: once it has brought
+// nothing for longer than a live message pauses, it holds nothing, and the limit counts from its last
+// byte. The end is then over within the write's lapse.
+TEST_P(WriteDialogAtTheEnd, ABankCutShortBeforeTheWriteHoldsTheEndOnlyUntilItFellSilent) {
+    std::optional<QSignalSpy> cut;
+    ASSERT_NO_FATAL_FAILURE(writeWithNoConfirmationAndEnd([&] {
+        cut.emplace(&velmora::ports().miins, &MidiioLib::MIDIInput::silentMessageCut);
+        synth->device().sendSysexPieceToProgram(hexBytes("F0 42 30 28 4D 00") + QByteArray(994, '\x11'));
+        ASSERT_TRUE(testsupport::processEventsUntil([] { return velmora::ports().miins.messageArriving(); }));
+    }));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->count(), 0) << "cut before the write went out";
+    const MidiioLib::MIDIInput& input = velmora::ports().miins;
+    EXPECT_EQ(endWindowSays(), "Waiting for the Wavestation's answer");
+
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return cut->count() == 1; }, 5000));
+    EXPECT_FALSE(input.messageArriving());
+    for (int second = 1; second < RequestSilentSeconds; ++second)
+        RequestSilenceTick();
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::portsSetUp(); }, 10000));
     EXPECT_EQ(endedFrom(endedBefore),
               (std::vector<std::pair<QString, RequestEnd>>{{"write", RequestEnd::Lapsed}}));
 }

@@ -2094,9 +2094,14 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
     const auto switchTheInput = [] {
         testsupport::runLater([] {
             velmora::md& setup = *velmora::forms().md.get();
-            if (!setup.okwc->isEnabled()) QTest::mouseClick(setup.cex2, Qt::LeftButton);
+            // Stop and Start act once the output has sent what it holds.
+            if (!setup.okwc->isEnabled()) {
+                QTest::mouseClick(setup.cex2, Qt::LeftButton);
+                EXPECT_TRUE(testsupport::portControlWaitOver());
+            }
             QTest::mouseClick(setup.che[1], Qt::LeftButton);
             QTest::mouseClick(setup.okwc, Qt::LeftButton);
+            EXPECT_TRUE(testsupport::portControlWaitOver());
             QTest::mouseClick(setup.welcl, Qt::LeftButton);
         });
         ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Midi Setup"}));
