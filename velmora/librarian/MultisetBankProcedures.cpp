@@ -76,6 +76,7 @@ void DropHeldMultisetBank() {
 
 void SendEditedMultiset(int set) {
     SendParameterChange(ParameterChangeMessage::Function, EditedMultisetParameter, signedValueText(set));
+    state().MultisetEditedOnTheSynth = set;
 }
 
 void DecodeMultisetEffects(const UnpackedEffectBlock& block) {

@@ -2,6 +2,7 @@
 
 #include "velmora/State.h"
 #include "velmora/data/PatchParameterMap.h"
+#include "velmora/data/WaveSequenceDump.h"
 #include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -24,6 +25,52 @@ bool patchSenderSend(WsSending sending, const PatchParameter& parameter, const Q
     }
     SendParameterChange(parameter.function, parameter.number, valueBytes);
     return true;
+}
+
+std::optional<WaveSequenceField> waveSequenceFieldOf(WaveSequenceParameter parameter) {
+    switch (parameter) {
+    case WaveSequenceParameter::LoopStart: return WaveSequenceField::LoopStart;
+    case WaveSequenceParameter::LoopEnd: return WaveSequenceField::LoopEnd;
+    case WaveSequenceParameter::LoopRepeat: return WaveSequenceField::LoopRepeat;
+    case WaveSequenceParameter::LoopDirection: return WaveSequenceField::BackForward;
+    case WaveSequenceParameter::StartStep: return WaveSequenceField::StartStep;
+    case WaveSequenceParameter::ModulationSource: return WaveSequenceField::ModulationSource;
+    case WaveSequenceParameter::ModulationAmount: return WaveSequenceField::ModulationAmount;
+    case WaveSequenceParameter::StepWave: return WaveSequenceField::StepWave;
+    case WaveSequenceParameter::StepSemitone: return WaveSequenceField::StepSemitone;
+    case WaveSequenceParameter::StepFine: return WaveSequenceField::StepFine;
+    case WaveSequenceParameter::StepCrossfade: return WaveSequenceField::StepCrossfade;
+    case WaveSequenceParameter::StepDuration: return WaveSequenceField::StepDuration;
+    case WaveSequenceParameter::StepLevel: return WaveSequenceField::StepLevel;
+    default: return std::nullopt;
+    }
+}
+
+bool isStepField(WaveSequenceField field) {
+    return field >= WaveSequenceField::StepWave;
+}
+
+// A value of the open sequence just sent: the bank the editor asked for, still on its way, holds it
+// when it comes, and so do the editor and the bank's file.
+void keepInTheWaveSequenceBankAskedFor(WaveSequenceParameter parameter, const QByteArray& valueText) {
+    const VelmoraState& s = state();
+    const std::optional<WaveSequenceField> field = waveSequenceFieldOf(parameter);
+    bool number = false;
+    int value = (valueText.startsWith('+') ? valueText.mid(1) : valueText).toInt(&number);
+    // A step value goes to the step the synthesizer has selected; one not known goes nowhere known.
+    const int step = s.SynthWaveStep - 1;
+    if (!field || !number || s.OpenWaveSequenceBank < 0 || (isStepField(*field) && step < 0)) return;
+    // The loop and start steps travel counted from 1, and are stored counted from 0.
+    if (*field == WaveSequenceField::LoopStart || *field == WaveSequenceField::LoopEnd ||
+        *field == WaveSequenceField::StartStep)
+        --value;
+    const int bank = s.OpenWaveSequenceBank;
+    EditWentOut(BufferKey{EditedBuffer::WaveSequenceBank, bank},
+                [bank, sequence = s.OpenWaveSequenceNumber, step, field = *field, value] {
+                    QByteArray& dump = state().WaveSequenceBankData;
+                    if (dump.size() > BankCodeOffset && quint8(dump[BankCodeOffset]) == bank)
+                        setWaveSequenceField(dump, sequence, step, field, value);
+                });
 }
 
 } // namespace
@@ -84,6 +131,7 @@ void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray
     default:
         break;
     }
+    keepInTheWaveSequenceBankAskedFor(parameter, valueText);
 }
 
 void SelectSynthWaveStep(int position) {
