@@ -172,6 +172,8 @@ void tune::smldClick() {
     const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneDump::Length));
     if (!held) return;
     SendWholeDump(*held);
+    // The scales sent replace what the edits before them set.
+    EditWentOut(BufferKey{EditedBuffer::MicroTuneScales}, nullptr);
     s.SystemDumpData = *held;
     TakeHeldMicroTuneScale();
     stateChanges().changed(StateChange::Global, this);

@@ -121,9 +121,9 @@ std::optional<BufferKey> bufferAskedFor(const QByteArray& asked) {
     case DumpRequest::MicroTuneScales: return BufferKey{EditedBuffer::MicroTuneScales};
     case DumpRequest::SystemSetup: return BufferKey{EditedBuffer::SystemSetup};
     case DumpRequest::Multisets: return BufferKey{EditedBuffer::Multisets};
-    case DumpRequest::WaveSequenceBank:
-        if (asked.size() < 2) return std::nullopt;
-        return BufferKey{EditedBuffer::WaveSequenceBank, quint8(asked[1])};
+    // The wave-sequence editor's request is not counted: the editor ends it when it closes, asks
+    // again on every opening and a later opening's answer must take no edit of an earlier one. Its
+    // bank crosses the edits that left once the Wavestation began it, which it answers with at once.
     default: return std::nullopt;
     }
 }
@@ -148,8 +148,11 @@ void CrossingEditsSeeAMessage(const QByteArray& message, int64_t began) {
 void ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began) {
     // Only an answer from the Wavestation can have crossed an edit.
     if (!began) return;
-    for (const EditReplay& replay : state().CrossingEdits.takeCrossing(buffer, *began))
+    for (const EditReplay& replay : state().CrossingEdits.takeCrossing(buffer, *began)) {
+        // An edit that leaves what follows unknown ends the replay.
+        if (!replay) return;
         replay();
+    }
 }
 
 void CrossingEditsForgotten() {

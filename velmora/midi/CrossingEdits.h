@@ -79,7 +79,8 @@ private:
 };
 
 // The edit of `buffer` just handed to the output (its last message), and what it does again to an
-// answer it crosses.
+// answer it crosses; none for an edit that cannot be done again, after which no edit crossing the
+// same answer is.
 void EditWentOut(BufferKey buffer, EditReplay replay);
 // The request for the answer that fills `buffer` just handed to the output (its last message).
 void BufferRequestWentOut(BufferKey buffer);

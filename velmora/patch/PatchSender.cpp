@@ -50,10 +50,29 @@ bool isStepField(WaveSequenceField field) {
     return field >= WaveSequenceField::StepWave;
 }
 
-// A value of the open sequence just sent: the bank the editor asked for, still on its way, holds it
-// when it comes, and so do the editor and the bank's file.
-void keepInTheWaveSequenceBankAskedFor(WaveSequenceParameter parameter, const QByteArray& valueText) {
+
+// A value of the open sequence just sent as `valueText`: a bank of it the Wavestation began before
+// the value reached it (the editor's own request's answer on its way, one its panel sent) holds it
+// when the program takes it, and so do the editor and the bank's file (midi/CrossingEdits.h). A step
+// value goes to the step the synthesizer has selected. After a step command or another sequence
+// chosen, the steps are numbered otherwise: no later edit is done again to a bank it crosses.
+void waveSequenceValueSent(WaveSequenceParameter parameter, const QByteArray& valueText) {
     const VelmoraState& s = state();
+    if (s.OpenWaveSequenceBank < 0) return;
+    const BufferKey buffer{EditedBuffer::WaveSequenceBank, s.OpenWaveSequenceBank};
+    switch (parameter) {
+    case WaveSequenceParameter::InsertStep:
+    case WaveSequenceParameter::DeleteStep:
+    case WaveSequenceParameter::ResetWaveSequence:
+    case WaveSequenceParameter::SequenceNumber:
+    case WaveSequenceParameter::Bank:
+        // The steps after it are numbered otherwise, or belong to another sequence: a bank it
+        // crosses takes none of the edits from here on.
+        EditWentOut(buffer, nullptr);
+        return;
+    default:
+        break;
+    }
     const std::optional<WaveSequenceField> field = waveSequenceFieldOf(parameter);
     bool number = false;
     int value = (valueText.startsWith('+') ? valueText.mid(1) : valueText).toInt(&number);
@@ -65,7 +84,7 @@ void keepInTheWaveSequenceBankAskedFor(WaveSequenceParameter parameter, const QB
         *field == WaveSequenceField::StartStep)
         --value;
     const int bank = s.OpenWaveSequenceBank;
-    EditWentOut(BufferKey{EditedBuffer::WaveSequenceBank, bank},
+    EditWentOut(buffer,
                 [bank, sequence = s.OpenWaveSequenceNumber, step, field = *field, value] {
                     QByteArray& dump = state().WaveSequenceBankData;
                     if (dump.size() > BankCodeOffset && quint8(dump[BankCodeOffset]) == bank)
@@ -74,6 +93,7 @@ void keepInTheWaveSequenceBankAskedFor(WaveSequenceParameter parameter, const QB
 }
 
 } // namespace
+
 
 bool SendPatchParameter(WsSending sending, const QObject* origin, int number, int value, int index) {
     const auto parameter = patchParameter(number);
@@ -131,7 +151,7 @@ void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray
     default:
         break;
     }
-    keepInTheWaveSequenceBankAskedFor(parameter, valueText);
+    waveSequenceValueSent(parameter, valueText);
 }
 
 void SelectSynthWaveStep(int position) {
