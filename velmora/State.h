@@ -11,6 +11,7 @@
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/data/WriteDialogState.h"
+#include "velmora/midi/CrossingEdits.h"
 #include "velmora/midi/PendingRequests.h"
 #include "velmora/midi/HeldMessage.h"
 #include "platform/files/WholeFile.h"
@@ -47,6 +48,8 @@ struct SenderState {
     // What the synthesizer's replies are for: every request waiting for its answer, and the records
     // of those that ended.
     PendingRequests TransferState;
+    // The edits and requests whose answers an edit may cross (midi/CrossingEdits.h).
+    CrossingEditLog CrossingEdits;
 };
 
 // The places of the three ports' enables, in the order of the settings file's lines.
@@ -257,6 +260,8 @@ struct WriteState {
 // bank (MultisetBankData) the decoders decode.
 struct MultisetState : MultisetTables {
     int CurrentMultisetNumber = 0; // 0 .. 15, SR 0 .. 31
+    // The set the synthesizer's multiset edits go to, as the program last chose it; none before.
+    std::optional<int> MultisetEditedOnTheSynth;
     // The caption the multiset editor shows for the set decoded last ("Multiset Editor - Set no. N"
     // and the model's suffix); empty until a set was decoded.
     QString MultisetEditorCaption;

@@ -25,6 +25,12 @@ std::optional<MicroTuneScale> microTuneScale(const QByteArray& dump, int scale) 
     return offsets;
 }
 
+void setMicroTuneOffset(QByteArray& dump, int scale, int note, int offset) {
+    if (!isMicroTuneDump(dump) || scale < 0 || scale >= MicroTuneScaleCount || note < 0 || note >= MicroTuneNoteCount)
+        return;
+    storeByteField(dump, microTuneNibbleOffset(scale, note), std::clamp(offset, -MicroTuneOffsetLimit, MicroTuneOffsetLimit));
+}
+
 std::optional<QByteArray> microTuneDumpOfFile(const QByteArray& file) {
     // The first three bytes are put back when it is sent; from the model byte on, the file goes out
     // as it stands and must reach the synthesizer as one message.

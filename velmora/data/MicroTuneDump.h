@@ -32,6 +32,11 @@ bool isMicroTuneDump(const QByteArray& dump);
 // cannot show them). Nothing when `dump` is no micro-tune dump or `scale` is out of 0..11.
 std::optional<MicroTuneScale> microTuneScale(const QByteArray& dump, int scale);
 
+// Note `note` of user scale `scale` of a held micro-tune dump becomes `offset`, as a parameter change
+// sets it on the synthesizer. Anything but a micro-tune dump, or a scale or note out of range, is
+// left alone.
+void setMicroTuneOffset(QByteArray& dump, int scale, int note, int offset);
+
 // A loaded file becomes the held dump: its first three bytes give way to "wsr" (the channel is
 // written over them when it is sent). Nothing when the file is not 297 bytes long, its function byte
 // is not 5A, or from its fourth byte on it holds anything but data bytes up to its closing F7.

@@ -71,6 +71,23 @@ std::optional<DecodedMultiset> decodeMultiset(const QByteArray& bank, int set, W
     return decoded;
 }
 
+void setMultisetField(QByteArray& bank, WsModel model, int set, int part, MultisetField field, int value) {
+    if (bank.size() != multisetBankLength(model) || set < 0 || set >= multisetCount(model) || part < 0 ||
+        part >= MultisetPartCount)
+        return;
+    const qsizetype p = multisetPartOffset(set, part);
+    switch (field) {
+    case MultisetField::FxChannel: storeByteField(bank, multisetRecordOffset(set), value); break;
+    case MultisetField::Play: storeNibble(bank, p + PartPlay, value); break;
+    case MultisetField::BankCode: storeNibble(bank, p + PartBankCode, value); break;
+    case MultisetField::Performance: storeByteField(bank, p + PartPerformance, value); break;
+    case MultisetField::Level: storeByteField(bank, p + PartLevel, value); break;
+    case MultisetField::Routing:
+        if (knownModel(model) == WsModel::SR) storeByteField(bank, multisetRoutingOffset(set) + 2 * part, value);
+        break;
+    }
+}
+
 std::optional<QStringList> multisetNameEntries(const QByteArray& bank) {
     const auto f = NibbleFields::over(bank, MultisetBankLengthSR);
     if (!f || bank.size() != MultisetBankLengthSR) return std::nullopt;

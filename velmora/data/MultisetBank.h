@@ -75,6 +75,14 @@ struct DecodedMultiset {
 // the model has such a set. The routing is read on the SR only (0 elsewhere).
 std::optional<DecodedMultiset> decodeMultiset(const QByteArray& bank, int set, WsModel model);
 
+// What a parameter change of the multiset editor sets in one multiset.
+enum class MultisetField { FxChannel, Play, BankCode, Performance, Level, Routing };
+// Multiset `set` of a bank held for `model` takes `value` in `field` of part `part` (the FX channel
+// is the set's own: 0 .. 15 channels 1 .. 16, 16 the keyboard; a bank code as the synthesizer
+// takes it), as the synthesizer sets it on that parameter change. A bank of another length, a set
+// or part out of range, or the routing off the SR leaves the bank alone.
+void setMultisetField(QByteArray& bank, WsModel model, int set, int part, MultisetField field, int value);
+
 // A part's bank code as its position in the model's bank list (the bank number shown, less one). A
 // code the model has no bank for keeps its value, except the SR's codes 12 .. 15, which give 10 .. 13.
 int multisetListPosition(int bankCode, WsModel model);

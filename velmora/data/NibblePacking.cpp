@@ -22,6 +22,23 @@ std::optional<NibbleFields> NibbleFields::over(const QByteArray& message, qsizet
     return NibbleFields(message, length);
 }
 
+void storeNibble(QByteArray& message, qsizetype at, int value) {
+    if (at < 0 || at >= message.size()) return;
+    message[at] = char(value & 0x0F);
+}
+
+void storeByteField(QByteArray& message, qsizetype at, int value) {
+    if (at < 0 || at + 2 > message.size()) return;
+    message[at] = char(value & 0x0F);
+    message[at + 1] = char((value >> 4) & 0x0F);
+}
+
+void storeWord(QByteArray& message, qsizetype at, int value) {
+    if (at < 0 || at + 4 > message.size()) return;
+    storeByteField(message, at, value >> 8);
+    storeByteField(message, at + 2, value);
+}
+
 int NibbleFields::nibble(qsizetype offset) const {
     return inside(offset, 1) ? at(offset) & 0x0F : 0;
 }

@@ -23,6 +23,13 @@ constexpr int wrapAbove(int value, int limit) {
     return value > limit ? value - 256 : value;
 }
 
+// The readers' inverse, for a field of a held dump the program changes as the synthesizer did: the
+// value's low eight (or sixteen) bits, nibble-packed as the readers read them. A field that does not
+// lie inside the message is left alone.
+void storeNibble(QByteArray& message, qsizetype at, int value);
+void storeByteField(QByteArray& message, qsizetype at, int value);
+void storeWord(QByteArray& message, qsizetype at, int value);
+
 class NibbleFields {
 public:
     // Refuses a message shorter than `length`; the decoders ask for their dump's fixed length, so every

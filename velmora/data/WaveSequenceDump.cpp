@@ -1,5 +1,6 @@
 #include "velmora/data/WaveSequenceDump.h"
 
+#include "velmora/data/BankItems.h"
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/NibblePacking.h"
 #include "velmora/data/WaveDirectory.h"
@@ -85,6 +86,76 @@ std::optional<DecodedWaveSequence> decodeWaveSequenceOfBank(const QByteArray& du
                               fields->byteField(dataAt(s + 14))});
     });
     return decoded;
+}
+
+namespace {
+
+// The waves from 365 on are named by a coarse byte of 48 .. 99, the semitone plus 72.
+constexpr int FirstExtendedWave = 365;
+constexpr int ExtendedCoarseBase = 72;
+
+void storeStepWave(QByteArray& dump, int s, int waveNumber, int semitone) {
+    const bool extended = waveNumber >= FirstExtendedWave;
+    const int waveField = extended ? waveNumber - FirstExtendedWave : waveNumber;
+    const auto fields = NibbleFields::over(dump, WaveSequenceBankDump::Length);
+    const int kept = fields ? fields->byteField(dataAt(s + 6)) & 0xF0 : 0;
+    storeByteField(dump, dataAt(s + 6), kept | ((waveField >> 8) & 0x0F));
+    storeByteField(dump, dataAt(s + 7), waveField);
+    storeByteField(dump, dataAt(s + 8), extended ? semitone + ExtendedCoarseBase : semitone);
+}
+
+// The slot of step `step` of `sequence`, if the sequence has it.
+std::optional<int> stepSlot(const NibbleFields& fields, int sequence, int step) {
+    std::optional<int> found;
+    int k = 0;
+    walkSteps(fields, fields.word(dataAt(WaveSequenceRecordLength * sequence)), WaveSequenceStepSlots, [&](int slot) {
+        if (k++ == step) found = slot;
+    });
+    return found;
+}
+
+// The checksum before the F7 sums the bank's data nibbles, as an item's does.
+void storeChecksum(QByteArray& dump) {
+    const qsizetype checksumAt = dump.size() - 2;
+    dump[checksumAt] = char(BankItemChecksum(dump.mid(FirstDataByteOffset, checksumAt - FirstDataByteOffset)));
+}
+
+} // namespace
+
+void setWaveSequenceField(QByteArray& dump, int sequence, int step, WaveSequenceField field, int value) {
+    const auto decoded = decodeWaveSequenceOfBank(dump, sequence);
+    const auto fields = wholeBank(dump);
+    if (!decoded || !fields) return;
+    const int h = WaveSequenceRecordLength * sequence;
+    const WaveSequenceHeader& header = decoded->header;
+    const auto headerByte = [&](int at, int byte) { storeByteField(dump, dataAt(h + at), byte); };
+    switch (field) {
+    case WaveSequenceField::LoopStart: headerByte(4, value); break;
+    case WaveSequenceField::LoopEnd: headerByte(5, value); break;
+    case WaveSequenceField::LoopRepeat: headerByte(6, (value & 0x7F) | (header.backForward ? 0x80 : 0)); break;
+    case WaveSequenceField::BackForward: headerByte(6, (header.loopRepeat & 0x7F) | (value != 0 ? 0x80 : 0)); break;
+    case WaveSequenceField::StartStep: headerByte(7, value); break;
+    case WaveSequenceField::ModulationSource:
+        headerByte(8, (fields->byteField(dataAt(h + 8)) & 0xF0) | (value & 0x0F));
+        break;
+    case WaveSequenceField::ModulationAmount: headerByte(9, value); break;
+    default: {
+        const std::optional<int> slot = stepSlot(*fields, sequence, step);
+        if (!slot || step >= decoded->steps.size()) return;
+        const int s = slotDataByte(*slot);
+        const WaveSequenceStep& was = decoded->steps[step];
+        switch (field) {
+        case WaveSequenceField::StepWave: storeStepWave(dump, s, value, was.semitone); break;
+        case WaveSequenceField::StepSemitone: storeStepWave(dump, s, was.waveNumber, value); break;
+        case WaveSequenceField::StepFine: storeByteField(dump, dataAt(s + 9), value); break;
+        case WaveSequenceField::StepCrossfade: storeWord(dump, dataAt(s + 10), value); break;
+        case WaveSequenceField::StepDuration: storeWord(dump, dataAt(s + 12), value); break;
+        case WaveSequenceField::StepLevel: storeByteField(dump, dataAt(s + 14), value); break;
+        default: return;
+        }
+    }
+    }
+    storeChecksum(dump);
 }
 
 std::optional<int> countWaveSequenceSteps(const QByteArray& dump) {

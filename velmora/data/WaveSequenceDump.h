@@ -50,6 +50,29 @@ struct DecodedWaveSequence {
 // Sequence 0..31 of a whole bank dump; nothing for another length or sequence number.
 std::optional<DecodedWaveSequence> decodeWaveSequenceOfBank(const QByteArray& dump, int sequence);
 
+// What one parameter change of the wave-sequence editor sets in a sequence: a field of its header,
+// or of one of its steps.
+enum class WaveSequenceField {
+    LoopStart,        // steps counted from 0, as stored
+    LoopEnd,
+    LoopRepeat,       // 0 .. 127
+    BackForward,      // 1 "Back/Frwd", 0 "Forward"
+    StartStep,
+    ModulationSource, // 0 .. 15
+    ModulationAmount, // -128 .. 127
+    StepWave,         // 0 .. 4095 + 365, the step's semitone kept
+    StepSemitone,
+    StepFine,
+    StepCrossfade,
+    StepDuration,
+    StepLevel,
+};
+// Sequence `sequence` (0 .. 31) of a whole bank takes `value` in `field` (of step `step`, counted
+// from 0 along its links), as the synthesizer sets it on that parameter change, and the bank's
+// checksum follows. Another length, a sequence out of range or a step the sequence lacks leaves the
+// bank alone.
+void setWaveSequenceField(QByteArray& dump, int sequence, int step, WaveSequenceField field, int value);
+
 // Steps of all 32 sequences of a whole bank, each walked as above, at most 500 in all; nothing for
 // another length.
 std::optional<int> countWaveSequenceSteps(const QByteArray& dump);

@@ -6,6 +6,7 @@
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/PointerHints.h"
 #include "velmora/WindowPlacement.h"
+#include "velmora/midi/CrossingEdits.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/Message.h"
@@ -311,6 +312,15 @@ void gbx::changeSetting(QLabel* shown, const QString& text) {
     showData();
 }
 
+void gbx::settingSent(QLabel* shown, const QString& text) {
+    const auto at = std::find(m_panels.begin(), m_panels.end(), shown);
+    if (at == m_panels.end()) return;
+    // The setup asked for may be on its way without it: the panel keeps it when the setup comes.
+    EditWentOut(BufferKey{EditedBuffer::SystemSetup}, [panel = std::size_t(at - m_panels.begin()), text] {
+        state().GlobalPanelCaptions[panel] = text;
+    });
+}
+
 void gbx::buttonClicked(std::size_t index) {
     const ButtonRow& row = ButtonRows[index];
     QLabel* shown = this->*row.panel;
@@ -318,6 +328,7 @@ void gbx::buttonClicked(std::size_t index) {
     if (!next) return;
     changeSetting(shown, QString::fromLatin1(next->shown));
     SendParameterChange(row.function, row.parameter, next->sent);
+    settingSent(shown, QString::fromLatin1(next->shown));
     if (row.rule == GlobalSettingsRule::Disable)
         ShowMessage("Manual setting of transmit/recognize is required!\n Change global setting in WS!",
                     "Warning...");
@@ -328,7 +339,9 @@ void gbx::barChanged(std::size_t index) {
     const int value = (this->*row.control)->value();
     SendParameterChange(GlobalFunction, row.parameter,
                         row.plusSign ? signedValueText(value) : plainValueText(value));
-    changeSetting(this->*row.panel, row.zeroIsOff && value == 0 ? QStringLiteral("OFF") : QString::number(value));
+    const QString shown = row.zeroIsOff && value == 0 ? QStringLiteral("OFF") : QString::number(value);
+    settingSent(this->*row.panel, shown);
+    changeSetting(this->*row.panel, shown);
 }
 
 void gbx::panelClicked(std::size_t index) {

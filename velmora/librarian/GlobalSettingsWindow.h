@@ -105,6 +105,8 @@ private:
     void setCaption(QLabel* panel, const QString& text);
     // The setting that `shown` shows becomes `text`, and the window shows it.
     void changeSetting(QLabel* shown, const QString& text);
+    // The setting `shown` shows went out as `text`: a setup dump it crosses shows it too.
+    void settingSent(QLabel* shown, const QString& text);
     void buttonClicked(std::size_t row);
     void barChanged(std::size_t row);
     void panelClicked(std::size_t row);

@@ -9,6 +9,7 @@
 #include "velmora/files/CommonDialog.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/midi/CrossingEdits.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -137,6 +138,10 @@ void tune::showData() {
 
 void tune::offsetMoved(int note, int value) {
     SendParameterChange(ParameterChangeFunction, FirstOffsetParameter + note, plainValueText(value));
+    // The scales asked for may be on their way without it: the dump taken holds it all the same.
+    EditWentOut(BufferKey{EditedBuffer::MicroTuneScales}, [scale = state().SelectedUserScale, note, value] {
+        setMicroTuneOffset(state().SystemDumpData, scale, note, value);
+    });
     state().MicroTuneOffsets[note] = value;
     stateChanges().changed(StateChange::Global, this);
     showData();
@@ -167,6 +172,8 @@ void tune::smldClick() {
     const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneDump::Length));
     if (!held) return;
     SendWholeDump(*held);
+    // The scales sent replace what the edits before them set.
+    EditWentOut(BufferKey{EditedBuffer::MicroTuneScales}, nullptr);
     s.SystemDumpData = *held;
     TakeHeldMicroTuneScale();
     stateChanges().changed(StateChange::Global, this);

@@ -76,6 +76,7 @@ void DropHeldMultisetBank() {
 
 void SendEditedMultiset(int set) {
     SendParameterChange(ParameterChangeMessage::Function, EditedMultisetParameter, signedValueText(set));
+    state().MultisetEditedOnTheSynth = set;
 }
 
 void DecodeMultisetEffects(const UnpackedEffectBlock& block) {
@@ -139,6 +140,8 @@ void SendMultisetBank() {
         sent.truncate(sent.indexOf(char(SysexEnd)) + 1);
         s.TransferState.bankSentOverRequests(sent);
         SendWholeDump(s.MultisetBankData);
+        // The bank replaces every set the edits before it went to.
+        EditWentOut(BufferKey{EditedBuffer::Multisets}, nullptr);
         s.MultisetBankData = multisetBankAfterSend(s.MultisetBankData);
     }
 }

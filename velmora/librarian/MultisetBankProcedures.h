@@ -2,7 +2,9 @@
 
 // The multiset bank as the program holds it in MultisetBankData: asked for with Get, decoded one set
 // at a time into the multiset editor's tables and the effects editor's settings, kept in ".mlt"
-// files and sent back whole. Edits travel as parameter changes and never change the held bank.
+// files and sent back whole. Edits travel as parameter changes and never change the held bank, but
+// for those that crossed the bank asked for on its way: the bank taken holds them, as the
+// synthesizer does (midi/CrossingEdits.h).
 
 #include "velmora/data/BankMap.h"
 #include "velmora/data/EffectBlock.h"

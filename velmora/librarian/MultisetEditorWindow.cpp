@@ -66,6 +66,16 @@ void sendPlusValue(quint8 function, int parameter, int value) {
     SendParameterChange(function, parameter, signedValueText(value));
 }
 
+// The edit just sent went to the set the synthesizer edits: a bank asked for with Get and still on
+// its way holds it when it comes.
+void keepInTheMultisetBankAskedFor(int part, MultisetField field, int value) {
+    const std::optional<int> set = state().MultisetEditedOnTheSynth;
+    if (!set) return;
+    EditWentOut(BufferKey{EditedBuffer::Multisets}, [set = *set, part, field, value] {
+        setMultisetField(state().MultisetBankData, multisetModel(), set, part, field, value);
+    });
+}
+
 // "Ch.1" .. "Ch.9", "Ch 10" .. "Ch 16", then the column headings, spaced with blanks so that each
 // stands before its control.
 QString rowCaption(int k, const QFontMetrics& metrics) {
@@ -262,6 +272,7 @@ void multi::pqClick(int index) {
     if (index < 0) return;
     const int k = SelectedMultisetPart;
     sendPlusValue(ParameterFunction, PartPerformanceParameter, index);
+    keepInTheMultisetBankAskedFor(k, MultisetField::Performance, index);
     state().MultisetPartPerformance[k] = index;
     stateChanges().changed(StateChange::Multisets, this);
     bnc->hide();
@@ -300,6 +311,7 @@ void multi::bncClick(int position) {
     // The performance number is not sent again: the next choice in pq sends it.
     mch->setText(QString::number(bank->bankCode));
     sendPlusValue(ParameterFunction, PartBankParameter, bank->bankCode);
+    keepInTheMultisetBankAskedFor(k, MultisetField::BankCode, bank->bankCode);
 }
 
 void multi::pypClick(int k) {
@@ -309,6 +321,7 @@ void multi::pypClick(int k) {
     state().MultisetPartPlay[k] = on ? 1 : 0;
     stateChanges().changed(StateChange::Multisets, this);
     sendPlusValue(ParameterFunction, PartPlayParameter, on ? 1 : 0);
+    keepInTheMultisetBankAskedFor(k, MultisetField::Play, on ? 1 : 0);
 }
 
 void multi::openBar(int k, QScrollBar* bar, int left, int value) {
@@ -327,6 +340,7 @@ void multi::lypClick(int k) {
 void multi::lpvChange(int value) {
     const int k = SelectedMultisetPart;
     sendPlusValue(ParameterFunction, PartLevelParameter, value);
+    keepInTheMultisetBankAskedFor(k, MultisetField::Level, value);
     lyp[k]->setText(QString::number(value));
     state().MultisetPartLevel[k] = value;
     stateChanges().changed(StateChange::Multisets, this);
@@ -340,6 +354,7 @@ void multi::fqvChange(int value) {
     const int k = SelectedMultisetPart;
     fxrp[k]->setText(multisetRoutingText(value));
     sendPlusValue(ParameterChangeMessage::FrontPanelFunction, PartRoutingParameter, value);
+    keepInTheMultisetBankAskedFor(k, MultisetField::Routing, value);
     state().MultisetPartRouting[k] = value;
     stateChanges().changed(StateChange::Multisets, this);
 }
@@ -347,6 +362,7 @@ void multi::fqvChange(int value) {
 void multi::HSfChange(int value) {
     fcp->setText(fxChannelText(value));
     sendPlusValue(ParameterFunction, MultisetFxChannelParameter, value);
+    keepInTheMultisetBankAskedFor(0, MultisetField::FxChannel, value - 1);
     // The set's FX channel is now the one chosen, as the synthesizer holds it.
     state().MultisetFxChannel = value - 1;
     stateChanges().changed(StateChange::Multisets, this);

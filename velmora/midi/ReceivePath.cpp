@@ -7,6 +7,7 @@
 #include "platform/midi/PacedSender.h"
 #include "velmora/State.h"
 #include "velmora/midi/BankDumps.h"
+#include "velmora/midi/CrossingEdits.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/WaitPointer.h"
@@ -110,6 +111,13 @@ RequestEnded closingTheDumpWait(RequestEnded asker) {
     };
 }
 
+// A request sent: an edit of what its answer fills crosses that answer from now on.
+quint64 sentRequest(const QByteArray& functionBytes, const QByteArray& dataBytes) {
+    const quint64 sent = SendSysexMessage(functionBytes, dataBytes);
+    if (const auto buffer = bufferAskedFor(functionBytes + dataBytes)) BufferRequestWentOut(*buffer);
+    return sent;
+}
+
 } // namespace
 
 ReceiveCallPoints& receiveCallPoints() {
@@ -187,6 +195,9 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
     }
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
+    // Only what the Wavestation sends can have crossed an edit.
+    const std::optional<int64_t> crossingSince = source == MessageSource::Synthesizer ? beganMicros : std::nullopt;
+    if (crossingSince) CrossingEditsSeeAMessage(message, *crossingSince);
     PendingRequests::Answering answering(s.TransferState, message, source, beganMicros);
     if (!usable(message, model)) return;
     answering.answered();
@@ -244,23 +255,27 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
         points.DecodeSystemSetupDump();
+        ReplayEditsCrossingTheAnswer(BufferKey{EditedBuffer::SystemSetup}, crossingSince);
         stateChanges().changed(StateChange::Global);
         thenTheAsker({});
         break;
     case WaveSequenceBankDump::Function:
         s.WaveSequenceBankData = message;
+        if (const auto buffer = bufferOfDump(message)) ReplayEditsCrossingTheAnswer(*buffer, crossingSince);
         ListWaveSequenceBankDump();
         thenTheAsker({});
         break;
     case MultisetBankDump::Function:
         s.MultisetBankData = message;
         s.ReceivedMessage.clear();
+        ReplayEditsCrossingTheAnswer(BufferKey{EditedBuffer::Multisets}, crossingSince);
         // A bank that cannot be read answers nothing.
         if ((model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX)()) thenTheAsker({});
         break;
     case MicroTuneDump::Function:
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
+        ReplayEditsCrossingTheAnswer(BufferKey{EditedBuffer::MicroTuneScales}, crossingSince);
         if (message.size() == MicroTuneDump::Length) points.MicroTuneDumpArrived();
         stateChanges().changed(StateChange::Global);
         thenTheAsker({});
@@ -268,6 +283,7 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
     case MultisetBankDump::FunctionSR: {
         s.MultisetBankData = message;
         s.ReceivedMessage.clear();
+        ReplayEditsCrossingTheAnswer(BufferKey{EditedBuffer::Multisets}, crossingSince);
         // The set and the names of one bank: the windows hear one change.
         const forms::StateChanges::Batch oneChange(stateChanges());
         const bool parsed = points.ParseMultisetSR();
@@ -300,7 +316,7 @@ int Ask(const Request& request) {
     if (request.wait == RequestWait::DumpWaitWindow)
         requestWindowCallPoints().ShowDumpWait(request);
     else
-        s.TransferState.sent(id, SendSysexMessage(request.functionBytes, request.dataBytes));
+        s.TransferState.sent(id, sentRequest(request.functionBytes, request.dataBytes));
     return id;
 }
 
@@ -312,7 +328,7 @@ void AskUnlisted(const QByteArray& functionBytes, const QByteArray& dataBytes) {
     // A request that lapsed for this answer gives way: the answer does what this request does (a
     // save that lapsed never turns the user's choice of its item into a save dialog).
     state().TransferState.giveWay(functionBytes + dataBytes);
-    SendSysexMessage(functionBytes, dataBytes);
+    sentRequest(functionBytes, dataBytes);
 }
 
 QTimer& requestSilenceTimer() {
@@ -384,6 +400,7 @@ RunningRequests WhatRuns() {
 
 void MidiAddressChanged() {
     state().TransferState.endRequestsOfTheOldAddress();
+    CrossingEditsForgotten();
     StopSilenceWhenNoneCounts();
 }
 

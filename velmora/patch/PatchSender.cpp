@@ -2,6 +2,7 @@
 
 #include "velmora/State.h"
 #include "velmora/data/PatchParameterMap.h"
+#include "velmora/data/WaveSequenceDump.h"
 #include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -26,7 +27,73 @@ bool patchSenderSend(WsSending sending, const PatchParameter& parameter, const Q
     return true;
 }
 
+std::optional<WaveSequenceField> waveSequenceFieldOf(WaveSequenceParameter parameter) {
+    switch (parameter) {
+    case WaveSequenceParameter::LoopStart: return WaveSequenceField::LoopStart;
+    case WaveSequenceParameter::LoopEnd: return WaveSequenceField::LoopEnd;
+    case WaveSequenceParameter::LoopRepeat: return WaveSequenceField::LoopRepeat;
+    case WaveSequenceParameter::LoopDirection: return WaveSequenceField::BackForward;
+    case WaveSequenceParameter::StartStep: return WaveSequenceField::StartStep;
+    case WaveSequenceParameter::ModulationSource: return WaveSequenceField::ModulationSource;
+    case WaveSequenceParameter::ModulationAmount: return WaveSequenceField::ModulationAmount;
+    case WaveSequenceParameter::StepWave: return WaveSequenceField::StepWave;
+    case WaveSequenceParameter::StepSemitone: return WaveSequenceField::StepSemitone;
+    case WaveSequenceParameter::StepFine: return WaveSequenceField::StepFine;
+    case WaveSequenceParameter::StepCrossfade: return WaveSequenceField::StepCrossfade;
+    case WaveSequenceParameter::StepDuration: return WaveSequenceField::StepDuration;
+    case WaveSequenceParameter::StepLevel: return WaveSequenceField::StepLevel;
+    default: return std::nullopt;
+    }
+}
+
+bool isStepField(WaveSequenceField field) {
+    return field >= WaveSequenceField::StepWave;
+}
+
+
+// A value of the open sequence just sent as `valueText`: a bank of it the Wavestation began before
+// the value reached it (the editor's own request's answer on its way, one its panel sent) holds it
+// when the program takes it, and so do the editor and the bank's file (midi/CrossingEdits.h). A step
+// value goes to the step the synthesizer has selected. After a step command or another sequence
+// chosen, the steps are numbered otherwise: no later edit is done again to a bank it crosses.
+void waveSequenceValueSent(WaveSequenceParameter parameter, const QByteArray& valueText) {
+    const VelmoraState& s = state();
+    if (s.OpenWaveSequenceBank < 0) return;
+    const BufferKey buffer{EditedBuffer::WaveSequenceBank, s.OpenWaveSequenceBank};
+    switch (parameter) {
+    case WaveSequenceParameter::InsertStep:
+    case WaveSequenceParameter::DeleteStep:
+    case WaveSequenceParameter::ResetWaveSequence:
+    case WaveSequenceParameter::SequenceNumber:
+    case WaveSequenceParameter::Bank:
+        // The steps after it are numbered otherwise, or belong to another sequence: a bank it
+        // crosses takes none of the edits from here on.
+        EditWentOut(buffer, nullptr);
+        return;
+    default:
+        break;
+    }
+    const std::optional<WaveSequenceField> field = waveSequenceFieldOf(parameter);
+    bool number = false;
+    int value = (valueText.startsWith('+') ? valueText.mid(1) : valueText).toInt(&number);
+    // A step value goes to the step the synthesizer has selected; one not known goes nowhere known.
+    const int step = s.SynthWaveStep - 1;
+    if (!field || !number || s.OpenWaveSequenceBank < 0 || (isStepField(*field) && step < 0)) return;
+    // The loop and start steps travel counted from 1, and are stored counted from 0.
+    if (*field == WaveSequenceField::LoopStart || *field == WaveSequenceField::LoopEnd ||
+        *field == WaveSequenceField::StartStep)
+        --value;
+    const int bank = s.OpenWaveSequenceBank;
+    EditWentOut(buffer,
+                [bank, sequence = s.OpenWaveSequenceNumber, step, field = *field, value] {
+                    QByteArray& dump = state().WaveSequenceBankData;
+                    if (dump.size() > BankCodeOffset && quint8(dump[BankCodeOffset]) == bank)
+                        setWaveSequenceField(dump, sequence, step, field, value);
+                });
+}
+
 } // namespace
+
 
 bool SendPatchParameter(WsSending sending, const QObject* origin, int number, int value, int index) {
     const auto parameter = patchParameter(number);
@@ -84,6 +151,7 @@ void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray
     default:
         break;
     }
+    waveSequenceValueSent(parameter, valueText);
 }
 
 void SelectSynthWaveStep(int position) {

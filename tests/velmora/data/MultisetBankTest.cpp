@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 using namespace velmora;
 using wstest::MultisetBankBuilder;
 
@@ -219,4 +222,48 @@ TEST(MultisetBank, ABankSentBackBeginsWsrAndKeepsItsLength) {
     EXPECT_EQ(after.left(3), "wsr");
     EXPECT_EQ(after.mid(3), sr.mid(3));
     EXPECT_EQ(multisetNameEntries(after), multisetNameEntries(sr));
+}
+
+// A value an edit of the multiset editor sets reads back from the set it went to; the other sets and
+// the bank's length stay, and what names no field of the model's bank leaves it as it was.
+TEST(MultisetBank, AFieldSetReadsBackFromItsSetOnly) {
+    const QByteArray sr = MultisetBankBuilder::sr().part(16, 3, 0, 2, 10, 50).routing(16, 3, 7).message();
+    const QByteArray ex = MultisetBankBuilder::adOrEx().part(5, 3, 0, 2, 10, 50).message();
+    const struct {
+        WsModel model;
+        int set;
+        MultisetField field;
+        int value;
+        std::function<void(MultisetTables&)> expect;
+    } cases[] = {
+        {WsModel::SR, 16, MultisetField::Play, 1, [](MultisetTables& t) { t.MultisetPartPlay[3] = 1; }},
+        {WsModel::SR, 16, MultisetField::Level, 127, [](MultisetTables& t) { t.MultisetPartLevel[3] = 127; }},
+        {WsModel::SR, 16, MultisetField::Performance, 49, [](MultisetTables& t) { t.MultisetPartPerformance[3] = 49; }},
+        {WsModel::SR, 16, MultisetField::BankCode, 0, [](MultisetTables& t) {
+             t.MultisetPartBank[3] = multisetListPosition(0, WsModel::SR);
+         }},
+        {WsModel::SR, 16, MultisetField::Routing, 105, [](MultisetTables& t) { t.MultisetPartRouting[3] = 105; }},
+        {WsModel::SR, 16, MultisetField::FxChannel, 16, [](MultisetTables& t) { t.MultisetFxChannel = 16; }},
+        {WsModel::EX, 5, MultisetField::Level, 1, [](MultisetTables& t) { t.MultisetPartLevel[3] = 1; }},
+        {WsModel::EX, 5, MultisetField::Routing, 105, [](MultisetTables&) {}}, // the SR's only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.field) << " = " << c.value);
+        const QByteArray& bank = c.model == WsModel::SR ? sr : ex;
+        QByteArray edited = bank;
+        setMultisetField(edited, c.model, c.set, 3, c.field, c.value);
+        MultisetTables expected = decodeMultiset(bank, c.set, c.model)->tables;
+        c.expect(expected);
+        EXPECT_EQ(decodeMultiset(edited, c.set, c.model)->tables, expected);
+        EXPECT_EQ(decodeMultiset(edited, c.set - 1, c.model)->tables, decodeMultiset(bank, c.set - 1, c.model)->tables);
+        EXPECT_EQ(edited.size(), bank.size());
+    }
+    for (const auto& [model, set, part] : {std::tuple{WsModel::EX, 16, 0}, {WsModel::SR, 0, 16}, {WsModel::SR, -1, 0}}) {
+        QByteArray edited = model == WsModel::SR ? sr : ex;
+        setMultisetField(edited, model, set, part, MultisetField::Level, 1);
+        EXPECT_EQ(edited, model == WsModel::SR ? sr : ex);
+    }
+    QByteArray notTheModels = ex;
+    setMultisetField(notTheModels, WsModel::SR, 0, 0, MultisetField::Level, 1);
+    EXPECT_EQ(notTheModels, ex);
 }

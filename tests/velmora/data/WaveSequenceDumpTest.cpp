@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velmora;
 using wstest::SequenceHeader;
 using wstest::StepSlot;
@@ -136,4 +138,64 @@ TEST(WaveSequenceDump, FreeStepsOfTheHeldBankOrOfTheLastCount) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(freeWaveSteps(c.held, c.base, c.shown), c.expected) << c.what;
+}
+
+// A value a parameter change sets reads back from the bank as set, every other field as it was, and
+// the checksum follows; what names no field of the sequence leaves the bank as it was.
+TEST(WaveSequenceDump, AFieldSetReadsBackAndTheChecksumFollows) {
+    const QByteArray bank = WaveSequenceBankBuilder(1)
+                                .header(9, {20, 0, 2, 0x80 | 5, 1, 4, -20})
+                                .step(20, {21, 100, 5, -5, 300, 40, 95})
+                                .step(21, {22, 400 - 365, 60, 10, 24, 10, 0}) // wave 400, semitone -12
+                                .step(22, {0, 200, 0, 0, 50, 500, 50})
+                                .message();
+    const DecodedWaveSequence before = *decodeWaveSequenceOfBank(bank, 9);
+    using F = WaveSequenceField;
+    const struct {
+        F field;
+        int step;
+        int value;
+        std::function<void(DecodedWaveSequence&)> expect;
+    } cases[] = {
+        {F::LoopStart, 0, 1, [](DecodedWaveSequence& s) { s.header.loopStart = 1; }},
+        {F::LoopEnd, 0, 0, [](DecodedWaveSequence& s) { s.header.loopEnd = 0; }},
+        {F::LoopRepeat, 0, 127, [](DecodedWaveSequence& s) { s.header.loopRepeat = 127; }},
+        {F::BackForward, 0, 0, [](DecodedWaveSequence& s) { s.header.backForward = false; }},
+        {F::StartStep, 0, 2, [](DecodedWaveSequence& s) { s.header.startStep = 2; }},
+        {F::ModulationSource, 0, 15, [](DecodedWaveSequence& s) { s.header.modulationSource = 15; }},
+        {F::ModulationAmount, 0, -128, [](DecodedWaveSequence& s) { s.header.modulationAmount = -128; }},
+        {F::StepLevel, 2, 51, [](DecodedWaveSequence& s) { s.steps[2].level = 51; }},
+        {F::StepDuration, 0, 500, [](DecodedWaveSequence& s) { s.steps[0].duration = 500; }},
+        {F::StepCrossfade, 1, 999, [](DecodedWaveSequence& s) { s.steps[1].crossfade = 999; }},
+        {F::StepFine, 0, -99, [](DecodedWaveSequence& s) { s.steps[0].fine = -99; }},
+        {F::StepSemitone, 0, -24, [](DecodedWaveSequence& s) { s.steps[0].semitone = -24; }},
+        {F::StepSemitone, 1, 3, [](DecodedWaveSequence& s) { s.steps[1].semitone = 3; }}, // wave 400 stays
+        {F::StepWave, 0, 515, [](DecodedWaveSequence& s) { s.steps[0].waveNumber = 515; }}, // semitone 5 stays
+        {F::StepWave, 1, 32, [](DecodedWaveSequence& s) { s.steps[1].waveNumber = 32; }},   // semitone -12 stays
+        {F::StepLevel, 3, 10, [](DecodedWaveSequence&) {}},                                 // no fourth step
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.field) << " step " << c.step << " = " << c.value);
+        QByteArray edited = bank;
+        setWaveSequenceField(edited, 9, c.step, c.field, c.value);
+        DecodedWaveSequence expected = before;
+        c.expect(expected);
+        const auto after = decodeWaveSequenceOfBank(edited, 9);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->header, expected.header);
+        EXPECT_EQ(after->steps, expected.steps);
+        int sum = 0;
+        for (qsizetype i = 6; i < edited.size() - 2; ++i)
+            sum += quint8(edited[i]);
+        EXPECT_EQ(quint8(edited[edited.size() - 2]), sum % 128);
+        EXPECT_EQ(edited.size(), bank.size());
+    }
+    for (const QByteArray& untouched : {bank.left(bank.size() - 1), QByteArray()}) {
+        QByteArray edited = untouched;
+        setWaveSequenceField(edited, 9, 0, F::StepLevel, 1);
+        EXPECT_EQ(edited, untouched);
+    }
+    QByteArray edited = bank;
+    setWaveSequenceField(edited, 32, 0, F::LoopRepeat, 1);
+    EXPECT_EQ(edited, bank);
 }

@@ -5,6 +5,7 @@
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/WindowShows.h"
+#include "velmora/data/MicroTuneDump.h"
 #include "velmora/librarian/MicroTuneWindow.h"
 
 #include <QAction>
@@ -237,4 +238,50 @@ TEST_F(MicroTune, TheBarsShowTheOffsetsAsTheUserAndTheDumpLeaveThem) {
     EXPECT_EQ(window.msp[5]->text(), "0");
     EXPECT_EQ(window.msv[3]->value(), 12);
     EXPECT_TRUE(testsupport::staleControls(&window).empty());
+}
+
+// On the EX a patch bank goes out from the bank SysEx manager (some 9.5 s on the cable). The user
+// opens "Micro Tune Scale": USER 1 and the request wait behind the bank. The user drags C's bar to
+// 10, which follows the request. The Wavestation answers with its scales (C of USER 1 is 0), then
+// takes the 10. When the scales arrive the bar stays at 10, nothing is sent to set C back, and a save
+// writes 10 for C of USER 1 with the answer's values for the rest.
+TEST_F(MicroTune, AnOffsetMovedWhileTheScalesAreOnTheirWayKeepsTheUsersValue) {
+    connectSynth();
+    setModel(WsModel::EX);
+    f1& main = openEditor();
+    const QByteArray answer = microTuneDump({{0, 1, 7}, {2, 0, -30}});
+    synth->setReply(hexBytes("08"), answer);
+    sendAPatchBankFromAFile(main);
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    takeReceived();
+    tune& window = openTune();
+    window.msv[0]->setSliderDown(true); // a drag of the bar's box
+    window.msv[0]->setSliderPosition(10);
+    window.msv[0]->setSliderDown(false);
+    constexpr int BankAndScalesOnTheWireMs = 40000; // 9.5 s and more on a busy machine
+    ASSERT_TRUE(testsupport::processEventsUntil(
+        [&] {
+            return synth->device().cableFromProgramIdle() && synth->device().everythingDelivered() &&
+                   isMicroTuneDump(state().SystemDumpData);
+        },
+        BankAndScalesOnTheWireMs));
+    testsupport::drainEvents();
+
+    QList<QByteArray> sent = takeReceived();
+    sent.removeIf([](const QByteArray& message) { return quint8(message[4]) == 0x4C; }); // the bank
+    EXPECT_EQ(sent, (QList<QByteArray>{hexBytes("F0 42 30 28 41 00 02 2B 34 00 F7"), hexBytes("F0 42 30 28 08 00 F7"),
+                                       offsetMessage(0, 10), offsetMessage(1, 7)}));
+    EXPECT_EQ(offsetsShown(window), (QStringList{"10", "7", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(window.msv[0]->value(), 10);
+
+    const QString saved = outputFolder() + "/crossed.tsl";
+    QFile::remove(saved);
+    files.queueChoice(saved);
+    QTest::mouseClick(window.mtsv, Qt::LeftButton);
+    QFile written(saved);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray content = written.readAll();
+    EXPECT_EQ(microTuneScale(content, 0), (MicroTuneScale{10, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(microTuneScale(content, 2), microTuneScale(answer, 2));
+    EXPECT_EQ(content.left(5), answer.left(5));
 }

@@ -849,3 +849,57 @@ TEST_F(MultisetWindows, ClosingAfterAnSrBankArrivedPutsTheSynthesizerBackIntoPer
         synth.reset();
     }
 }
+
+// On the EX the editor shows set 0 (part 1 at level 80) after a first "Get". The user presses "Get"
+// again and, while the bank crosses the cable (2,761 bytes at the cable's pace), turns part 1's level
+// to 127 and switches part 2 on: the Wavestation edits set 0, after it began the bank. When the bank
+// arrives the editor shows the user's values and the bank's for the rest, and a save writes them so.
+TEST_F(MultisetWindows, EditsMadeWhileTheBankIsOnItsWayKeepTheUsersValues) {
+    multi& editor = openMulti(WsModel::EX);
+    mulsel& chooser = openMulsel(editor);
+    const QByteArray bank = MultisetBankBuilder::adOrEx().part(0, 0, 1, 0, 3, 80).part(0, 1, 0, 0, 4, 60).message();
+    synth->setReply(QByteArray(1, char(0x06)), bank);
+    click(chooser.getm);
+    ASSERT_TRUE(testsupport::processEventsUntil([&editor] { return editor.lyp[0]->text() == "80"; }));
+    testsupport::drainEvents();
+    takeReceived();
+    synth->device().setWirePaced(true);
+    const qint64 sentBefore = synth->device().bytesSentToProgram();
+
+    click(chooser.getm);
+    click(editor.lyp[0]);
+    QTest::keyClick(editor.lpv, Qt::Key_End);
+    click(editor.pyp[1]);
+    ASSERT_TRUE(testsupport::processEventsUntil(
+        [&] {
+            return synth->device().bytesSentToProgram() - sentBefore >= bank.size() &&
+                   synth->device().cableToProgramIdle() && synth->device().cableFromProgramIdle();
+        },
+        20000));
+    testsupport::drainEvents();
+    // What the bank's arrival sent has left too.
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->device().cableFromProgramIdle(); }));
+    testsupport::drainEvents();
+    synth->device().setWirePaced(false);
+
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7"), plus(0x41, 30, 1), plus(0x41, 32, 127),
+                                                 plus(0x41, 30, 2), plus(0x41, 31, 1), plus(0x41, 28, 0)}));
+    EXPECT_EQ(editor.lyp[0]->text(), "127");
+    EXPECT_EQ(editor.pyp[1]->text(), "ON");
+    EXPECT_EQ(editor.lyp[1]->text(), "60");
+    EXPECT_EQ(state().MultisetPartLevel[0], 127);
+    EXPECT_EQ(state().MultisetPartPlay[1], 1);
+
+    const QString saved = folderBeside("wsmulti-output") + "/crossed.mlt";
+    QFile::remove(saved);
+    files.queueChoice(saved);
+    click(chooser.shd);
+    QFile written(saved);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const auto set0 = decodeMultiset(written.readAll(), 0, WsModel::EX);
+    ASSERT_TRUE(set0);
+    EXPECT_EQ(set0->tables.MultisetPartLevel[0], 127);
+    EXPECT_EQ(set0->tables.MultisetPartPlay[1], 1);
+    EXPECT_EQ(set0->tables.MultisetPartPerformance[1], 4);
+    EXPECT_EQ(set0->tables.MultisetPartLevel[1], 60);
+}

@@ -5,6 +5,9 @@
 #include "velmora/midi/SystemSetupDump.h"
 
 #include <QLabel>
+#include <QScrollBar>
+
+#include "velmora/librarian/MainWindow.h"
 
 using namespace velmora;
 using wschains::hexBytes;
@@ -157,4 +160,60 @@ TEST_F(SystemSetup, AShortDumpKeepsTheOldTextsOfThePanelsItDoesNotReach) {
     for (int i = 13; i < 21; ++i)
         expected.append("old");
     EXPECT_EQ(panelTexts(window), expected);
+}
+
+// On the EX a patch bank goes out (some 9.5 s on the cable); the user opens Midi / "Global Setup",
+// whose request waits behind it, clicks "Local Kbd" (the empty panel shows "ON") and steps Master
+// Tune up once. The Wavestation answers with its setup (OFF, -4), then takes both. When the setup
+// arrives the panels show what the user set, the bar stands there, nothing is sent to undo it, and
+// the next step of Master Tune goes on from the user's value; the other panels show the answer.
+TEST_F(SystemSetup, SettingsChangedWhileTheSetupIsOnItsWayKeepTheUsersValues) {
+    connectSynth();
+    setModel(WsModel::EX);
+    f1& main = openEditor();
+    const QList<std::pair<int, int>> setup{{10, 0x0C}, {11, 0x0F}, {24, 0x05}, {25, 0x00}}; // -4, transpose 5
+    synth->setReply(hexBytes("0E 00"), systemSetupDump(setup));
+    sendAPatchBankFromAFile(main);
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    takeReceived();
+    struct {
+        QStringList clicked, arrived;
+        int tuneBar = 0;
+        QList<QByteArray> sentBehindTheBank, sentOnTheNextStep;
+    } seen;
+    testsupport::runLater([&] {
+        gbx& window = *velmora::forms().gbx.get();
+        const QPoint rightArrow(window.mtc->width() - 2, window.mtc->height() / 2);
+        QTest::mouseClick(window.lk, Qt::LeftButton);
+        QTest::mouseClick(window.mtc, Qt::LeftButton, {}, rightArrow);
+        seen.clicked = {window.lkp->text(), window.mtp->text(), window.tpp->text()};
+        constexpr int BankAndSetupOnTheWireMs = 40000; // 9.5 s and more on a busy machine
+        testsupport::processEventsUntil(
+            [&] {
+                return synth->device().cableFromProgramIdle() && synth->device().everythingDelivered() &&
+                       !window.tpp->text().isEmpty();
+            },
+            BankAndSetupOnTheWireMs);
+        testsupport::drainEvents();
+        seen.arrived = {window.lkp->text(), window.mtp->text(), window.tpp->text()};
+        seen.tuneBar = window.mtc->value();
+        seen.sentBehindTheBank = takeReceived();
+        QTest::mouseClick(window.mtc, Qt::LeftButton, {}, rightArrow);
+        testsupport::processEventsUntil([&] { return synth->device().cableFromProgramIdle(); });
+        testsupport::drainEvents();
+        seen.sentOnTheNextStep = takeReceived();
+        velmora::forms().gbx.unload();
+    });
+    closeModalsLater();
+    for (QAction* action : main.mnuMidi->actions())
+        if (action->text() == "Global Setup") action->trigger();
+
+    EXPECT_EQ(seen.clicked, (QStringList{"ON", "1", ""}));
+    EXPECT_EQ(seen.arrived, (QStringList{"ON", "1", "5"}));
+    EXPECT_EQ(seen.tuneBar, 1);
+    seen.sentBehindTheBank.removeIf([](const QByteArray& message) { return quint8(message[4]) == 0x4C; });
+    EXPECT_EQ(seen.sentBehindTheBank, (QList<QByteArray>{hexBytes("F0 42 30 28 0E 00 00 F7"),
+                                                        hexBytes("F0 42 30 28 41 0C 00 2B 31 00 F7"),
+                                                        hexBytes("F0 42 30 28 41 2A 00 31 00 F7")}));
+    EXPECT_EQ(seen.sentOnTheNextStep, QList<QByteArray>{hexBytes("F0 42 30 28 41 2A 00 32 00 F7")});
 }

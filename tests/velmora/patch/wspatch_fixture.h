@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         VelmoraFixture::SetUp();
         synth = addSynth();
+        if (!otherDevice.isEmpty()) other = addSynth(otherDevice);
         velmora::VelmoraState& s = velmora::state();
         s.MidiOutSelection = 1; // entry 0 is the system's default output
         if (listensToSynth) {
@@ -53,6 +54,9 @@ protected:
 
     // Set by a test's fixture before SetUp: the synthesizer input is open too.
     bool listensToSynth = false;
+    // Set by a test's fixture before SetUp: a second device of that name, entry 2 of the outputs.
+    QString otherDevice;
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> other;
 
     // What reached the synthesizer since the last call.
     QList<QByteArray> sent() {

@@ -7,6 +7,7 @@
 #include "velmora/patch/OscillatorWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -99,6 +100,26 @@ TEST_F(SelectMemoryTest, InOrdinaryUseTheSelectGoesOutOnce) {
                             [](const QByteArray& message) { return addressedTo(message, OscillatorSelectAddress); }),
               1);
     EXPECT_EQ(oscillatorEachCutWentTo(received, 0), (QList<int>{2, 2, 2}));
+}
+
+// Two Wavestations, each on an output of its own; Velmora starts on the first.
+class SelectMemoryOnTwoOutputsTest : public SelectMemoryTest {
+protected:
+    SelectMemoryOnTwoOutputsTest() { otherDevice = QStringLiteral("Second Wavestation"); }
+};
+
+// "Osc 2" selects B on the first Wavestation. The user presses "Stop", picks the second one's output
+// and presses "Start": the first "Cut" selects B there before it changes the cutoff, which is B's.
+TEST_F(SelectMemoryOnTwoOutputsTest, StartOnAnotherOutputSendsTheFirstEditsSelectThere) {
+    bringUpOscillator(1);
+    turnCutUp();
+    ASSERT_EQ(oscillatorEachCutWentTo(synth->received(), 0), QList<int>{1});
+    setup().cex2->click();
+    setup().cbo[0]->setCurrentIndex(2);
+    setup().okwc->click();
+    ASSERT_EQ(other->openOutputCount(), 1);
+    turnCutUp();
+    EXPECT_EQ(oscillatorEachCutWentTo(other->received(), 0), QList<int>{1});
 }
 
 } // namespace

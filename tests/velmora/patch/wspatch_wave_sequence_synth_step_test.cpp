@@ -9,6 +9,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 #include "support/velmora/SimulatedWavestation.h"
+#include "velmora/data/WaveSequenceDump.h"
 #include "velmora/patch/WaveSequenceReportWindow.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
 #include "velmora/librarian/MidiSetupWindow.h"
@@ -715,6 +716,71 @@ TEST_F(UploadOverCablesTest, TheBankAskedForBeforeTheUploadDoesNotReplaceItsSequ
         synth->setWirePaced(false);
         velmora::forms().waveseq.unload();
     }
+}
+
+// The editor is open on S:02:09 (levels 95, 0, 50) as the Wavestation holds it. The user brings it up
+// again for the same sequence: it asks for the bank again (17,576 bytes, some 5.6 s on the cable), and
+// meanwhile the user clicks step 3 and turns its level up one step. The Wavestation takes the 51
+// after it sent the bank: the bank taken holds it all the same, in the editor, in the bank's file
+// and in a ".wss" save, and nothing sent when it arrives undoes it.
+TEST_F(UploadOverCablesTest, AStepEditedWhileItsBankIsOnItsWayKeepsTheUsersValue) {
+    wavestation.reset();
+    wavestation = std::make_unique<wstest::SimulatedWavestation>(synth);
+    wavestation->keepMemory();
+    wavestation->setReply(QByteArray::fromHex("0C01"), wspatch::threeStepBank().message());
+    velmora::f1& main = *velmora::forms().f1.get();
+    const auto editWaveSequence = [&main] {
+        QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+        waveselect& select = *velmora::forms().waveselect.get();
+        ASSERT_TRUE(testsupport::clickListRow(select.wavenames, wspatch::Ram2Sequence9));
+        QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+    };
+    editWaveSequence();
+    ASSERT_TRUE(testsupport::waitUntil([] { return state().WaveSequenceSteps.size() == 3; }, 10000));
+    testsupport::drainEvents();
+    waveseq& editor = *velmora::forms().waveseq.get();
+    synth->setWirePaced(true);
+    const qint64 sentBefore = synth->bytesSentToProgram();
+    editWaveSequence();
+    synth->clearReceived();
+    clickStep(2);
+    editor.stepSliders[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const qint64 bankLength = wspatch::threeStepBank().message().size();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return synth->bytesSentToProgram() - sentBefore >= bankLength && synth->cableToProgramIdle(); },
+        30000));
+    testsupport::drainEvents();
+    synth->setWirePaced(false);
+
+    const QList<QByteArray> levels = [this] {
+        QList<QByteArray> sent = wavestation->received();
+        sent.removeIf([](const QByteArray& message) { return message.mid(4, 3) != QByteArray::fromHex("413801"); });
+        return sent;
+    }();
+    EXPECT_EQ(levels, QList<QByteArray>{change("413801", "51")});
+    const auto levelsOf = [](const QList<SimulatedStep>& steps) {
+        QList<int> each;
+        for (const SimulatedStep& step : steps)
+            each << step.level;
+        return each;
+    };
+    EXPECT_EQ(levelsOf(held().steps), (QList<int>{95, 0, 51}));
+    EXPECT_EQ(levelsOf(shown().steps), (QList<int>{95, 0, 51}));
+    const auto bankFile = decodeWaveSequenceOfBank(readHomeFile("WaveSequence Bank 2.syx"), 9);
+    ASSERT_TRUE(bankFile);
+    ASSERT_EQ(bankFile->steps.size(), 3);
+    EXPECT_EQ(bankFile->steps[2].level, 51);
+    EXPECT_EQ(bankFile->steps[0].level, 95);
+
+    const QString path = ownFolder() + "/crossed.wss";
+    chooseInTheFileDialog(path);
+    editor.mnuSave->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto saved = parseWaveSequenceFile(file.readAll());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->columns.text(StepColumn::Level).simplified(), "95 0 51");
+    velmora::forms().waveseq.unload();
 }
 
 TEST_F(SynthStepTest, TheReportWindowShowsWholeLines) {

@@ -1,0 +1,162 @@
+#include "velmora/midi/CrossingEdits.h"
+
+#include "platform/midi/MidiPorts.h"
+#include "platform/midi/PacedSender.h"
+#include "velmora/State.h"
+#include "velmora/data/DumpTypes.h"
+#include "velmora/midi/MidiPorts.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+// Enough for every edit a user makes while one bank crosses the cable.
+constexpr std::size_t EditsKept = 1024;
+constexpr int64_t AnswerLimitMicros = int64_t(RequestSilentSeconds) * 1000 * 1000;
+
+// When the output's last message left: by its schedule, never ahead of now.
+int64_t departureNow() {
+    const int64_t now = MidiioLib::steadyMicros();
+    const int64_t departure = ports().moutc.lastDepartureMicros();
+    return departure < 0 ? now : std::min(departure, now);
+}
+
+} // namespace
+
+quint64 CrossingEditLog::editHanded(BufferKey buffer, EditReplay replay) {
+    m_edits.push_back({buffer, std::move(replay), ++m_serial, std::nullopt});
+    if (m_edits.size() > EditsKept) m_edits.erase(m_edits.begin());
+    return m_serial;
+}
+
+void CrossingEditLog::editLeft(quint64 serial, int64_t at) {
+    for (Edit& edit : m_edits)
+        if (edit.serial == serial) edit.leftAt = at;
+}
+
+void CrossingEditLog::editDropped(quint64 serial) {
+    std::erase_if(m_edits, [serial](const Edit& edit) { return edit.serial == serial; });
+}
+
+quint64 CrossingEditLog::requestHanded(BufferKey buffer) {
+    m_waits.push_back({buffer, ++m_serial, std::nullopt, -1});
+    return m_serial;
+}
+
+void CrossingEditLog::requestLeft(quint64 serial, int64_t at) {
+    for (Wait& wait : m_waits)
+        if (wait.serial == serial) wait.leftAt = at;
+}
+
+void CrossingEditLog::requestDropped(quint64 serial) {
+    std::erase_if(m_waits, [serial](const Wait& wait) { return wait.serial == serial; });
+}
+
+void CrossingEditLog::messageArrived(int64_t began, int64_t now, std::optional<BufferKey> answers) {
+    // The Wavestation answers in turn and at once: a request whose answer had not begun within the
+    // limit is not answered.
+    std::erase_if(m_waits, [began](const Wait& wait) {
+        return wait.leftAt && began - std::max(*wait.leftAt, wait.heardAt) > AnswerLimitMicros;
+    });
+    // A message begun before a request left (its answer queues behind it), or one that may be its
+    // answer, keeps its wait alive for the whole limit again.
+    for (Wait& wait : m_waits)
+        if (!wait.leftAt || began < *wait.leftAt || (answers && *answers == wait.buffer)) wait.heardAt = now;
+}
+
+std::vector<EditReplay> CrossingEditLog::takeCrossing(BufferKey buffer, int64_t began) {
+    int64_t since = began;
+    // The oldest request of the buffer that has left is the one answered.
+    const auto answered = std::find_if(m_waits.begin(), m_waits.end(), [&](const Wait& wait) {
+        return wait.buffer == buffer && wait.leftAt && *wait.leftAt <= began;
+    });
+    if (answered != m_waits.end()) {
+        since = std::min(since, *answered->leftAt);
+        m_waits.erase(answered);
+    }
+    // A request still owed its own answer keeps the edits after it for that answer.
+    std::optional<int64_t> stillOwed;
+    for (const Wait& wait : m_waits)
+        if (wait.buffer == buffer) stillOwed = std::min(stillOwed.value_or(INT64_MAX), wait.leftAt.value_or(INT64_MAX));
+    std::vector<EditReplay> crossing;
+    std::erase_if(m_edits, [&](const Edit& edit) {
+        if (!(edit.buffer == buffer)) return false;
+        const bool notLeft = !edit.leftAt;
+        if (notLeft || *edit.leftAt >= since) crossing.push_back(edit.replay);
+        return !(notLeft || (stillOwed && *edit.leftAt >= *stillOwed));
+    });
+    return crossing;
+}
+
+void CrossingEditLog::forget() {
+    m_edits.clear();
+    m_waits.clear();
+}
+
+void EditWentOut(BufferKey buffer, EditReplay replay) {
+    if (!portsSetUp()) return;
+    MidiioLib::MIDIOutput& output = ports().moutc;
+    const quint64 serial = state().CrossingEdits.editHanded(buffer, std::move(replay));
+    output.whenLeft(
+        output.lastMessageNumber(), &output, [serial] { state().CrossingEdits.editLeft(serial, departureNow()); },
+        [serial] { state().CrossingEdits.editDropped(serial); });
+}
+
+void BufferRequestWentOut(BufferKey buffer) {
+    if (!portsSetUp()) return;
+    MidiioLib::MIDIOutput& output = ports().moutc;
+    const quint64 serial = state().CrossingEdits.requestHanded(buffer);
+    // A request the output dropped is never answered.
+    output.whenLeft(
+        output.lastMessageNumber(), &output,
+        [serial] { state().CrossingEdits.requestLeft(serial, departureNow()); },
+        [serial] { state().CrossingEdits.requestDropped(serial); });
+}
+
+std::optional<BufferKey> bufferAskedFor(const QByteArray& asked) {
+    if (asked.isEmpty()) return std::nullopt;
+    switch (quint8(asked[0])) {
+    case DumpRequest::MicroTuneScales: return BufferKey{EditedBuffer::MicroTuneScales};
+    case DumpRequest::SystemSetup: return BufferKey{EditedBuffer::SystemSetup};
+    case DumpRequest::Multisets: return BufferKey{EditedBuffer::Multisets};
+    // The wave-sequence editor's request is not counted: the editor ends it when it closes, asks
+    // again on every opening and a later opening's answer must take no edit of an earlier one. Its
+    // bank crosses the edits that left once the Wavestation began it, which it answers with at once.
+    default: return std::nullopt;
+    }
+}
+
+std::optional<BufferKey> bufferOfDump(const QByteArray& message) {
+    if (message.size() <= BankCodeOffset) return std::nullopt;
+    switch (quint8(message[FunctionByteOffset])) {
+    case MicroTuneDump::Function: return BufferKey{EditedBuffer::MicroTuneScales};
+    case SystemSetupDump::Function: return BufferKey{EditedBuffer::SystemSetup};
+    case MultisetBankDump::Function:
+    case MultisetBankDump::FunctionSR: return BufferKey{EditedBuffer::Multisets};
+    case WaveSequenceBankDump::Function:
+        return BufferKey{EditedBuffer::WaveSequenceBank, quint8(message[BankCodeOffset])};
+    default: return std::nullopt;
+    }
+}
+
+void CrossingEditsSeeAMessage(const QByteArray& message, int64_t began) {
+    state().CrossingEdits.messageArrived(began, MidiioLib::steadyMicros(), bufferOfDump(message));
+}
+
+void ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began) {
+    // Only an answer from the Wavestation can have crossed an edit.
+    if (!began) return;
+    for (const EditReplay& replay : state().CrossingEdits.takeCrossing(buffer, *began)) {
+        // An edit that leaves what follows unknown ends the replay.
+        if (!replay) return;
+        replay();
+    }
+}
+
+void CrossingEditsForgotten() {
+    state().CrossingEdits.forget();
+}
+
+} // namespace velmora

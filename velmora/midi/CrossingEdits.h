@@ -1,0 +1,98 @@
+#pragma once
+
+// Edits that cross the answer to a window's own request. The micro-tune window, the global settings,
+// the wave-sequence editor and the multiset editor ask the Wavestation for what they show and let
+// the user edit while the answer is on its way. An edit crosses that answer when it left on the
+// cable after the Wavestation began the answer, or after the request the answer is for left: the
+// Wavestation applied it after it had put the answer together, so the answer lacks it. When the
+// program takes such an answer it does each crossing edit again to what arrived (the held dump, or
+// what the window shows of it), so the Wavestation, the window, the program's memory and every
+// file written from the answer hold the user's value for what the user changed meanwhile, and the
+// answer's value for the rest; nothing sent because the answer arrived undoes the user's value.
+// An edit the output dropped (a closed output, a failing device) never reached the Wavestation and
+// crosses nothing.
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+// What a window edits while it waits for its answer. The wave-sequence bank is one per bank code.
+enum class EditedBuffer { MicroTuneScales, SystemSetup, WaveSequenceBank, Multisets };
+
+// The buffer of `kind` (and, for a wave-sequence bank, its bank code) as one key.
+struct BufferKey {
+    EditedBuffer kind = EditedBuffer::MicroTuneScales;
+    int bank = 0;
+    friend bool operator==(const BufferKey&, const BufferKey&) = default;
+};
+
+// The edit done again to what an answer brought: the held dump, the window's values.
+using EditReplay = std::function<void()>;
+
+// The edits sent and the requests waiting for their answers, each with when it left on the cable
+// (steadyMicros). Knows nothing of ports: the calls below tell it what the cables did.
+class CrossingEditLog {
+public:
+    // An edit handed to the output; gives its serial, by which its leaving or loss is told.
+    quint64 editHanded(BufferKey buffer, EditReplay replay);
+    void editLeft(quint64 serial, int64_t at);
+    void editDropped(quint64 serial);
+    // A request for the answer that fills `buffer` handed to the output.
+    quint64 requestHanded(BufferKey buffer);
+    void requestLeft(quint64 serial, int64_t at);
+    void requestDropped(quint64 serial);
+    // A message of the Wavestation's that began at `began` arrived whole at `now`, an answer for
+    // `answers` if it is one. A request no answer began within the answer limit of its leaving (or
+    // of the end of a message its answer queued behind) is not answered: its wait ends.
+    void messageArrived(int64_t began, int64_t now, std::optional<BufferKey> answers);
+    // The answer of `buffer` that began at `began` is taken: the edits that crossed it, in the order
+    // sent. It answers the oldest request for it that has left; the edits sent before it are
+    // forgotten, except those a request still owed its own answer keeps.
+    std::vector<EditReplay> takeCrossing(BufferKey buffer, int64_t began);
+    // The output or the channel changed: nothing sent before crosses an answer taken after.
+    void forget();
+
+    std::size_t editsKept() const { return m_edits.size(); }
+    std::size_t requestsWaiting() const { return m_waits.size(); }
+
+private:
+    struct Edit {
+        BufferKey buffer;
+        EditReplay replay;
+        quint64 serial = 0;
+        std::optional<int64_t> leftAt;
+    };
+    struct Wait {
+        BufferKey buffer;
+        quint64 serial = 0;
+        std::optional<int64_t> leftAt;
+        int64_t heardAt = -1;
+    };
+    std::vector<Edit> m_edits;
+    std::vector<Wait> m_waits;
+    quint64 m_serial = 0;
+};
+
+// The edit of `buffer` just handed to the output (its last message), and what it does again to an
+// answer it crosses; none for an edit that cannot be done again, after which no edit crossing the
+// same answer is.
+void EditWentOut(BufferKey buffer, EditReplay replay);
+// The request for the answer that fills `buffer` just handed to the output (its last message).
+void BufferRequestWentOut(BufferKey buffer);
+// The buffer a request (its function and data bytes) asks to fill, if a window edits it.
+std::optional<BufferKey> bufferAskedFor(const QByteArray& asked);
+// The buffer a dump from the Wavestation fills, if a window edits it.
+std::optional<BufferKey> bufferOfDump(const QByteArray& message);
+// A message of the Wavestation's that began at `began` is being handled.
+void CrossingEditsSeeAMessage(const QByteArray& message, int64_t began);
+// The answer of `buffer` that began at `began` is taken and stored: its crossing edits are done again.
+void ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began);
+// The output or the channel changed.
+void CrossingEditsForgotten();
+
+} // namespace velmora
