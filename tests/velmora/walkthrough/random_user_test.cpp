@@ -1207,6 +1207,16 @@ protected:
         processEventsUntil([&] { return !main.sper->text().isEmpty(); });
     }
 
+    // "File", "Quit" ends the program; the round's turn that sees it ended, and the main window opened
+    // again: the program's next run.
+    void quitAndOpenAgain() {
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+        testsupport::processPendingEvents();
+        agreement->follow();
+        velmoratest::openWindow("f1");
+        ASSERT_TRUE(shown("f1"));
+    }
+
     // The model chosen from the main window's menu (1 A/D, 2 EX), which ends the program; then a new
     // run of it.
     void startAs(int model) {
@@ -1673,13 +1683,7 @@ TEST_F(RandomUserInVelmora, AnEditTheOutputDroppedWhileTheProgramRanIsADifferenc
          },
          true},
         {"the program ended",
-         [this] {
-             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
-             testsupport::processPendingEvents();
-             agreement->follow(); // the round's turn that sees the program ended
-             velmoratest::openWindow("f1");
-             ASSERT_TRUE(shown("f1"));
-         },
+         [this] { ASSERT_NO_FATAL_FAILURE(quitAndOpenAgain()); },
          false},
     };
     for (const auto& row : rows) {
@@ -2656,13 +2660,7 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
          },
          "looks at the performance edit buffer after a patch write"},
         {"the program's end",
-         [this] {
-             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
-             testsupport::processPendingEvents();
-             agreement->follow(); // the round's turn that sees the program ended
-             velmoratest::openWindow("f1");
-             ASSERT_TRUE(shown("f1"));
-         },
+         [this] { ASSERT_NO_FATAL_FAILURE(quitAndOpenAgain()); },
          "looks at the performance edit buffer before the program took a performance in its run"},
         {"a part muted while the output is stopped",
          [this] {
