@@ -95,10 +95,16 @@ EditSelectCheck::~EditSelectCheck() {
     m_synth.parameterHeard = {};
 }
 
-void EditSelectCheck::follow() {
+void EditSelectCheck::follow(bool programRuns) {
+    // The turn the check sees the program ended: what its output held then is the end's. What it
+    // dropped before is settled first, as a run's.
+    settleDropped();
+    if (m_programRan && !programRuns) ++m_programEnds;
+    m_programRan = programRuns;
     if (!velmora::portsSetUp() || m_output == &velmora::ports().moutc) return;
     m_output = &velmora::ports().moutc;
     connect(&velmora::ports().moutc, &MidiioLib::MIDIOutput::lastSysexKept, this, [this] { sent(); });
+    connect(&velmora::ports().moutc, &MidiioLib::MIDIOutput::messagesLeft, this, [this] { settleDropped(); });
 }
 
 int EditSelectCheck::compared(EditKind kind) const {
@@ -200,6 +206,10 @@ void EditSelectCheck::sent() {
     // A string handed to the output may hold more than one message (a velocity zone's select and
     // value); the output numbers them once this has heard of them.
     quint64 number = m_output->lastMessageNumber();
+    // Whatever it misses of the program's may leave its performance edit buffer apart from what the
+    // program shows, until the program takes one.
+    const bool reaches = m_outputReaches();
+    if (!reaches) m_synth.programOutputAway();
     for (qsizetype start = 0; start < bytes.size();) {
         ++number;
         const qsizetype end = bytes.indexOf(char(0xF7), start);
@@ -207,25 +217,47 @@ void EditSelectCheck::sent() {
         start = end < 0 ? bytes.size() : end + 1;
         const auto kind = kindOfEdit(message);
         if (!kind) continue;
-        if (!m_outputReaches()) {
+        if (!reaches) {
             ++m_leftOut[LeftOut::OutputAway];
             continue;
         }
-        m_onTheirWay.push_back({message, *kind, shownFor(*kind, message), m_output, number});
+        m_onTheirWay.push_back({message, *kind, shownFor(*kind, message), m_output, number, m_programEnds});
     }
+}
+
+void EditSelectCheck::settleDropped() {
+    std::erase_if(m_onTheirWay, [this](const Sent& edit) {
+        if (!edit.output || !edit.output->wasDropped(edit.number)) return false;
+        neverCame(edit);
+        return true;
+    });
+}
+
+void EditSelectCheck::neverCame(const Sent& edit) {
+    // An output goes with its program's run, and what an ended program's output sends it sends on
+    // as far as it can: the end is the program's, which the check knows of by the turn after.
+    if (!edit.output || edit.endsBefore != m_programEnds || !m_programRan) {
+        ++m_leftOut[LeftOut::NotHeard];
+        return;
+    }
+    // A running program's output sends what it was given: a port control waits until it has.
+    const QString why = edit.output->wasDropped(edit.number)
+                            ? QStringLiteral("dropped by the program's output while the program ran")
+                            : QStringLiteral("not heard, though the output sent it before a later edit that was");
+    m_differences.push_back({QStringLiteral("the program's output"),
+                             QStringLiteral("the %1 edit %2%3")
+                                 .arg(editKindText(edit.kind), QString::fromLatin1(edit.message.toHex(' ')),
+                                      edit.shown ? QStringLiteral(" made in \"%1\"").arg(edit.shown->second)
+                                                 : QString()),
+                             QStringLiteral("sent to the Wavestation"), why});
 }
 
 void EditSelectCheck::heard(const QByteArray& message, const wstest::SimulatedWavestation::Selects& before) {
     const auto kind = kindOfEdit(message);
     if (!kind) return;
-    // The messages an output dropped (its port closed while they waited, or the output went) never
-    // come; the Wavestation hears the others in the order they were sent. Two alike (a part's
-    // mute) are told apart by that order.
-    const auto neverCame = [](const Sent& edit) { return !edit.output || edit.output->wasDropped(edit.number); };
-    while (!m_onTheirWay.empty() && neverCame(m_onTheirWay.front())) {
-        m_onTheirWay.pop_front();
-        ++m_leftOut[LeftOut::NotHeard];
-    }
+    // The messages an output dropped never come; the Wavestation hears the others in the order they
+    // were sent. Two alike (a part's mute) are told apart by that order.
+    settleDropped();
     const auto found = std::find_if(m_onTheirWay.begin(), m_onTheirWay.end(),
                                     [&](const Sent& edit) { return edit.message == message; });
     if (found == m_onTheirWay.end()) {
@@ -234,8 +266,9 @@ void EditSelectCheck::heard(const QByteArray& message, const wstest::SimulatedWa
         ++m_leftOut[LeftOut::NoneShown];
         return;
     }
-    // The edits sent before it that never came went where the Wavestation did not hear them.
-    m_leftOut[LeftOut::NotHeard] += int(found - m_onTheirWay.begin());
+    // The edits sent before it never came.
+    for (auto skipped = m_onTheirWay.begin(); skipped != found; ++skipped)
+        neverCame(*skipped);
     const Sent edit = *found;
     m_onTheirWay.erase(m_onTheirWay.begin(), found + 1);
     if (!edit.shown) {

@@ -32,9 +32,10 @@ public:
         // Sent while the program's output did not reach the Wavestation (stopped, another port,
         // another channel): it hears neither the edit nor its select.
         OutputAway,
-        // Not heard though the output reached the Wavestation when it was sent: the output's own
-        // record says it dropped it (a port control or the program's end closed the output while it
-        // waited), or it is still on its way.
+        // Not heard though the output reached the Wavestation when it was sent: the program ended
+        // (its output went with its run, or dropped it once the check had seen the end), or it is
+        // still on its way. Dropped by an output of a program still running, it is a difference: a
+        // port control waits until the output has sent what it held.
         NotHeard,
         // Sent outside a user's action in a window that shows one oscillator, step or part: by the
         // program's timers (the rest of a paste, an upload), or from a window or control that acts
@@ -47,7 +48,9 @@ public:
     ~EditSelectCheck() override;
 
     // Follows the program's output port (a run of the program makes its own): at every turn.
-    void follow();
+    // `programRuns`: the program is running (its main window is up); the turn after it ended, what
+    // its output dropped of the edits sent before is left out.
+    void follow(bool programRuns = true);
     // The edits whose select named another oscillator, step or part than the window showed.
     const std::vector<testsupport::HeldValue>& differences() const { return m_differences; }
     int compared(EditKind kind) const;
@@ -56,6 +59,9 @@ public:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void sent();
+    // The edits an output dropped, as soon as its record says so: left out when the program ended
+    // since they were sent, else differences.
+    void settleDropped();
     void heard(const QByteArray& message, const wstest::SimulatedWavestation::Selects& before);
     // The oscillator, step or part the window the user acts in shows for the edit `message` of
     // `kind`, and the window's title; none outside a user's action or in a window that shows none
@@ -69,7 +75,11 @@ private:
         // The output it was handed to and its number there: whether the output dropped it.
         QPointer<MidiioLib::MIDIOutput> output;
         quint64 number;
+        // The program's ends the check had seen when it was sent.
+        int endsBefore;
     };
+    // An edit sent before the one heard, or dropped: the Wavestation never hears it.
+    void neverCame(const Sent& edit);
 
     wstest::SimulatedWavestation& m_synth;
     std::function<bool()> m_outputReaches;
@@ -77,6 +87,8 @@ private:
     // The widget of the user's input event being handled; none once the event loop runs again.
     QPointer<QWidget> m_actedIn;
     std::deque<Sent> m_onTheirWay;
+    int m_programEnds = 0;
+    bool m_programRan = true;
     std::map<EditKind, int> m_compared;
     std::map<LeftOut, int> m_leftOut;
     std::vector<testsupport::HeldValue> m_differences;

@@ -25,6 +25,7 @@
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/WriteDialog.h"
+#include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/librarian/MidiSetupWindow.h"
 #include "velmora/midi/ReceivePath.h"
@@ -331,9 +332,9 @@ bool answerCannotCome(const wstest::SimulatedWavestation& synth, const velmora::
 // The requests that ended answered by a message that is not the answer they asked for, by their
 // own records read as the simulated Wavestation reads them (not by the program's own matching):
 // each as its kind, the bytes it asked and the message that answered it.
-QStringList answeredByAnother(const velmora::RunningRequests& running) {
+QStringList answeredByAnother(const std::deque<velmora::EndedRequest>& records) {
     QStringList wrong;
-    for (const velmora::EndedRequest& ended : running.ended) {
+    for (const velmora::EndedRequest& ended : records) {
         if (ended.how != velmora::RequestEnd::Answered) continue;
         if (wstest::SimulatedWavestation::answers(ended.request.asked, ended.answer)) continue;
         wrong.append(requestKindText(ended.request) + u' ' + QString::fromLatin1(ended.request.asked.toHex()) +
@@ -341,6 +342,40 @@ QStringList answeredByAnother(const velmora::RunningRequests& running) {
     }
     return wrong;
 }
+
+// The program's record of its ended requests as the check reads it at every look: the records since
+// the last one it read. The record keeps only the last few (EndedRequestsKept): each request is
+// looked at as it ends, not over what is left of them at the round's end.
+class EndedRequestsFollowed {
+public:
+    struct Since {
+        std::deque<velmora::EndedRequest> records;
+        // The record was full and held none read before: requests ended unseen between two looks.
+        bool someUnseen = false;
+    };
+    Since since(const std::deque<velmora::EndedRequest>& record) {
+        Since found;
+        auto first = record.begin();
+        if (m_last) {
+            const auto last = std::find_if(record.rbegin(), record.rend(), [this](const velmora::EndedRequest& ended) {
+                return sameRecord(ended, *m_last);
+            });
+            if (last != record.rend()) first = last.base();
+            // Not found: a new run's record (its ids begin again), unless the record is full.
+            else found.someUnseen = record.size() >= velmora::PendingRequests::EndedRequestsKept;
+        }
+        found.records.assign(first, record.end());
+        if (!record.empty()) m_last = record.back();
+        return found;
+    }
+
+private:
+    static bool sameRecord(const velmora::EndedRequest& one, const velmora::EndedRequest& other) {
+        return one.request.id == other.request.id && one.request.asked == other.request.asked &&
+               one.how == other.how && one.answer == other.answer;
+    }
+    std::optional<velmora::EndedRequest> m_last;
+};
 
 // What keeps the round's end waiting. A request that lapsed keeps it waiting no more: a lapsed
 // request whose answer could come and which stays in the list all the same is listed apart, in the
@@ -517,15 +552,14 @@ public:
 
     explicit WavestationAgreement(wstest::SimulatedWavestation& synth) : m_synth(synth) {
         qApp->installEventFilter(this);
-        // Steps edited behind a bank agree again once the editor shows a bank that carries those
-        // edits; closing it is not enough, as its next opening may get no bank and show what it held.
+        // Steps edited away from the Wavestation agree again once the editor shows a bank of the
+        // Wavestation's sent after those edits; closing it is not enough, as its next opening may get
+        // no bank and show what it held. Steps edited while a bank was on its way are compared: the
+        // program applies such edits again to the bank they crossed.
         velmora::stateChanges().listen(this, velmora::StateChange::WaveSequenceDecoded, [this](auto) {
-            if (m_synth.waveSequenceBankTakenCarriesEveryEdit()) {
-                m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
-                // Not a bank the program sent elsewhere and took in itself, which it may be while away.
-                if (theProgramsOutputReaches(m_synth))
-                    m_editsNotHeardBefore = m_synth.waveSequenceEditsNotHeard();
-            }
+            // Not a bank the program sent elsewhere and took in itself, which it may be while away.
+            if (m_synth.waveSequenceBankTakenCarriesEveryEdit() && theProgramsOutputReaches(m_synth))
+                m_editsNotHeardBefore = m_synth.waveSequenceEditsNotHeard();
         });
     }
     ~WavestationAgreement() override { qApp->removeEventFilter(this); }
@@ -533,10 +567,12 @@ public:
     // At every turn of the round: an editor closed asks for its bank when it opens again, which
     // brings back the steps a panel instruction left apart.
     void follow() {
-        m_selects.follow();
-        if (!velmora::forms().f1.isLoaded()) m_synth.programEnded();
-        else if (!theProgramsOutputReaches(m_synth))
-            m_synth.programOutputAway();
+        // A message the program sends while its output does not reach the Wavestation leaves its
+        // buffer apart (the select check sees each); a port control's Stop and Start alone do not.
+        const bool programRuns = velmora::forms().f1.isLoaded();
+        lookAtTheEndedRequests();
+        m_selects.follow(programRuns);
+        if (!programRuns) m_synth.programEnded();
         if (velmora::forms().waveseq.isLoaded()) return;
         m_panelInstructionShown = false;
     }
@@ -553,6 +589,8 @@ public:
         compareThePerformanceBuffer(values);
         if (!velmora::state().PatchDumpData.isEmpty()) ++m_patchBuffersNotModelled;
         compareTheUnheardWrite(values);
+        lookAtTheEndedRequests();
+        values.insert(values.end(), m_answersToAnother.begin(), m_answersToAnother.end());
         const std::vector<testsupport::HeldValue>& selects = m_selects.differences();
         values.insert(values.end(), selects.begin(), selects.end());
         return values;
@@ -678,11 +716,6 @@ public:
              "synthesizer's panel (by design: those models take it from their panel alone, which nobody "
              "presses in the round), until the editor closes",
              counted(&WavestationAgreement::m_stepsAfterAPanelInstruction)},
-            {"wave sequence steps the editor edited while a wave sequence bank of the Wavestation's was on its "
-             "way to the program or untaken in its input, until the editor shows a bank sent after them (two "
-             "senders crossing on the cables: the bank carries the steps as they were before those edits, and the "
-             "editor shows it when it comes)",
-             counted(&WavestationAgreement::m_stepsEditedBehindABank)},
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
              counted(&WavestationAgreement::m_stepsBeforeTheirBank)},
@@ -726,8 +759,8 @@ public:
              "shows as the current part's patch), until the program takes a performance",
              buffers(Apart::PatchWritten)},
             {"looks at the performance edit buffer after the program's output went away from the Wavestation while it "
-             "ran (by design: the user's Stop, or another port or channel, leaves the Wavestation without what the "
-             "program edited meanwhile), until the program takes a performance",
+             "sent (by design: a message sent while the user's Stop, another port or another channel kept it from the "
+             "Wavestation never reached it), until the program takes a performance",
              buffers(Apart::OutputAway)},
             {"looks at the patch edit buffer (the simulated Wavestation does not model the patch parameters of "
              "function 41)",
@@ -736,8 +769,8 @@ public:
              "design: the user's Stop, another port or another channel; it hears neither the edit nor its select)",
              selects(EditSelectCheck::LeftOut::OutputAway)},
             {"oscillator, step and part edits the Wavestation did not hear though the program's output reached it when "
-             "they were sent (by design: the output's own record says it dropped them, as when a port control or the "
-             "program's end closed it while they waited), or still on their way",
+             "they were sent, once the program had ended (by design: its output went with its run), or still on their "
+             "way; one a running program's output dropped or sent unheard is a difference",
              selects(EditSelectCheck::LeftOut::NotHeard)},
             {"oscillator, step and part edits sent outside a user's action in a window that shows one oscillator, step "
              "or part (the simulated Wavestation cannot tell what the program meant them for: the program's timers send "
@@ -794,10 +827,12 @@ public:
                            .arg(m_synth.requestsNotHeard())
                            .arg(m_synth.waveSequenceEditsNotHeard());
         using Edit = velmoratest::EditSelectCheck::EditKind;
-        text += QStringLiteral("; the last select heard compared for %1 oscillator, %2 step and %3 part edits")
+        text += QStringLiteral("; the last select heard compared for %1 oscillator, %2 step and %3 part edits; "
+                               "%4 ended requests looked at as they ended")
                     .arg(m_selects.compared(Edit::Oscillator))
                     .arg(m_selects.compared(Edit::Step))
-                    .arg(m_selects.compared(Edit::Part));
+                    .arg(m_selects.compared(Edit::Part))
+                    .arg(m_endedRequestsLookedAt);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(rule.count(*this)).arg(rule.why);
         return text;
@@ -858,10 +893,6 @@ private:
             ++m_stepsAfterAPanelInstruction;
             return;
         }
-        if (m_synth.waveSequenceEditsBehindABank() != m_editsBehindABankBefore) {
-            ++m_stepsEditedBehindABank;
-            return;
-        }
         if (m_synth.waveSequenceEditsNotHeard() != m_editsNotHeardBefore) {
             ++m_stepsEditedElsewhere;
             return;
@@ -915,6 +946,20 @@ private:
                           QStringLiteral("lapsed")});
     }
 
+    // Each request that ended since the last look: an answer it took is an answer to what it asked.
+    void lookAtTheEndedRequests() {
+        const EndedRequestsFollowed::Since ended = m_endedRequests.since(velmora::state().TransferState.ended());
+        m_endedRequestsLookedAt += int(ended.records.size());
+        for (const QString& wrong : answeredByAnother(ended.records))
+            m_answersToAnother.push_back({QStringLiteral("the program's requests"), wrong,
+                                          QStringLiteral("answered by that message"), QStringLiteral("its own answer")});
+        if (ended.someUnseen)
+            m_answersToAnother.push_back({QStringLiteral("the program's requests"),
+                                          QStringLiteral("the requests that ended between two looks"),
+                                          QStringLiteral("more than the record keeps"),
+                                          QStringLiteral("each looked at as it ended")});
+    }
+
     void unheardWriteEnded() {
         if (m_silentSecondsOfTheUnheardWrite >= velmora::RequestSilentSeconds) ++m_unheardWritesLapsed;
         ++m_unheardWrites;
@@ -937,16 +982,15 @@ private:
     bool m_panelInstructionShown = false;
     int m_looks = 0;
     int m_looksWhileTheProgramEnded = 0;
+    EndedRequestsFollowed m_endedRequests;
+    int m_endedRequestsLookedAt = 0;
+    std::vector<testsupport::HeldValue> m_answersToAnother;
     int m_entriesCompared = 0;
     int m_entriesNeverTold = 0;
     int m_entriesSentElsewhere = 0;
     int m_stepsCompared = 0;
     int m_stepsAfterAPanelInstruction = 0;
     int m_stepsBeforeTheirBank = 0;
-    int m_stepsEditedBehindABank = 0;
-    // The wave-sequence edits behind a bank the Wavestation had taken when the editor last showed a
-    // bank that carried them all.
-    int m_editsBehindABankBefore = 0;
     // The wave-sequence edits it had not heard then, and the looks at the steps since it missed more.
     int m_editsNotHeardBefore = 0;
     int m_stepsEditedElsewhere = 0;
@@ -1163,6 +1207,16 @@ protected:
         processEventsUntil([&] { return !main.sper->text().isEmpty(); });
     }
 
+    // "File", "Quit" ends the program; the round's turn that sees it ended, and the main window opened
+    // again: the program's next run.
+    void quitAndOpenAgain() {
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+        testsupport::processPendingEvents();
+        agreement->follow();
+        velmoratest::openWindow("f1");
+        ASSERT_TRUE(shown("f1"));
+    }
+
     // The model chosen from the main window's menu (1 A/D, 2 EX), which ends the program; then a new
     // run of it.
     void startAs(int model) {
@@ -1284,14 +1338,14 @@ protected:
             else
                 session->run(name, registry, velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
             // Every request has ended or lapsed, however many went unanswered: none keeps the
-            // round's end waiting, and each answer went to the request that asked for it.
+            // round's end waiting. (Each answer went to the request that asked for it: the check
+            // looks at each request as it ends.)
             EXPECT_FALSE(velmoraTransferRunning(*device, *synth))
                 << synth->requestsLeftUnanswered() << " requests left unanswered; still running: "
                 << qPrintable(velmoraStillRunning(*device, *synth).join(QStringLiteral(", ")))
                 << (device->everythingDelivered() ? "" : "; a message on its way to the program")
                 << (velmora::ports().miins.queuedCount() > 0 ? "; a message in the program's input queue" : "")
                 << (device->cableFromProgramIdle() ? "" : "; a message on its way to the Wavestation");
-            EXPECT_EQ(answeredByAnother(velmora::WhatRuns()), QStringList());
             fprintf(stderr, "random user in %s: against the Wavestation: %s\n", name.c_str(),
                     qPrintable(agreement->summary()));
             return;
@@ -1609,6 +1663,62 @@ TEST_F(RandomUserInVelmora, OscillatorStepAndPartEditsAreLeftOutWhereTheWindowOr
     }
 }
 
+// The check's own test of an edit its output dropped: in the wave sequence editor at the cable's
+// pace, the fine slider clicked while a long message is still going out, so that its edit waits in
+// the output. Closed and opened again as a port control that did not wait for it would
+// (the output's wait taken out), the output drops the edit: the check names it as a difference. The
+// program's end with the edit waiting is left out instead: its output sends on what it held.
+TEST_F(RandomUserInVelmora, AnEditTheOutputDroppedWhileTheProgramRanIsADifference) {
+    using LeftOut = velmoratest::EditSelectCheck::LeftOut;
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const struct {
+        const char* how;
+        std::function<void()> after;
+        bool difference;
+    } rows[] = {
+        {"the output closed and opened again",
+         [] {
+             velmora::CloseMidiOut();
+             velmora::OpenMidiOut();
+         },
+         true},
+        {"the program ended",
+         [this] { ASSERT_NO_FATAL_FAILURE(quitAndOpenAgain()); },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        velmoratest::openWindow("waveseq");
+        ASSERT_TRUE(processEventsUntil([] { return shown("waveseq") && !velmora::state().WaveSequenceSteps.isEmpty(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        velmora::waveseq& editor = *velmora::forms().waveseq.get();
+        const std::size_t differences = agreement->selects().differences().size();
+        const int notHeard = agreement->selects().leftOut(LeftOut::NotHeard);
+        device->setWirePaced(true);
+        // A long message of another maker's ahead of the edit keeps the output busy.
+        velmora::ports().moutc.sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+        QSlider* fine = editor.stepSliders[4];
+        const int y = fine->value() > fine->minimum() ? fine->height() - 4 : 4;
+        QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, y));
+        ASSERT_TRUE(velmora::ports().moutc.holdsMessages());
+        ASSERT_NO_FATAL_FAILURE(row.after());
+        device->carryEverythingNow();
+        ASSERT_TRUE(processEventsUntil([&] {
+            agreement->follow();
+            return !velmoraTransferRunning(*device, *synth);
+        }));
+        device->setWirePaced(false);
+        const std::vector<testsupport::HeldValue>& now = agreement->selects().differences();
+        ASSERT_EQ(now.size(), differences + (row.difference ? 1 : 0));
+        if (row.difference) {
+            EXPECT_EQ(now.back().window, QStringLiteral("the program's output"));
+            EXPECT_TRUE(now.back().what.startsWith(QStringLiteral("the step edit f0 42 30 28 41"))) << qPrintable(now.back().what);
+            EXPECT_EQ(now.back().synthesizer, QStringLiteral("dropped by the program's output while the program ran"));
+        }
+        EXPECT_EQ(agreement->selects().leftOut(LeftOut::NotHeard) - notHeard, 0);
+    }
+}
+
 // The check's own test of a patch dump saved to a file: the program shows the patch's place and name
 // and saves it, but does not list it. On the SR the user clicks the patch cell of a part that plays a
 // ROM or card patch, whose list entry the name cache leaves blank (the click asks for no dump), and
@@ -1715,11 +1825,52 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
     velmora::RunningRequests running;
     running.ended.push_back({request(write), velmora::RequestEnd::Answered, wstest::statusReply(0x21, 0)});
     running.ended.push_back({request(dump), velmora::RequestEnd::GaveWay, {}});
-    EXPECT_EQ(answeredByAnother(running), QStringList());
+    EXPECT_EQ(answeredByAnother(running.ended), QStringList());
     const QByteArray tuning = wstest::microTuneDump({{0, 0, 10}}, 0);
     running.ended.push_back({request(dump), velmora::RequestEnd::Answered, tuning});
-    EXPECT_EQ(answeredByAnother(running),
+    EXPECT_EQ(answeredByAnother(running.ended),
               QStringList{QStringLiteral("dump 190005 answered by ") + QString::fromLatin1(tuning.toHex(' '))});
+}
+
+// The check's own test of its look at each request as it ends: at every look it reads the records
+// that ended since the last, so that a request answered by another's answer is named however many
+// end after it. A look after a dump request answered by a micro-tune dump names it; after 70 more
+// requests ended well (more than the record keeps) it is named no more, and the look says requests
+// ended unseen; a new run's record (its ids begin again) is read from its start.
+TEST(VelmoraRandomUserCheck, EachRequestIsLookedAtAsItEnds) {
+    const auto ended = [](int id, const QByteArray& asked, const QByteArray& answer) {
+        velmora::EndedRequest record;
+        record.request.id = id;
+        record.request.asked = asked;
+        record.answer = answer;
+        return record;
+    };
+    const QByteArray dump = testsupport::bytes({0x19, 0x00, 0x05});
+    const QByteArray rightAnswer = wstest::WsDumpBuilder::performance(0, 5).message();
+    const QByteArray wrongAnswer = wstest::microTuneDump({{0, 0, 10}}, 0);
+    std::deque<velmora::EndedRequest> record = {ended(1, dump, rightAnswer), ended(2, dump, wrongAnswer)};
+    EndedRequestsFollowed followed;
+    EndedRequestsFollowed::Since since = followed.since(record);
+    EXPECT_EQ(since.records.size(), 2u);
+    EXPECT_FALSE(since.someUnseen);
+    EXPECT_EQ(answeredByAnother(since.records),
+              QStringList{QStringLiteral("dump 190005 answered by ") + QString::fromLatin1(wrongAnswer.toHex(' '))});
+    record.push_back(ended(3, dump, rightAnswer));
+    since = followed.since(record);
+    ASSERT_EQ(since.records.size(), 1u);
+    EXPECT_EQ(since.records.front().request.id, 3);
+    EXPECT_FALSE(since.someUnseen);
+    for (int id = 4; id < 74; ++id) {
+        record.push_back(ended(id, dump, rightAnswer));
+        if (record.size() > velmora::PendingRequests::EndedRequestsKept) record.pop_front();
+    }
+    since = followed.since(record);
+    EXPECT_EQ(since.records.size(), velmora::PendingRequests::EndedRequestsKept);
+    EXPECT_TRUE(since.someUnseen);
+    EXPECT_EQ(answeredByAnother(since.records), QStringList());
+    since = followed.since({ended(1, dump, rightAnswer)});
+    EXPECT_EQ(since.records.size(), 1u);
+    EXPECT_FALSE(since.someUnseen);
 }
 
 // The check's own reading of an answer, apart from the program's: a message answers a request when
@@ -2514,13 +2665,7 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
          },
          "looks at the performance edit buffer after a patch write"},
         {"the program's end",
-         [this] {
-             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
-             testsupport::processPendingEvents();
-             agreement->follow(); // the round's turn that sees the program ended
-             velmoratest::openWindow("f1");
-             ASSERT_TRUE(shown("f1"));
-         },
+         [this] { ASSERT_NO_FATAL_FAILURE(quitAndOpenAgain()); },
          "looks at the performance edit buffer before the program took a performance in its run"},
         {"a part muted while the output is stopped",
          [this] {
@@ -2684,66 +2829,44 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCam
     EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
 }
 
-// Steps the editor edited while their bank was on its way stay apart from the Wavestation until the
-// editor takes a bank sent after those edits: closing it is not enough, as its next opening may get
-// no answer and show the steps it held. On the EX the user opens the editor on RAM 1's first
-// sequence, closes it, opens it again and moves the fine tune while the answer is still on the
-// cable, and its panel sends the same bank behind it, carrying the edit: the editor takes the first
-// bank, which shows the fine tune as it was (the second waits behind it in the program's input, and
-// must not count as the bank taken). The editor closed and opened again with its request
-// left unanswered still shows it, and the check leaves it out rather than failing; opened once more
-// with its bank answered, it shows the edit and the check compares the steps again.
-TEST_F(RandomUserInVelmora, StepsEditedBehindABankStayLeftOutUntilTheEditorTakesOneAgain) {
+// Steps the editor edited while their bank was on its way are compared once the bank has arrived:
+// the program knows the edits it sent and applies them again to the bank they crossed. On the EX the
+// user opens the editor on RAM 1's first sequence, closes it, opens it again and moves the fine tune
+// while the answer is still on the cable. Once everything has arrived, the check compares the steps
+// the editor shows with the Wavestation's, which carry the edit: a rule that left them out, or one
+// that waited for another bank, fails here.
+TEST_F(RandomUserInVelmora, StepsEditedBehindABankAreComparedOnceTheBankArrives) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
-    const QString rule = QStringLiteral("wave sequence steps the editor edited while a wave sequence bank");
-    const velmora::VelmoraState& s = velmora::state();
-    const auto reopenTheEditor = [&] {
-        ASSERT_TRUE(velmora::forms().waveseq->close());
-        testsupport::processPendingEvents();
-        agreement->follow();
-        velmoratest::openWindow("waveseq");
-        ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
-    };
     velmoratest::openWindow("waveseq");
+    const velmora::VelmoraState& s = velmora::state();
     ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && !s.WaveSequenceSteps.isEmpty(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
     device->setWirePaced(true);
-    ASSERT_NO_FATAL_FAILURE(reopenTheEditor());
+    ASSERT_TRUE(velmora::forms().waveseq->close());
+    testsupport::processPendingEvents();
+    agreement->follow();
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
     ASSERT_TRUE(processEventsUntil([&] { return !device->cableToProgramIdle(); }));
     QSlider* fine = velmora::forms().waveseq->stepSliders[4];
     const int fineBefore = fine->value();
     QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, fine->height() - 4));
     ASSERT_NE(fine->value(), fineBefore);
-    // Once the edit is in, the Wavestation's panel sends the same bank behind the editor's, carrying
-    // it: both wait in the program's input, and the editor takes the first, which does not.
     ASSERT_TRUE(processEventsUntil(
         [&] { return synth->waveSequences().edited()->steps.value(0).fine != fineBefore; }));
-    synth->sendBankFromThePanel(WsItemKind::WaveSequence, s.OpenWaveSequenceBank);
+    ASSERT_GT(synth->waveSequenceEditsBehindABank(), 0);
     device->carryEverythingNow();
     ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
     device->setWirePaced(false);
-    ASSERT_EQ(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), fineBefore);
-    ASSERT_NE(synth->waveSequences().edited()->steps.value(0).fine, fineBefore);
-    const int before = agreement->leftOutBy(rule);
-    synth->leaveRequestsUnanswered(1);
-    ASSERT_NO_FATAL_FAILURE(reopenTheEditor());
-    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
-    letTheSilencePass();
-    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
-    ASSERT_EQ(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), fineBefore);
-    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
-    const int leftOut = agreement->leftOutBy(rule);
-    EXPECT_GT(leftOut - before, 0);
-    // Opened again with its bank answered, the editor shows the edit and the check compares again.
-    ASSERT_NO_FATAL_FAILURE(reopenTheEditor());
-    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
-    ASSERT_NE(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), fineBefore);
-    int compared = 0;
+    std::optional<testsupport::HeldValue> steps;
     for (const testsupport::HeldValue& value : agreement->compare())
-        compared += value.window == QLatin1String("waveseq") && value.program == value.synthesizer;
-    EXPECT_EQ(compared, 1);
-    EXPECT_EQ(agreement->leftOutBy(rule), leftOut);
+        if (value.window == QLatin1String("waveseq")) steps = value;
+    ASSERT_TRUE(steps.has_value());
+    // The first step as level/duration/crossfade/semitone/fine: the Wavestation's carries the edit.
+    const int edited = synth->waveSequences().edited()->steps.value(0).fine;
+    EXPECT_TRUE(steps->synthesizer.section(u' ', 0, 0).endsWith(QStringLiteral("/%1").arg(edited)))
+        << qPrintable(steps->synthesizer);
 }
 
 // On the A/D and EX a step command goes to the synthesizer's panel, which nobody presses in a round.
@@ -3054,8 +3177,6 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
          {"ACopyFromABankNeverReceivedLeavesItsDestinationOut", "ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown"}},
         {"wave sequence steps on the A/D and EX after the editor asked",
          {"StepsAfterAPanelInstructionAreLeftOutUntilTheEditorCloses"}},
-        {"wave sequence steps the editor edited while a wave sequence bank",
-         {"StepsEditedBehindABankStayLeftOutUntilTheEditorTakesOneAgain"}},
         {"wave sequence steps of an editor whose bank has not arrived",
          {"TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCame"}},
         {"looks at the performance edit buffer before the program took",
@@ -3088,7 +3209,8 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
         {"oscillator, step and part edits the program sent while its output did not reach",
          {"OscillatorStepAndPartEditsAreLeftOutWhereTheWindowOrTheWavestationCannotTell"}},
         {"oscillator, step and part edits the Wavestation did not hear",
-         {"OscillatorStepAndPartEditsAreLeftOutWhereTheWindowOrTheWavestationCannotTell"}},
+         {"OscillatorStepAndPartEditsAreLeftOutWhereTheWindowOrTheWavestationCannotTell",
+          "AnEditTheOutputDroppedWhileTheProgramRanIsADifference"}},
         {"oscillator, step and part edits sent outside a user's action",
          {"OscillatorStepAndPartEditsAreLeftOutWhereTheWindowOrTheWavestationCannotTell"}},
     };
