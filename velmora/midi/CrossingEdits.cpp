@@ -76,6 +76,12 @@ std::vector<EditReplay> CrossingEditLog::takeCrossing(BufferKey buffer, int64_t 
         since = std::min(since, *answered->leftAt);
         m_waits.erase(answered);
     }
+    // An edit that cannot be done again (a step command, another sequence, a whole bank sent) that
+    // left before the answer began is in it: what the edits before it set is in the answer as well,
+    // and their places may be numbered otherwise there. None of them is done again.
+    for (const Edit& edit : m_edits)
+        if (edit.buffer == buffer && !edit.replay && edit.leftAt && *edit.leftAt < began)
+            since = std::max(since, *edit.leftAt);
     // A request still owed its own answer keeps the edits after it for that answer.
     std::optional<int64_t> stillOwed;
     for (const Wait& wait : m_waits)
@@ -84,7 +90,8 @@ std::vector<EditReplay> CrossingEditLog::takeCrossing(BufferKey buffer, int64_t 
     std::erase_if(m_edits, [&](const Edit& edit) {
         if (!(edit.buffer == buffer)) return false;
         const bool notLeft = !edit.leftAt;
-        if (notLeft || *edit.leftAt >= since) crossing.push_back(edit.replay);
+        const bool barrierInTheAnswer = !edit.replay && !notLeft && *edit.leftAt < began;
+        if ((notLeft || *edit.leftAt >= since) && !barrierInTheAnswer) crossing.push_back(edit.replay);
         return !(notLeft || (stillOwed && *edit.leftAt >= *stillOwed));
     });
     return crossing;
@@ -121,9 +128,11 @@ std::optional<BufferKey> bufferAskedFor(const QByteArray& asked) {
     case DumpRequest::MicroTuneScales: return BufferKey{EditedBuffer::MicroTuneScales};
     case DumpRequest::SystemSetup: return BufferKey{EditedBuffer::SystemSetup};
     case DumpRequest::Multisets: return BufferKey{EditedBuffer::Multisets};
-    // The wave-sequence editor's request is not counted: the editor ends it when it closes, asks
-    // again on every opening and a later opening's answer must take no edit of an earlier one. Its
-    // bank crosses the edits that left once the Wavestation began it, which it answers with at once.
+    // The wave-sequence editor asks again on every opening: an earlier opening's edits reach a later
+    // answer only up to the step command or sequence choice the answer holds (takeCrossing).
+    case DumpRequest::WaveSequenceBank:
+        if (asked.size() < 2) return std::nullopt;
+        return BufferKey{EditedBuffer::WaveSequenceBank, quint8(asked[1])};
     default: return std::nullopt;
     }
 }
