@@ -1,6 +1,8 @@
 #include "velmora/CallPoints.h"
 
 #include "velmora/Forms.h"
+#include "velmora/files/CommonDialog.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/librarian/MicroTuneScale.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/midi/ReceivePath.h"
@@ -15,6 +17,8 @@ void installRequestWindowCallPoints() {
     receive.CloseDumpWait = [] { forms().state.unload(); };
     receive.CloseWriteHint = [] { forms().srmess.unload(); };
     receive.DumpWaitShown = [] { return forms().state.isLoaded(); };
+    // No reply is handled behind a file dialog: it waits in the input until the dialog has closed.
+    fileDialogCalls().holdMidiInputOff = [] { return std::make_shared<SynthesizerInputHeldOff>(); };
 }
 
 void installCallPoints() {

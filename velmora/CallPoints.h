@@ -7,8 +7,8 @@ namespace velmora {
 void installCallPoints();
 
 // The windows the receive path and the requests show and close (the dump-wait window, the SR's
-// write hint): the window registry installs them as it is made, so every run that has windows has
-// them, with or without the rest.
+// write hint), and the file dialogs' hold on the synthesizer input: the window registry installs
+// them as it is made, so every run that has windows has them, with or without the rest.
 void installRequestWindowCallPoints();
 
 } // namespace velmora

@@ -16,6 +16,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/files/WholeFile.h"
+#include "platform/forms/InputHandling.h"
 #include "platform/midi/MidiPorts.h"
 
 #include <QGroupBox>
@@ -437,8 +438,12 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
 
 void applyOutcome(const X3DispatchOutcome& outcome) {
     storeOutcome(outcome);
-    // The save dialog waits for the user: the windows show what arrived before it opens.
-    if (outcome.saveRawKind) SaveRawSysexFile(*outcome.saveRawData, *outcome.saveRawKind);
+    // The save dialog waits for the user: the windows show what arrived before it opens, and it
+    // opens once the input's handling has returned, with the dump that asked for it.
+    if (outcome.saveRawKind)
+        forms::afterInputHandling([data = *outcome.saveRawData, kind = *outcome.saveRawKind] {
+            SaveRawSysexFile(data, kind);
+        });
 }
 
 // A complete message, which began to arrive at `began`, goes to the inquiry handler, the bank pull
@@ -464,13 +469,13 @@ void handleCompleteMessage(const QByteArray& message, qint64 began) {
 } // namespace
 
 void X3DrainSysexInput(MidiioLib::MIDIInput& input) {
+    // What a message's handling asks of the user waits until all of it is handled.
+    const forms::InputHandling handling;
     HalvaneState& s = state();
     while (input.queuedCount() > 0) {
         const QByteArray chunk = input.currentSysex();
         const qint64 began = input.currentBeganMicros();
         s.LastMidiStatus = {input.currentStatus(), input.currentData1(), input.currentData2()};
-        // Dropped before it is handled: a handler that waits in a dialog lets the next message
-        // arrive, and it must not meet this one again.
         input.dropCurrent();
         X3HandleIncomingSysex(chunk, began);
     }
@@ -502,6 +507,7 @@ void X3HandleIncomingSysex(const QByteArray& chunk, qint64 began) {
 
 void X3HandleSysexProgress(qsizetype bytes) {
     if (bytes <= 0) return;
+    const forms::InputHandling handling;
     X3BytesFromTheX3();
     if (state().X3StartUpRunning) return;
     showReceiveProgress(bytes);

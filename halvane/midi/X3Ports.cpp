@@ -12,6 +12,7 @@
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3TransferRuns.h"
 #include "halvane/midi/X3Transmission.h"
+#include "platform/forms/InputHandling.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/MidiSystemCheck.h"
 #include "platform/midi/ProceduresUnderWay.h"
@@ -144,6 +145,7 @@ QStringList X3MidiPorts::inputEntries() const {
 }
 
 void X3MidiPorts::MIDIkbd_MessagesArrived() {
+    const forms::InputHandling handling;
     HalvaneState& s = state();
     // The last message passed on, with its status as the keyboard sent it: the zone learning below
     // asks for a note on the X3's global channel, not on the channel it was moved to.

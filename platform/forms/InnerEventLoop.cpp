@@ -1,5 +1,7 @@
 #include "platform/forms/InnerEventLoop.h"
 
+#include "platform/forms/InputHandling.h"
+
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -22,6 +24,7 @@ std::vector<QPointer<QObject>>& waiting() {
 } // namespace
 
 InnerEventLoop::InnerEventLoop() {
+    reportInnerLoopInInputHandling();
     ++depth();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/forms/ActivationTracker.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/InnerEventLoop.h"
+#include "platform/forms/InputHandling.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -142,18 +143,40 @@ bool sameMessage(const MessageRequest& a, const MessageRequest& b) {
     return a.buttons == b.buttons && a.icon == b.icon && a.text == b.text && a.title == b.title;
 }
 
+// The plain messages asked while an input's handler ran, still to be shown once it has returned.
+std::vector<MessageRequest>& messagesToShow() {
+    static std::vector<MessageRequest> waiting;
+    return waiting;
+}
+
+bool isAmong(const std::vector<MessageRequest>& messages, const MessageRequest& request) {
+    return std::any_of(messages.cbegin(), messages.cend(),
+                       [&](const MessageRequest& shown) { return sameMessage(shown, request); });
+}
+
 } // namespace
 
 Answer showMessageBox(const MessageRequest& request) {
     std::vector<MessageRequest>& up = messagesUp();
     const bool plain = request.buttons == Buttons::Ok;
+    // What a message from the synthesizer has to say is said once its handling has returned, in
+    // the order the messages came; nothing waits for the click.
+    if (plain && InputHandling::running()) {
+        if (isAmong(up, request) || isAmong(messagesToShow(), request)) return Answer::Ok;
+        messagesToShow().push_back(request);
+        afterInputHandling([request] {
+            std::vector<MessageRequest>& waiting = messagesToShow();
+            waiting.erase(std::find_if(waiting.begin(), waiting.end(),
+                                       [&](const MessageRequest& shown) { return sameMessage(shown, request); }));
+            showMessageBox(request);
+        });
+        return Answer::Ok;
+    }
     // The same message again while its window is up says nothing new: a flood of one failure
     // (a loop sending error replies, a port failing over and over), which arrives while the first
     // window waits for its click, is that one window, not thousands stacked over it. A question is
     // always asked.
-    if (plain && std::any_of(up.cbegin(), up.cend(),
-                             [&](const MessageRequest& shown) { return sameMessage(shown, request); }))
-        return Answer::Ok;
+    if (plain && isAmong(up, request)) return Answer::Ok;
     // A copy: the presenter may install another one while its window is up.
     const MessagePresenter current = presenter();
     const InnerEventLoop inner;

@@ -25,7 +25,8 @@ using MessagePresenter = std::function<Answer(const MessageRequest&)>;
 
 // The one way every window shows a modal message or question and waits for the answer. A plain
 // message (OK only) that is the same as one whose window is still up is not shown again: it is
-// answered OK at once.
+// answered OK at once. A plain message asked while a MIDI input's handler runs is answered OK at
+// once and shown after the handling has returned (afterInputHandling).
 Answer showMessageBox(const MessageRequest& request);
 
 // The program installs its own message window here; tests install a responder that records

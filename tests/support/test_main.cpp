@@ -1,3 +1,5 @@
+#include "platform/forms/InputHandling.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +8,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Every test that feeds a MIDI input shows too that its handler opens no window.
+    forms::setInnerLoopInInputHandlingReport(
+        [] { ADD_FAILURE() << "a modal window or dialog was opened inside a MIDI input's handler"; });
     return RUN_ALL_TESTS();
 }

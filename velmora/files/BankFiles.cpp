@@ -50,15 +50,16 @@ void SavePerformanceBankFile() {
 
 void SaveArrivedBank(const QByteArray& bank) {
     if (bank.size() <= FunctionByteOffset) return;
+    // The bank that answered, whatever a later message leaves in the buffers.
     switch (quint8(bank[FunctionByteOffset])) {
     case PatchBankDump::Function:
-        SavePatchBankFile();
+        saveBankFile(ItemKind::Patch, bank, PatchBankFile::Filter);
         break;
     case PerformanceBankDump::Function:
-        SavePerformanceBankFile();
+        saveBankFile(ItemKind::Performance, bank, PerformanceBankFile::Filter);
         break;
     case WaveSequenceBankDump::Function:
-        SaveWaveSequenceBankFile();
+        SaveWaveSequenceBankFileOf(bank);
         break;
     default:
         break;

@@ -9,6 +9,19 @@
 
 namespace velmora {
 
+FileDialogCalls& fileDialogCalls() {
+    static FileDialogCalls calls;
+    return calls;
+}
+
+void CommonDialog::beforeDialog() {
+    m_heldOff = fileDialogCalls().holdMidiInputOff();
+}
+
+void CommonDialog::afterDialog() {
+    m_heldOff.reset();
+}
+
 void CommonDialog::startInLastFolder() {
     InitDir = state().FileDialogFolder;
 }

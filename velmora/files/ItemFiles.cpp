@@ -1,6 +1,7 @@
 #include "velmora/files/ItemFiles.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/InputHandling.h"
 #include "platform/midi/WholeSysex.h"
 #include "velmora/State.h"
 #include "velmora/files/CommonDialog.h"
@@ -34,14 +35,18 @@ void startInFolderOfLastFile() {
 }
 
 void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data) {
-    CommonDialog& dialog = programFileDialog();
-    dialog.InitDir.clear(); // the save dialogs open in the current folder
-    dialog.DefaultExt = setup.defaultExt;
-    if (!setup.fileName.isEmpty()) dialog.FileName = setup.fileName;
-    dialog.Filter = setup.filter;
-    dialog.DialogTitle = setup.title;
-    dialog.Flags = ItemFilesSaveDialogFlags;
-    if (dialog.ShowSave()) dialog.writeChosenFile(data);
+    // An answer asked for saving opens its dialog once the input's handling has returned, with the
+    // bytes and the names it had when it came.
+    forms::afterInputHandling([setup, data = std::move(data)] {
+        CommonDialog& dialog = programFileDialog();
+        dialog.InitDir.clear(); // the save dialogs open in the current folder
+        dialog.DefaultExt = setup.defaultExt;
+        if (!setup.fileName.isEmpty()) dialog.FileName = setup.fileName;
+        dialog.Filter = setup.filter;
+        dialog.DialogTitle = setup.title;
+        dialog.Flags = ItemFilesSaveDialogFlags;
+        if (dialog.ShowSave()) dialog.writeChosenFile(data);
+    });
 }
 
 std::optional<OpenedFile> openThroughDialog(const SaveDialogSetup& setup, qint64 maxBytes) {

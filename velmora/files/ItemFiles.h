@@ -60,7 +60,8 @@ struct SaveDialogSetup {
 void startInFolderOfLastFile();
 // Shows the save dialog and writes `data` whole to the file chosen (the previous file stays when the
 // write fails, and the user is told). The request for an item or bank to save has been answered.
-// `data` is taken as a copy before the dialog opens: MIDI input goes on under the dialog, and a dump
+// `data` and `setup` are taken as copies when it is called: asked while the MIDI input's handler
+// runs, the dialog opens once that has returned, after what earlier messages asked, and a dump
 // arriving meanwhile replaces the receive buffer the caller may have passed, not the file's content.
 void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data);
 // A file chosen in an open dialog: its path and, when it could be read, its whole content.

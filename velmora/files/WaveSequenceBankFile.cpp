@@ -16,7 +16,10 @@ std::optional<QString> waveSequenceBankFileName(int bankCode) {
 }
 
 void SaveWaveSequenceBankFile() {
-    const QByteArray bank = state().WaveSequenceBankData;
+    SaveWaveSequenceBankFileOf(state().WaveSequenceBankData);
+}
+
+void SaveWaveSequenceBankFileOf(const QByteArray& bank) {
     if (bank.size() != WaveSequenceBankDump::Length) return;
     const std::optional<QString> proposal = waveSequenceBankFileName(quint8(bank[BankCodeOffset]));
     const QString fileName = proposal ? *proposal : programFileDialog().FileName;

@@ -110,6 +110,16 @@ bool portsSetUp() {
     return !runPorts().isNull();
 }
 
+SynthesizerInputHeldOff::SynthesizerInputHeldOff() {
+    if (!portsSetUp()) return;
+    m_wasOn = ports().miins.eventsEnabled();
+    ports().miins.setEventsEnabled(false);
+}
+
+SynthesizerInputHeldOff::~SynthesizerInputHeldOff() {
+    if (portsSetUp()) ports().miins.setEventsEnabled(m_wasOn);
+}
+
 void releasePorts() {
     QPointer<MidiPorts>& held = runPorts();
     if (!held) return;

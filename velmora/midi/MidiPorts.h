@@ -31,6 +31,19 @@ public:
     void setUp();
 };
 
+// Holds the synthesizer input's message events off for its lifetime, and puts them back as they
+// were (while a file dialog is open: no reply is handled behind it; it waits in the input).
+class SynthesizerInputHeldOff {
+public:
+    SynthesizerInputHeldOff();
+    ~SynthesizerInputHeldOff();
+    SynthesizerInputHeldOff(const SynthesizerInputHeldOff&) = delete;
+    SynthesizerInputHeldOff& operator=(const SynthesizerInputHeldOff&) = delete;
+
+private:
+    bool m_wasOn = true;
+};
+
 // The ports of the run, set up and opened on first use.
 MidiPorts& ports();
 // Whether the ports are set up, without setting them up.

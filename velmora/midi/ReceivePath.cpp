@@ -2,6 +2,7 @@
 
 #include "velmora/midi/ProgressMeters.h"
 
+#include "platform/forms/InputHandling.h"
 #include "platform/midi/AnswerLimitHold.h"
 #include "platform/midi/MidiPorts.h"
 #include "platform/midi/PacedSender.h"
@@ -131,11 +132,11 @@ RequestWindowCallPoints& requestWindowCallPoints() {
 }
 
 void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
+    // What a message's handling asks of the user waits until all of it is handled.
+    const forms::InputHandling handling;
     while (input.queuedCount() > 0) {
         const QByteArray message = input.currentSysex();
         const int64_t began = input.currentBeganMicros();
-        // Taken off the queue before it is handled: a handler may open a modal window, during
-        // which further messages arrive and are handled in turn.
         input.dropCurrent();
         if (message.size() < ShortestReceivedMessage) continue;
         VelmoraState& s = state();
@@ -314,7 +315,9 @@ int Ask(const Request& request) {
     const int id = s.TransferState.await(entered, confirmation);
     if (s.TransferState.countsSilence()) requestSilenceTimer().start();
     if (request.wait == RequestWait::DumpWaitWindow)
-        requestWindowCallPoints().ShowDumpWait(request);
+        // Asked by an answer (a chain's next step), the window waits modally once the input's
+        // handling has returned; asked by a click, at once.
+        forms::afterInputHandling([request] { requestWindowCallPoints().ShowDumpWait(request); });
     else
         s.TransferState.sent(id, sentRequest(request.functionBytes, request.dataBytes));
     return id;
@@ -367,6 +370,9 @@ CableNow cableNow() {
 
 void RequestSilenceTick() {
     VelmoraState& s = state();
+    // A message that reached the input while it was held (a file dialog was up) waits there to be
+    // handled: it may be the answer, so no limit runs out before it has been.
+    if (portsSetUp() && ports().miins.queuedCount() > 0) return;
     const std::vector<PendingRequest> lapsed = s.TransferState.silentSecond(cableNow());
     StopSilenceWhenNoneCounts();
     const bool saveLapsed = std::any_of(lapsed.begin(), lapsed.end(),
@@ -428,6 +434,7 @@ void ShowWrongFileSize(const QString& dialogTitle, const QString& fileName, qint
 }
 
 void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output) {
+    const forms::InputHandling handling;
     VelmoraState& s = state();
     bool passed = false;
     quint8 status = 0;

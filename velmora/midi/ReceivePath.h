@@ -67,7 +67,8 @@ void DispatchSysex(MessageSource source = MessageSource::Synthesizer,
 // Asks `request`: it waits in the list of pending requests for its own answer (its kind, bank and
 // number) beside every request already waiting, its answer runs `request.answered`, and its bytes
 // are sent; one under the dump-wait window
-// is sent by that window, shown modally here (the call returns once it has closed), which closes
+// is sent by that window, shown modally here (the call returns once it has closed; asked while the
+// input's handler runs, by an answer, it is shown once the handling has returned), which closes
 // when the request ends, before `request.ended` runs. Gives the request's handle; a write the
 // stopped output cannot send waits for nothing and gives 0 (its `ended` never runs).
 int Ask(const Request& request);

@@ -18,11 +18,11 @@ namespace {
 void requestItemForSave(quint8 request, const std::optional<ItemPlace>& place, ItemKind kind) {
     if (!place || place->number < 0 || place->number >= itemsPerBank(kind)) return;
     // The answer is shown where it came from and offered to the save dialog.
-    const AnswerCall save = kind == ItemKind::Patch ? AnswerCall([](const QByteArray&) {
-        if (ShowPatchDumpToSave()) SavePatchFile();
+    const AnswerCall save = kind == ItemKind::Patch ? AnswerCall([](const QByteArray& dump) {
+        if (ShowPatchDumpToSave()) SavePatchFileOf(dump);
     })
-                                                    : AnswerCall([](const QByteArray&) {
-                                                          if (ShowPerformanceDumpToSave()) SavePerformanceFile();
+                                                    : AnswerCall([](const QByteArray& dump) {
+                                                          if (ShowPerformanceDumpToSave()) SavePerformanceFileOf(dump);
                                                       });
     Ask({.functionBytes = QByteArray(1, char(request)) + char(place->bankCode),
          .dataBytes = QByteArray(1, char(place->number)),

@@ -13,6 +13,7 @@
 #include "support/common/HexBytes.h"
 #include "platform/forms/FillingControls.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -252,6 +253,31 @@ TEST_F(X3ReceivePath, AllDataReceivedInARunIsOfferedForSavingAsItArrived) {
     EXPECT_EQ(progress().status, "X3 - ALL Data received!");
     EXPECT_EQ(progress().counter, QString::number(first.size() + second.size()));
     EXPECT_TRUE(state().X3DumpAccumulator.isEmpty());
+}
+
+// The save dialog the all-data dump asks for opens once the input's handling has returned, with the
+// dump that asked for it. A program the X3 sends while it is up waits in the input, and is taken
+// once it has closed.
+TEST_F(X3ReceivePath, TheRawSaveOpensAfterTheHandlingAndWhatArrivesUnderItWaits) {
+    halvane::X3TransferBegins(halvane::X3TransferKind::ReceiveRun);
+    state().ReceiveProgress.barMaximum = 2200;
+    const QByteArray before = state().X3CurrentProgram;
+    const QByteArray sent = x3->programDump(x3->programs[0][7]);
+    files.queueChoice(homeFile("received.nal"));
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        x3->send(sent);
+        settle();
+        EXPECT_EQ(state().X3CurrentProgram, before);
+    };
+    halvane::X3RequestBank(4);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(homeFile("received.nal")); }));
+    files.onShown = nullptr;
+    settle();
+
+    const QByteArray first = x3test::buildDump(0x50, true, x3->allDataFirstPart);
+    const QByteArray second = x3test::buildDump(0x56, true, x3->allDataSecondPart);
+    EXPECT_EQ(readHomeFile("received.nal"), first + second);
+    EXPECT_EQ(state().X3CurrentProgram, x3->programs[0][7]);
 }
 
 TEST_F(X3ReceivePath, WhileABankPullRunsEveryReplyGoesToThePull) {

@@ -181,8 +181,8 @@ TEST_P(ItemFileKinds, AFileOfAnotherLengthIsRefusedWithItsSizeAndChangesNothing)
     }
 }
 
-// An item asked for saving arrives while the open dialog is up: its save dialog comes and goes
-// under the open one, and a file of another length chosen then is refused under the open
+// An item asked for saving arrives while the open dialog is up: its save dialog comes once the open
+// one has closed, and a file of another length chosen in the open one is refused under the open
 // dialog's title.
 TEST_P(ItemFileKinds, ASaveAnsweredUnderTheOpenDialogLeavesTheRefusalItsTitle) {
     const ItemCase& item = GetParam();
@@ -193,8 +193,9 @@ TEST_P(ItemFileKinds, ASaveAnsweredUnderTheOpenDialogLeavesTheRefusalItsTitle) {
     const QString odd = homeFile("odd.syx");
     writeHomeFile("odd.syx", item.storedDump.left(item.length - 1));
     const QString kept = homeFile(QStringLiteral("kept.") + item.extension);
-    files.queueChoice(kept); // the save dialog, answered first: it comes under the open one
+    // The answer waits in the input while the open dialog is up: the save dialog comes after it.
     files.queueChoice(odd);
+    files.queueChoice(kept);
     files.onShown = [&](const forms::FileDialogRequest& request) {
         if (request.kind == forms::FileDialogRequest::Open) arrive(item.storedDump);
     };
@@ -595,4 +596,90 @@ TEST_F(ItemFiles, CancelInTheWaitWindowLeavesASaveAskedForElsewhereWaiting) {
     arrive(Performance.storedDump);
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
     EXPECT_EQ(readHomeFile("kept.wpr"), Performance.storedDump);
+}
+
+// Two patches asked for saving answer back to back, before either save dialog opens: each dialog
+// opens after the handling of both, in the order the answers came, and writes its own answer under
+// its own name, whatever the later answer left in the buffers.
+TEST_F(ItemFiles, TwoSaveAnswersBackToBackEachSaveTheirOwnDump) {
+    synth->answering = false;
+    showItem(true, "2", "07");
+    RequestPatchForSave();
+    showItem(true, "2", "08");
+    RequestPatchForSave();
+    takeReceived();
+    const QByteArray seven = itemDump(true, 1, 7).name("Answer Seven 12X").message();
+    const QByteArray eight = itemDump(true, 1, 8).name("Answer Eight 12X").message();
+    files.queueChoice(homeFile("seven.wph"));
+    files.queueChoice(homeFile("eight.wph"));
+    for (const QByteArray& answer : {seven, eight}) {
+        MidiioLib::MidiMessage sysex;
+        sysex.status = 0xF0;
+        sysex.sysex = answer;
+        synth->device().sendToProgram(sysex);
+    }
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(homeFile("eight.wph")); }));
+
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[0].title, "Save Single Patch - Answer Seven 12");
+    EXPECT_EQ(files.requests[1].title, "Save Single Patch - Answer Eight 12");
+    EXPECT_EQ(readHomeFile("seven.wph"), seven);
+    EXPECT_EQ(readHomeFile("eight.wph"), eight);
+    EXPECT_TRUE(state().TransferState.pending().empty());
+}
+
+// What the synthesizer sends while a save dialog is up waits in the input: nothing of it is handled
+// behind the dialog, and all of it, in the order it came, once the dialog has closed.
+TEST_F(ItemFiles, MessagesArrivingUnderASaveDialogAreHandledInOrderOnceItCloses) {
+    synth->setReply(Patch.request.mid(4, 3), Patch.storedDump);
+    showItem(true, "2", "07");
+    const QByteArray three = itemDump(true, 0, 3).name("Panel Three 123X").message();
+    const QByteArray performance = itemDump(false, 0, 4).name("Panel Four 1234X").message();
+    const QByteArray five = itemDump(true, 0, 5).name("Panel Five 1234X").message();
+    const QString path = homeFile("kept.wph");
+    files.queueChoice(path);
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        for (const QByteArray& message : {three, performance, five})
+            arrive(message);
+        EXPECT_EQ(state().PatchDumpData, Patch.storedDump);
+        EXPECT_EQ(velmora::ports().miins.queuedCount(), 3);
+    };
+    RequestPatchForSave();
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
+    files.onShown = nullptr;
+    testsupport::drainEvents();
+
+    EXPECT_EQ(readHomeFile("kept.wph"), Patch.storedDump);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(velmora::ports().miins.queuedCount(), 0);
+    EXPECT_EQ(state().PatchDumpData, five);
+    EXPECT_EQ(state().PerformanceDumpData, performance);
+    EXPECT_EQ(main->patlab->text().left(10), "1:05 Panel");
+}
+
+// The item asked for saving comes while the user has a file dialog open: it waits in the input, and
+// the save's limit does not run out behind the dialog however long it stays up. Once it closes, the
+// item goes to its save dialog.
+TEST_F(ItemFiles, AnAnswerWaitingInTheInputBehindAFileDialogKeepsItsRequestFromLapsing) {
+    synth->answering = false;
+    showItem(false, "1", "03");
+    RequestPerformanceForSave();
+    takeReceived();
+    const QByteArray answer = WsDumpBuilder::performance(0, 3, 2).name("Held Choir").message();
+    files.queueCancel();
+    files.queueChoice(homeFile("held.wpr"));
+    files.onShown = [&](const forms::FileDialogRequest& request) {
+        if (request.kind != forms::FileDialogRequest::Open) return;
+        arrive(answer);
+        silenceRunsOut();
+    };
+    LoadPatchFile();
+    files.onShown = nullptr;
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(homeFile("held.wpr")); }));
+
+    EXPECT_NE(main->stat[0]->text(), "Dump not received");
+    EXPECT_EQ(readHomeFile("held.wpr"), answer);
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[1].kind, forms::FileDialogRequest::Save);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }

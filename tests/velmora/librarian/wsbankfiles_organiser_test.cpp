@@ -401,9 +401,10 @@ TEST_F(Organiser, APerformanceTakenFromABankFileIsSavedAsTheChosenEntry) {
 }
 
 // RAM 1 04, "Current One", is the current performance. While the save dialog of entry 12 of the bank
-// file is up, the main window's name box shows the entry's name. An item arriving under the dialog:
-// performance 03 of RAM 1 makes 03 and its name current, which stay after the dialog; a patch leaves
-// the performance as it was, and once the dialog is answered the box shows "Current One" again.
+// file is up, the main window's name box shows the entry's name. An item arriving under the dialog
+// waits in the input until the dialog has closed: performance 03 of RAM 1 then makes 03 and its name
+// current; a patch leaves the performance as it was, and once the dialog is answered the box shows
+// "Current One" again.
 TEST_F(Organiser, TheMainWindowShowsAnEntrysNameUnderItsSaveDialogAndWhatArrivedAfter) {
     util& window = open();
     const QByteArray bank = wstest::performanceBankDump(1, {}, 3);
@@ -417,7 +418,7 @@ TEST_F(Organiser, TheMainWindowShowsAnEntrysNameUnderItsSaveDialogAndWhatArrived
         const char* number;
     } cases[] = {
         {"a performance", wstest::WsDumpBuilder::performance(0, 3, 0).name("Somebody Else   ").message(),
-         "Somebody Else  ", "Somebody Else  ", "03"},
+         "12 Perf 12     ", "Somebody Else  ", "03"},
         {"a patch", wstest::WsDumpBuilder::patch(0, 5, 0).name("Arriving Patch  ").message(), "12 Perf 12     ",
          "Current One    ", "04"},
     };
@@ -437,6 +438,8 @@ TEST_F(Organiser, TheMainWindowShowsAnEntrysNameUnderItsSaveDialogAndWhatArrived
         };
         click(window.sav);
         files.onShown = nullptr;
+        // What arrived under the dialog waited in the input: it is handled now.
+        testsupport::drainEvents();
         ASSERT_EQ(files.requests.size(), 1u);
         EXPECT_EQ(files.requests[0].title, "Save Performance - 12 Perf 12     ");
         EXPECT_EQ(readHomeFile("twelve.wpr"), *SinglePerformanceFromBank(bank, 12, 0x30));
@@ -500,8 +503,8 @@ TEST_F(Organiser, StopPressedBetweenACopysItemAndItsWriteRequestWaitsForTheReque
 
 // "<< Replace >>" copies 05 of RAM 1 to slot 07 of RAM 2 and waits for YES; the user highlights
 // slot 12 and presses "^ Load from Disk ^", and YES is pressed while the open dialog is up: write
-// completed renames slot 07 and clears both lists' selection under the dialog. The file still goes
-// to slot 12, the slot the button found highlighted.
+// completed waits in the input behind the dialog, and renames slot 07 once the file has gone to
+// slot 12, the slot the button found highlighted.
 TEST_F(Organiser, AWriteCompletedUnderTheLoadDialogLeavesTheFileTheSlotItWasLoadedFor) {
     util& window = open();
     const QByteArray file = wstest::WsDumpBuilder::performance(0, 0, 4).name("From File       ").message();
@@ -526,7 +529,9 @@ TEST_F(Organiser, AWriteCompletedUnderTheLoadDialogLeavesTheFileTheSlotItWasLoad
     };
     click(window.utld);
     files.onShown = nullptr;
-    EXPECT_EQ(underTheDialog, (QStringList{"07 Perf 05        ", "0"}));
+    // The confirmation waited in the input behind the dialog: it is handled once the file has gone.
+    EXPECT_EQ(underTheDialog, (QStringList{"07 Perf 07", "1"}));
+    testsupport::drainEvents();
     QByteArray sent = file;
     sent[2] = 0x30;
     EXPECT_EQ(takeReceived(), QList<QByteArray>{sent});
@@ -1145,7 +1150,7 @@ TEST_F(Organiser, ABankSentWhileItsSaveWaitsIsNotTheSavesAnswer) {
     EXPECT_FALSE(QFile::exists(homeFile("ram1.syx")));
     EXPECT_EQ(main->comboperf[1]->item(7)->text().trimmed(), "07 From File");
     ASSERT_TRUE(banksCrossedTheCable());
-    ASSERT_TRUE(QFile::exists(homeFile("ram1.syx")));
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(homeFile("ram1.syx")); }));
     EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
     EXPECT_EQ(synth->itemName(wstest::WsItemKind::Performance, 0, 7), "From File");
     EXPECT_EQ(main->comboperf[1]->item(7)->text().trimmed(), "07 From File");

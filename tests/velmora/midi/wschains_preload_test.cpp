@@ -164,6 +164,9 @@ TEST_P(WholeChain, SendsEveryRequestInOrderAndEndsIdle) {
     setModel(GetParam().model);
     closeModalsLater();
     PreloadAllRam();
+    // Each bank's answer asks for the next once its handling has returned.
+    ASSERT_TRUE(testsupport::processEventsUntil(
+        [] { return state().PreloadStep == PreloadChainOver && !velmora::forms().state.isLoaded(); }, 15000));
 
     EXPECT_EQ(takeReceived(), GetParam().requests);
     EXPECT_TRUE(state().TransferState.pending().empty());
