@@ -76,12 +76,6 @@ std::vector<EditReplay> CrossingEditLog::takeCrossing(BufferKey buffer, int64_t 
         since = std::min(since, *answered->leftAt);
         m_waits.erase(answered);
     }
-    // An edit that cannot be done again (a step command, another sequence, a whole bank sent) that
-    // left before the answer began is in it: what the edits before it set is in the answer as well,
-    // and their places may be numbered otherwise there. None of them is done again.
-    for (const Edit& edit : m_edits)
-        if (edit.buffer == buffer && !edit.replay && edit.leftAt && *edit.leftAt < began)
-            since = std::max(since, *edit.leftAt);
     // A request still owed its own answer keeps the edits after it for that answer.
     std::optional<int64_t> stillOwed;
     for (const Wait& wait : m_waits)
@@ -90,8 +84,7 @@ std::vector<EditReplay> CrossingEditLog::takeCrossing(BufferKey buffer, int64_t 
     std::erase_if(m_edits, [&](const Edit& edit) {
         if (!(edit.buffer == buffer)) return false;
         const bool notLeft = !edit.leftAt;
-        const bool barrierInTheAnswer = !edit.replay && !notLeft && *edit.leftAt < began;
-        if ((notLeft || *edit.leftAt >= since) && !barrierInTheAnswer) crossing.push_back(edit.replay);
+        if (notLeft || *edit.leftAt >= since) crossing.push_back(edit.replay);
         return !(notLeft || (stillOwed && *edit.leftAt >= *stillOwed));
     });
     return crossing;
@@ -154,14 +147,15 @@ void CrossingEditsSeeAMessage(const QByteArray& message, int64_t began) {
     state().CrossingEdits.messageArrived(began, MidiioLib::steadyMicros(), bufferOfDump(message));
 }
 
-void ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began) {
+bool ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began) {
     // Only an answer from the Wavestation can have crossed an edit.
-    if (!began) return;
+    if (!began) return true;
     for (const EditReplay& replay : state().CrossingEdits.takeCrossing(buffer, *began)) {
         // An edit that leaves what follows unknown ends the replay.
-        if (!replay) return;
+        if (!replay) return false;
         replay();
     }
+    return true;
 }
 
 void CrossingEditsForgotten() {

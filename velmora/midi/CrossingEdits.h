@@ -91,7 +91,9 @@ std::optional<BufferKey> bufferOfDump(const QByteArray& message);
 // A message of the Wavestation's that began at `began` is being handled.
 void CrossingEditsSeeAMessage(const QByteArray& message, int64_t began);
 // The answer of `buffer` that began at `began` is taken and stored: its crossing edits are done again.
-void ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began);
+// False when an edit that cannot be done again (a step command, another sequence chosen) crossed it:
+// the answer then lacks what the synthesizer holds, and only a later answer can tell it.
+bool ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began);
 // The output or the channel changed.
 void CrossingEditsForgotten();
 

@@ -260,12 +260,21 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
         stateChanges().changed(StateChange::Global);
         thenTheAsker({});
         break;
-    case WaveSequenceBankDump::Function:
+    case WaveSequenceBankDump::Function: {
         s.WaveSequenceBankData = message;
-        if (const auto buffer = bufferOfDump(message)) ReplayEditsCrossingTheAnswer(*buffer, crossingSince);
+        const std::optional<BufferKey> buffer = bufferOfDump(message);
+        const bool holdsEveryEdit = !buffer || ReplayEditsCrossingTheAnswer(*buffer, crossingSince);
         ListWaveSequenceBankDump();
+        // A step command or another sequence chosen crossed the editor's answer: the bank lacks it,
+        // and the editor keeps what it shows (the user's steps) until the bank asked for anew, which
+        // the Wavestation makes after all of them, fills it.
+        if (!holdsEveryEdit && asked && asked->id == s.OpenWaveSequenceRequest && buffer->bank == s.OpenWaveSequenceBank) {
+            AskForTheOpenWaveSequenceBank();
+            break;
+        }
         thenTheAsker({});
         break;
+    }
     case MultisetBankDump::Function:
         s.MultisetBankData = message;
         s.ReceivedMessage.clear();

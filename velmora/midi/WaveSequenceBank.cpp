@@ -55,6 +55,13 @@ QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label
     return entries;
 }
 
+void AskForTheOpenWaveSequenceBank() {
+    VelmoraState& s = state();
+    s.OpenWaveSequenceRequest = Ask({.functionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank)),
+                                     .dataBytes = QByteArray(1, char(s.OpenWaveSequenceBank)),
+                                     .answered = [](const QByteArray&) { DecodeWaveSequence(); }});
+}
+
 void DecodeWaveSequence() {
     VelmoraState& s = state();
     const QByteArray& dump = s.WaveSequenceBankData;

@@ -33,4 +33,8 @@ void ListWaveSequenceBankDump();
 // the editors show it from its first step.
 void DecodeWaveSequence();
 
+// Asks the Wavestation for the bank of the sequence the editor has open; its answer fills the editor
+// (DecodeWaveSequence). The editor's own request, kept in OpenWaveSequenceRequest.
+void AskForTheOpenWaveSequenceBank();
+
 } // namespace velmora

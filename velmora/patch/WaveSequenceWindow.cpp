@@ -848,9 +848,7 @@ void OpenWaveSequenceEditor(WsModel model) {
         s.WaveSequenceWaves.clear();
     }
     stateChanges().changed(StateChange::WaveSequence);
-    s.OpenWaveSequenceRequest = Ask({.functionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank)),
-                                     .dataBytes = QByteArray(1, char(bank->bankCode)),
-                                     .answered = [](const QByteArray&) { DecodeWaveSequence(); }});
+    AskForTheOpenWaveSequenceBank();
 }
 
 void CountFreeWaveSteps() {

@@ -783,6 +783,45 @@ TEST_F(UploadOverCablesTest, AStepEditedWhileItsBankIsOnItsWayKeepsTheUsersValue
     velmora::forms().waveseq.unload();
 }
 
+// The same, but the user inserts a step while the bank is on its way: a step command cannot be done
+// again to the bank, which the Wavestation made before it. The editor keeps the four steps it shows
+// and asks for the bank once more; that bank, made after the insert, fills it, and the editor shows
+// what the Wavestation holds.
+TEST_F(UploadOverCablesTest, AStepInsertedWhileItsBankIsOnItsWayIsAskedForAgain) {
+    wavestation.reset();
+    wavestation = std::make_unique<wstest::SimulatedWavestation>(synth);
+    wavestation->keepMemory();
+    wavestation->setReply(QByteArray::fromHex("0C01"), wspatch::threeStepBank().message());
+    velmora::f1& main = *velmora::forms().f1.get();
+    const auto editWaveSequence = [&main] {
+        QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+        waveselect& select = *velmora::forms().waveselect.get();
+        ASSERT_TRUE(testsupport::clickListRow(select.wavenames, wspatch::Ram2Sequence9));
+        QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+    };
+    editWaveSequence();
+    ASSERT_TRUE(testsupport::waitUntil([] { return state().WaveSequenceSteps.size() == 3; }, 10000));
+    testsupport::drainEvents();
+    waveseq& editor = *velmora::forms().waveseq.get();
+    synth->setWirePaced(true);
+    editWaveSequence();
+    synth->clearReceived();
+    clickStep(1);
+    QTest::mouseClick(editor.ins, Qt::LeftButton);
+    ASSERT_EQ(editor.sq->count(), 4);
+    const QByteArray request = QByteArray::fromHex("F04230280C0100F7");
+    // The first bank comes whole, and the editor asks again instead of showing its three steps.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return wavestation->received().count(request) == 2; }, 30000));
+    EXPECT_EQ(editor.sq->count(), 4);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return state().TransferState.pending().empty() && synth->cableToProgramIdle(); }, 30000));
+    testsupport::drainEvents();
+    synth->setWirePaced(false);
+    EXPECT_EQ(held().steps.size(), 4);
+    expectSynthHoldsWhatTheEditorShows();
+    velmora::forms().waveseq.unload();
+}
+
 TEST_F(SynthStepTest, TheReportWindowShowsWholeLines) {
     waveseq& editor = open(distinctBank());
     bool scrollBarShown = true;
