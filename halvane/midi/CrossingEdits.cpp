@@ -156,12 +156,17 @@ QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer) {
     std::optional<qint64> stillOwed;
     for (const HalvaneState::X3BufferWait& wait : s.BufferRequestsWaiting)
         if (wait.buffer == int(buffer)) stillOwed = std::min(stillOwed.value_or(kNotLeft), wait.leftAt);
+    // A crossing edit is kept until a dump of its buffer that began after it left is taken: another
+    // dump the X3 began before it reached it (one sent back to back with this one, or queued behind
+    // it) lacks it as well, and gets it applied again too.
+    const qint64 began = s.TakenMessageBegan;
     QList<QByteArray> crossing;
     s.SentEdits.removeIf([&](const HalvaneState::X3SentEdit& edit) {
         if (edit.buffer != int(buffer)) return false;
         const bool notLeft = edit.leftAt < 0;
         if (notLeft || edit.leftAt >= since) crossing.append(edit.message);
-        return !(stillOwed && (notLeft || edit.leftAt >= *stillOwed));
+        const bool heldByTheDump = !notLeft && edit.leftAt < began;
+        return heldByTheDump && !(stillOwed && edit.leftAt >= *stillOwed);
     });
     // Those still waiting at the gate reach the X3 after the dump, too.
     crossing.append(X3HeldEditsOf(buffer));

@@ -25,8 +25,9 @@ void X3CrossingEditsSeeAMessageEnd(const QByteArray& message, qint64 began);
 // That message has been handled: what is taken after it (an item file) came from no dump.
 void X3CrossingEditsMessageTaken();
 // The dump of `buffer` that has just arrived whole is taken: the edits that crossed it, in the
-// order sent, then those still waiting at the gate for a transfer's end. Every edit of `buffer`
-// sent before is forgotten (the dump holds it).
+// order sent, then those still waiting at the gate for a transfer's end. An edit of `buffer` that
+// left before the dump began is forgotten (the dump holds it); one that crossed it is kept for any
+// later dump of the buffer the X3 began before the edit left.
 QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer);
 // The ports closed (STOP, START, another port): what was sent before crosses no dump taken after,
 // and no request still waits for its answer, which a closed input would not take.

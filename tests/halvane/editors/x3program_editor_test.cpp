@@ -4,6 +4,7 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/models/ProgramModel.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/MenuClicks.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/PictureChecks.h"
 #include "support/halvane/X3DumpBuilder.h"
@@ -114,6 +115,47 @@ TEST_F(X3ProgramEditorTest, AnEditCrossingTheAnswerToAChoiceSurvivesIt) {
     EXPECT_NE(x3->editProgram, x3->programs[0][2]) << "the X3 holds the edits over A:02";
     EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
     EXPECT_EQ(attack->text(), "-");
+}
+
+// At the cable's pace the X3's panel sends its program edit buffer twice, back to back (62 ms each
+// on its cable). While the first is arriving the user sends the current program ("Send Current",
+// 62 ms on Halvane's cable) and clicks the pitch EG's attack switch: the switch's edit leaves after
+// the second dump began, so both dumps lack it and the X3 applies it after them. Halvane takes
+// each dump with the edit applied again, not only the first: the X3, the editor and Halvane's
+// current program hold the user's value.
+TEST_F(X3ProgramEditorTest, AnEditCrossingTwoDumpsOfTheBufferSurvivesBoth) {
+    editor->showForm();
+    x3->editProgram = x3->programs[0][3];
+    const QByteArray dumped = x3->editProgram;
+    x3->device()->setWirePaced(true);
+    const QByteArray attackUp = hex("F04230354135000100F7");
+    bool crossedTheSecond = false;
+    x3->onArrival = [&](const QByteArray& m) {
+        // The first dump is done by then; the second, still on the X3's cable, began before the
+        // edit left.
+        if (m == attackUp) crossedTheSecond = !x3->device()->cableToProgramIdle();
+    };
+    x3->chunkSize = 64;
+    x3->send(x3->programDump(dumped));
+    x3->send(x3->programDump(dumped));
+    x3->chunkSize = 0;
+    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3SysexInput().messageArriving(); }));
+    ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuSendCurrent));
+    QPushButton* attack = editor->YTYC.at(39);
+    QTest::mouseClick(attack, Qt::LeftButton);
+    ASSERT_EQ(attack->text(), "+");
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return x3->receivedSysex().contains(attackUp) && x3->device()->everythingDelivered() &&
+               halvane::X3SysexInput().queuedCount() == 0 && !halvane::X3SysexInput().messageArriving();
+    }));
+    testsupport::drainEvents();
+    x3->onArrival = nullptr;
+    x3->device()->setWirePaced(false);
+
+    EXPECT_TRUE(crossedTheSecond) << "the edit reached the X3 while its second dump was on the way";
+    EXPECT_NE(x3->editProgram, dumped) << "the X3 holds the edit over what it dumped";
+    EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
+    EXPECT_EQ(attack->text(), "+");
 }
 
 TEST_F(X3ProgramEditorTest, InSingleModeTheSecondOscillatorsControlsDoNothing) {
