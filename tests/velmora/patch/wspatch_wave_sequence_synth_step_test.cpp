@@ -675,6 +675,31 @@ TEST_F(UploadTargetTest, OpeningAnotherSequenceOrClosingTheEditorWaitsForTheUplo
 class UploadOverCablesTest : public UploadTargetTest {
 protected:
     UploadOverCablesTest() { listensToSynth = true; }
+
+    // The main window's wave cell, sequence 9 of RAM 2 and "Edit Wave Sequence": the editor opens and
+    // asks for the bank.
+    static void editWaveSequence() {
+        QTest::mouseClick(velmora::forms().f1->waveosc[0], Qt::LeftButton);
+        waveselect& select = *velmora::forms().waveselect.get();
+        ASSERT_TRUE(testsupport::clickListRow(select.wavenames, wspatch::Ram2Sequence9));
+        QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+    }
+
+    // The editor shows S:02:09 (levels 95, 0, 50) as a Wavestation that keeps its memory holds it, and
+    // is brought up again for it at the cable's pace: its bank is on its way. `sentBefore` takes the
+    // bytes the Wavestation had sent before.
+    void openTheSequenceAgainAtTheCablesPace(qint64* sentBefore = nullptr) {
+        wavestation.reset();
+        wavestation = std::make_unique<wstest::SimulatedWavestation>(synth);
+        wavestation->keepMemory();
+        wavestation->setReply(QByteArray::fromHex("0C01"), wspatch::threeStepBank().message());
+        ASSERT_NO_FATAL_FAILURE(editWaveSequence());
+        ASSERT_TRUE(testsupport::waitUntil([] { return state().WaveSequenceSteps.size() == 3; }, 10000));
+        testsupport::drainEvents();
+        synth->setWirePaced(true);
+        if (sentBefore) *sentBefore = synth->bytesSentToProgram();
+        ASSERT_NO_FATAL_FAILURE(editWaveSequence());
+    }
 };
 
 // The editor opens sequence 9 of RAM 2 and asks for its bank, which takes more than five seconds over
@@ -724,24 +749,9 @@ TEST_F(UploadOverCablesTest, TheBankAskedForBeforeTheUploadDoesNotReplaceItsSequ
 // after it sent the bank: the bank taken holds it all the same, in the editor, in the bank's file
 // and in a ".wss" save, and nothing sent when it arrives undoes it.
 TEST_F(UploadOverCablesTest, AStepEditedWhileItsBankIsOnItsWayKeepsTheUsersValue) {
-    wavestation.reset();
-    wavestation = std::make_unique<wstest::SimulatedWavestation>(synth);
-    wavestation->keepMemory();
-    wavestation->setReply(QByteArray::fromHex("0C01"), wspatch::threeStepBank().message());
-    velmora::f1& main = *velmora::forms().f1.get();
-    const auto editWaveSequence = [&main] {
-        QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
-        waveselect& select = *velmora::forms().waveselect.get();
-        ASSERT_TRUE(testsupport::clickListRow(select.wavenames, wspatch::Ram2Sequence9));
-        QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
-    };
-    editWaveSequence();
-    ASSERT_TRUE(testsupport::waitUntil([] { return state().WaveSequenceSteps.size() == 3; }, 10000));
-    testsupport::drainEvents();
+    qint64 sentBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(openTheSequenceAgainAtTheCablesPace(&sentBefore));
     waveseq& editor = *velmora::forms().waveseq.get();
-    synth->setWirePaced(true);
-    const qint64 sentBefore = synth->bytesSentToProgram();
-    editWaveSequence();
     synth->clearReceived();
     clickStep(2);
     editor.stepSliders[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -788,23 +798,8 @@ TEST_F(UploadOverCablesTest, AStepEditedWhileItsBankIsOnItsWayKeepsTheUsersValue
 // and asks for the bank once more; that bank, made after the insert, fills it, and the editor shows
 // what the Wavestation holds.
 TEST_F(UploadOverCablesTest, AStepInsertedWhileItsBankIsOnItsWayIsAskedForAgain) {
-    wavestation.reset();
-    wavestation = std::make_unique<wstest::SimulatedWavestation>(synth);
-    wavestation->keepMemory();
-    wavestation->setReply(QByteArray::fromHex("0C01"), wspatch::threeStepBank().message());
-    velmora::f1& main = *velmora::forms().f1.get();
-    const auto editWaveSequence = [&main] {
-        QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
-        waveselect& select = *velmora::forms().waveselect.get();
-        ASSERT_TRUE(testsupport::clickListRow(select.wavenames, wspatch::Ram2Sequence9));
-        QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
-    };
-    editWaveSequence();
-    ASSERT_TRUE(testsupport::waitUntil([] { return state().WaveSequenceSteps.size() == 3; }, 10000));
-    testsupport::drainEvents();
+    ASSERT_NO_FATAL_FAILURE(openTheSequenceAgainAtTheCablesPace());
     waveseq& editor = *velmora::forms().waveseq.get();
-    synth->setWirePaced(true);
-    editWaveSequence();
     synth->clearReceived();
     clickStep(1);
     QTest::mouseClick(editor.ins, Qt::LeftButton);
