@@ -162,6 +162,7 @@ public:
     bool idle() const override { return m_paced.idle(); }
     int64_t microsUntilAllLeft() const override { return m_paced.microsUntilAllLeft(); }
     int64_t lastMessageLeftMicros() const override { return m_paced.lastMessageLeftMicros(); }
+    std::vector<int64_t> departuresOfLastReport() const override { return m_paced.departuresOfLastReport(); }
 
 private:
     bool put(const WireItem& item) {

@@ -46,6 +46,9 @@ public:
     // steadyMicros(): a paced connection knows it from its schedule (a report comes a little after);
     // -1 for one that reports each message as it takes it (the report is the departure).
     virtual int64_t lastMessageLeftMicros() const { return -1; }
+    // When each message of the newest report to the departure sink left, oldest first, by the
+    // schedule: a report may count several. Empty for one that reports each message as it takes it.
+    virtual std::vector<int64_t> departuresOfLastReport() const { return {}; }
     // Hears, in the order sent, each time messages have had their last byte leave on the cable:
     // how many. An unpaced connection reports a message as it takes it. The sink may run inside a
     // send: it only books.

@@ -100,9 +100,31 @@ void MIDIOutput::close() {
 }
 
 void MIDIOutput::takeDeparted(int count) {
+    const MessageNumber first = m_left + 1;
     m_left = std::min(m_numbered, m_left + MessageNumber(count));
     noteDeparture();
+    noteEachDeparture(first, count);
     postLeftCallbacks();
+}
+
+// Each message of the report with its own departure, where the connection's schedule gives them all.
+void MIDIOutput::noteEachDeparture(MessageNumber first, int count) {
+    // Enough for every request and edit still waiting to hear of its departure.
+    constexpr std::size_t DeparturesKept = 1024;
+    const std::vector<int64_t> each = m_connection ? m_connection->departuresOfLastReport() : std::vector<int64_t>();
+    const bool known = each.size() == std::size_t(count);
+    for (MessageNumber number = first; number <= m_left; ++number) {
+        const std::size_t index = std::size_t(number - first);
+        m_departures.emplace_back(number, known && index < each.size() ? each[index] : m_lastDeparture);
+    }
+    while (m_departures.size() > DeparturesKept)
+        m_departures.pop_front();
+}
+
+int64_t MIDIOutput::departureMicros(MessageNumber number) const {
+    for (auto it = m_departures.rbegin(); it != m_departures.rend(); ++it)
+        if (it->first == number) return it->second;
+    return -1;
 }
 
 void MIDIOutput::takeDropped(int count) {

@@ -87,6 +87,10 @@ public:
     // (platform/midi/PacedSender.h): the time a spacing counts from, which the report of it
     // (whenLeft, messagesLeft) follows a little later. -1 before any has left.
     int64_t lastDepartureMicros() const { return m_lastDeparture; }
+    // When message `number` had its last byte leave, on steadyMicros(): by the schedule where the
+    // connection knows it, else when its report came. -1 for one not left, or too old to be kept.
+    // A report can count several messages; lastDepartureMicros is the newest of them.
+    int64_t departureMicros(MessageNumber number) const;
     // How many of the bytes handed on have still to leave on the cable, by the paced schedule (the
     // departures are reported a whole message at a time): 0 for an output that is not paced.
     int64_t bytesStillToLeave() const;
@@ -111,6 +115,7 @@ private:
     void takeDropped(int count);
     MessageNumber numberUnsent();
     void noteDeparture();
+    void noteEachDeparture(MessageNumber first, int count);
     void everythingLeft();
     void everythingDropped();
     void postLeftCallbacks();
@@ -129,6 +134,7 @@ private:
     MessageNumber m_left = 0;     // every message up to this one has left or was dropped
     std::vector<DroppedRun> m_dropped; // in order; neighbouring runs joined
     int64_t m_lastDeparture = -1; // lastDepartureMicros
+    std::deque<std::pair<MessageNumber, int64_t>> m_departures; // departureMicros, newest last
     std::multimap<MessageNumber, WhenLeft> m_whenLeft;
     bool m_leftCallbacksPosted = false;
     std::unique_ptr<OutputConnection> m_connection;

@@ -47,6 +47,8 @@ public:
     int64_t microsUntilAllLeft() const;
     // When the newest message reported as left had its last byte leave, by the schedule.
     int64_t lastMessageLeftMicros() const { return m_pacer.lastMessageLeftMicros(); }
+    // When each message of the last report had its last byte leave, by the schedule, oldest first.
+    std::vector<int64_t> departuresOfLastReport() const { return m_pacer.lastMessagesLeftEachMicros(); }
     // True while a System Exclusive message has started on the wire but not all of it.
     bool insideSysex() const { return m_pacer.insideSysex(); }
     // Hands over what is due now; the timer calls this, a test may too.

@@ -34,6 +34,10 @@ public:
     int64_t lastMessageLeftMicros() const override {
         return m_cable && m_device->wirePaced() ? m_cable->lastMessageLeftMicros() : -1;
     }
+    std::vector<int64_t> departuresOfLastReport() const override {
+        if (!m_cable || !m_device->wirePaced()) return {};
+        return m_cable->departuresOfLastReport();
+    }
     void carryEverythingNow() {
         if (m_cable) m_cable->handOverEverythingNow();
     }

@@ -72,8 +72,10 @@ std::vector<WireItem> WirePacer::takeDue(int64_t nowMicros) {
 
 int WirePacer::takeMessagesLeft(int64_t nowMicros) {
     int left = 0;
+    m_lastTakenLeft.clear();
     while (!m_messageEnds.empty() && m_messageEnds.front() <= nowMicros) {
         m_lastMessageLeft = m_messageEnds.front();
+        m_lastTakenLeft.push_back(m_lastMessageLeft);
         m_messageEnds.pop_front();
         ++left;
     }

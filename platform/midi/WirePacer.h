@@ -56,6 +56,8 @@ public:
     // When the newest message counted by `takeMessagesLeft` had its last byte leave, by the
     // schedule (INT64_MIN before the first).
     int64_t lastMessageLeftMicros() const { return m_lastMessageLeft; }
+    // When each message counted by the last `takeMessagesLeft` had its last byte leave, oldest first.
+    const std::vector<int64_t>& lastMessagesLeftEachMicros() const { return m_lastTakenLeft; }
     // How long, from `nowMicros`, until everything waiting or on the wire has left.
     int64_t microsUntilAllLeft(int64_t nowMicros) const;
     // Drops everything still waiting; returns how many messages that ends (a message already partly
@@ -72,6 +74,7 @@ private:
     std::deque<int64_t> m_messageEnds; // when each message taken leaves its last byte, in order
     int64_t m_wireFreeAt = INT64_MIN;
     int64_t m_lastMessageLeft = INT64_MIN;
+    std::vector<int64_t> m_lastTakenLeft; // lastMessagesLeftEachMicros
     bool m_insideSysex = false;
 };
 

@@ -151,6 +151,22 @@ TEST(MidiWirePacer, AMessageLeavesWithItsLastByteAndMessagesLeaveInOrder) {
     EXPECT_EQ(pacer.microsUntilAllLeft(603 * kWireMicrosPerByte), 0);
 }
 
+// Taken late, several messages are counted at once: each keeps its own departure by the schedule,
+// so a request reported with a later message is not dated by that message's departure.
+TEST(MidiWirePacer, MessagesCountedTogetherKeepTheirOwnDepartures) {
+    WirePacer pacer;
+    pacer.pushShort(hex("C0 05"));
+    pacer.pushSysex(testsupport::sysexOfLength(10));
+    pacer.pushShort(hex("90 3C 64"));
+    runOnTime(pacer, 0);
+    EXPECT_EQ(pacer.takeMessagesLeft(INT64_MAX), 3);
+    EXPECT_EQ(pacer.lastMessagesLeftEachMicros(),
+              (std::vector<int64_t>{2 * kWireMicrosPerByte, 12 * kWireMicrosPerByte, 15 * kWireMicrosPerByte}));
+    EXPECT_EQ(pacer.lastMessageLeftMicros(), 15 * kWireMicrosPerByte);
+    EXPECT_EQ(pacer.takeMessagesLeft(INT64_MAX), 0);
+    EXPECT_TRUE(pacer.lastMessagesLeftEachMicros().empty());
+}
+
 // Clearing drops what waits: the messages it ends are counted, a half-sent one among them, while
 // a message wholly on the wire still leaves as booked.
 TEST(MidiWirePacer, ClearingCountsTheMessagesItDrops) {

@@ -191,9 +191,13 @@ void PendingRequests::heard(const CableNow& cable) {
 }
 
 void PendingRequests::heardBy(PendingRequest& request, const CableNow& cable) {
-    if (!request.hold.requestHasLeft() && (!cable.hasLeft || (request.message && cable.hasLeft(*request.message))))
-        request.hold.requestLeft(cable.lastDepartureMicros >= 0 ? std::min(cable.lastDepartureMicros, cable.nowMicros)
-                                                                 : cable.nowMicros);
+    if (!request.hold.requestHasLeft() && (!cable.hasLeft || (request.message && cable.hasLeft(*request.message)))) {
+        // Its own departure where the output knows it: the newest one may be a later message's, which
+        // left with it in one report, and an answer begun between the two is still its answer.
+        const int64_t own = request.message && cable.departureOf ? cable.departureOf(*request.message) : -1;
+        const int64_t left = own >= 0 ? own : cable.lastDepartureMicros;
+        request.hold.requestLeft(left >= 0 ? std::min(left, cable.nowMicros) : cable.nowMicros);
+    }
     if (!request.answer) return;
     const AwaitedAnswer& awaited = *request.answer;
     const auto mayBeTheAnswer = [&awaited](const QByteArray& head) { return mayBeAnswer(head, awaited); };

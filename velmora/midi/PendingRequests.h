@@ -132,6 +132,8 @@ struct CableNow {
     // When the newest byte of System Exclusive reached the synthesizer's input (-1: none, or not
     // known): after the message that held a limit, the limit counts its whole span from there.
     int64_t lastSysexByteMicros = -1;
+    // When output message `number` left (-1: not known): a request's own departure, where known.
+    std::function<int64_t(quint64 number)> departureOf = {};
 };
 
 // The slot a write stores its item in, as the main window and the organiser name it, and the name

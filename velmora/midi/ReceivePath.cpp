@@ -371,6 +371,7 @@ CableNow cableNow() {
     if (portsSetUp()) {
         cable.arriving = MidiioLib::arrivingMessage(ports().miins);
         cable.lastDepartureMicros = ports().moutc.lastDepartureMicros();
+        cable.departureOf = [](quint64 number) { return portsSetUp() ? ports().moutc.departureMicros(number) : -1; };
         cable.lastSysexByteMicros = ports().miins.lastSysexByteMicros();
     }
     return cable;

@@ -1094,8 +1094,11 @@ TEST_F(Organiser, ACopyMadeWhileABankForSavingComesLeavesTheBankToTheSave) {
     click(window.Re);
     tickWriteRequest(window);
     constexpr int BankOnTheWireMs = 30000; // 18,108 bytes at 3,125 a second, on a busy machine
+    // The save's dialog comes once the bank's handling is over, and the confirmation behind the bank
+    // may be handled first.
     ASSERT_TRUE(testsupport::processEventsUntil(
-        [&] { return window.dst->item(7)->text().startsWith("07 Perf 05"); }, BankOnTheWireMs));
+        [&] { return window.dst->item(7)->text().startsWith("07 Perf 05") && !files.requests.empty(); },
+        BankOnTheWireMs));
     const QList<QByteArray> sent = takeReceived();
     EXPECT_EQ(sent.first(), hexBytes("F0 42 30 28 1D 00 00 F7"));
     EXPECT_TRUE(sent.contains(hexBytes("F0 42 30 28 1A 01 07 00 F7")));
