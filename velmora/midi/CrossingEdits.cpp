@@ -23,6 +23,19 @@ int64_t departureNow() {
     return departure < 0 ? now : std::min(departure, now);
 }
 
+// The entry of `entries` (edits or waits) with `serial` left on the cable at `at`.
+template <typename Entries>
+void noteLeft(Entries& entries, quint64 serial, int64_t at) {
+    for (auto& entry : entries)
+        if (entry.serial == serial) entry.leftAt = at;
+}
+
+// The entry of `entries` with `serial` was dropped by the output: it never reached the Wavestation.
+template <typename Entries>
+void forgetDropped(Entries& entries, quint64 serial) {
+    std::erase_if(entries, [serial](const auto& entry) { return entry.serial == serial; });
+}
+
 } // namespace
 
 quint64 CrossingEditLog::editHanded(BufferKey buffer, EditReplay replay) {
@@ -32,12 +45,11 @@ quint64 CrossingEditLog::editHanded(BufferKey buffer, EditReplay replay) {
 }
 
 void CrossingEditLog::editLeft(quint64 serial, int64_t at) {
-    for (Edit& edit : m_edits)
-        if (edit.serial == serial) edit.leftAt = at;
+    noteLeft(m_edits, serial, at);
 }
 
 void CrossingEditLog::editDropped(quint64 serial) {
-    std::erase_if(m_edits, [serial](const Edit& edit) { return edit.serial == serial; });
+    forgetDropped(m_edits, serial);
 }
 
 quint64 CrossingEditLog::requestHanded(BufferKey buffer) {
@@ -46,12 +58,11 @@ quint64 CrossingEditLog::requestHanded(BufferKey buffer) {
 }
 
 void CrossingEditLog::requestLeft(quint64 serial, int64_t at) {
-    for (Wait& wait : m_waits)
-        if (wait.serial == serial) wait.leftAt = at;
+    noteLeft(m_waits, serial, at);
 }
 
 void CrossingEditLog::requestDropped(quint64 serial) {
-    std::erase_if(m_waits, [serial](const Wait& wait) { return wait.serial == serial; });
+    forgetDropped(m_waits, serial);
 }
 
 void CrossingEditLog::messageArrived(int64_t began, int64_t now, std::optional<BufferKey> answers) {
