@@ -21,6 +21,7 @@
 #include "halvane/main/TransmitWindow.h"
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/X3Ports.h"
+#include "platform/midi/ProceduresUnderWay.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
@@ -2331,6 +2332,11 @@ TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
         ASSERT_TRUE(settles(agreement, *device, 20000));
         x3->drumEntries[0] = char(quint8(x3->drumEntries[0]) ^ 0x01);
         ASSERT_NE(state().drumEntries.bytes(), x3->drumEntries);
+        // STOP acts at the press only once the output has reported all it held as left and no
+        // procedure still hands it messages: otherwise it waits, and Halvane takes the dump first.
+        ASSERT_TRUE(testsupport::processEventsUntil([] {
+            return !halvane::X3Output().holdsMessages() && !MidiioLib::aProcedureIsUnderWay();
+        }));
         QString pressed;
         if (beforeTaken)
             device->setOnDeliveryEnded([&](const MidiioLib::MidiMessage&, const QStringList&) {
