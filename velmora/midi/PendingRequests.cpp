@@ -300,7 +300,8 @@ void PendingRequests::remove(int id, RequestEnd how) {
     found->answered = nullptr;
     if (stillAnswered(*found, how)) m_owed.push_back(*found);
     const bool answered = how == RequestEnd::Answered && m_handling && m_handling->id == id;
-    EndedRequest record{*found, how, answered ? m_handling->message : QByteArray()};
+    EndedRequest record{*found, how, answered ? m_handling->message : QByteArray(),
+                        answered ? m_handling->beganMicros : -1};
     m_requests.erase(found);
     m_ended.push_back(record);
     if (m_ended.size() > EndedRequestsKept) m_ended.pop_front();
@@ -315,11 +316,13 @@ PendingRequest* PendingRequests::find(int id) {
 }
 
 PendingRequests::Answering::Answering(PendingRequests& requests, const QByteArray& message,
-                                      MessageSource source, std::optional<int64_t> beganMicros)
+                                      MessageSource source, std::optional<int64_t> beganMicros, Match match)
     : m_requests(requests), m_outer(requests.m_handling) {
-    m_requests.m_handling = source == MessageSource::Synthesizer ? m_requests.answerOf(message, beganMicros)
+    const std::optional<int64_t> matchedBy = match == Match::ByDeparture ? beganMicros : std::nullopt;
+    m_requests.m_handling = source == MessageSource::Synthesizer ? m_requests.answerOf(message, matchedBy)
                                                                  : m_requests.handledAsUnasked();
     m_requests.m_handling->message = message;
+    m_requests.m_handling->beganMicros = beganMicros.value_or(-1);
 }
 
 PendingRequests::Answering::~Answering() {

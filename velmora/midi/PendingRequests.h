@@ -227,6 +227,9 @@ struct EndedRequest {
     PendingRequest request;
     RequestEnd how = RequestEnd::Answered;
     QByteArray answer;
+    // When that answer began to cross the cable (MIDIInput::currentBeganMicros; -1: not known, or
+    // not answered). Confirmations are alike byte for byte: this tells which one a write took.
+    int64_t answerBeganMicros = -1;
 };
 
 // Who sent the message being handled: the synthesizer, or the program itself (a bank it sent, taken
@@ -242,6 +245,7 @@ class PendingRequests {
         // The request it answered, once handed over: ended then, and still read by the handlers.
         std::optional<PendingRequest> handedOver;
         std::optional<int> owedPaid; // the answer owed it pays (then it answers no request)
+        int64_t beganMicros = -1;    // when the message began to cross the cable, if known
     };
 
 public:
@@ -324,9 +328,13 @@ public:
     // limits' clock; none when not known) before a request left is no answer to it.
     class Answering {
     public:
+        // A message the synthesizer began (`beganMicros`) before a request left is not its answer;
+        // taken by its order alone, it may answer any request waiting for it (the record still
+        // keeps when it began).
+        enum class Match { ByDeparture, ByOrderAlone };
         Answering(PendingRequests& requests, const QByteArray& message,
                   MessageSource source = MessageSource::Synthesizer,
-                  std::optional<int64_t> beganMicros = std::nullopt);
+                  std::optional<int64_t> beganMicros = std::nullopt, Match match = Match::ByDeparture);
         ~Answering();
         // The message is usable as the answer (a dump of its full length, a status reply): it is
         // handed to the request it answers, which ends here and only here, before its handler runs,

@@ -159,11 +159,9 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
         showDefaultPointer();
         // The requests asked since the last look (a handler before this one may have asked) are
         // seen as they stand on the cable: one still in the output is answered by nothing begun
-        // before. At the program's end the output, closed after sending, no longer says when its
-        // messages leave: a confirmation is then taken by its order alone.
+        // before.
         RequestsHeard();
-        DispatchSysex(MessageSource::Synthesizer,
-                      s.TakesOnlyWriteConfirmations ? std::nullopt : std::optional<int64_t>(began));
+        DispatchSysex(MessageSource::Synthesizer, began);
         StopSilenceWhenNoneCounts();
     }
 }
@@ -196,10 +194,15 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
     }
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
+    // At the program's end the output, closed after sending, no longer says when its messages
+    // leave: a confirmation is then taken by its order alone, and no edit is left to cross.
+    using Match = PendingRequests::Answering::Match;
+    const Match match = s.TakesOnlyWriteConfirmations ? Match::ByOrderAlone : Match::ByDeparture;
     // Only what the Wavestation sends can have crossed an edit.
-    const std::optional<int64_t> crossingSince = source == MessageSource::Synthesizer ? beganMicros : std::nullopt;
+    const std::optional<int64_t> crossingSince =
+        source == MessageSource::Synthesizer && match == Match::ByDeparture ? beganMicros : std::nullopt;
     if (crossingSince) CrossingEditsSeeAMessage(message, *crossingSince);
-    PendingRequests::Answering answering(s.TransferState, message, source, beganMicros);
+    PendingRequests::Answering answering(s.TransferState, message, source, beganMicros, match);
     if (!usable(message, model)) return;
     answering.answered();
     // The asker's own code for its answer; none for a message no request waits for, or a request

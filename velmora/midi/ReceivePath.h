@@ -60,7 +60,7 @@ void ShowDeviceInquiryReply();
 // A message the synthesizer began (`beganMicros`, MIDIInput::currentBeganMicros; none when not
 // known) before a request left is not that request's answer, which queues behind it: a write
 // completed already in the input when the user wrote names no slot of that write, and is handled
-// as the panel's own.
+// as the panel's own. At the program's end a confirmation is taken by its order alone.
 void DispatchSysex(MessageSource source = MessageSource::Synthesizer,
                    std::optional<int64_t> beganMicros = std::nullopt);
 

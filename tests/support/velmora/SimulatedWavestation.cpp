@@ -188,10 +188,11 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         if (!programInput.isEmpty() && port != programInput) return;
         settleNamesInTheInput();
         m_namesDelivered.clear();
-        if (message.isSysex()) delivered(message.sysex);
+        if (message.isSysex()) delivered(message);
         const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
         m_namesInTheInput.push_back({std::exchange(m_namesDelivered, {}), m_device->inputsClosed(),
-                                     std::exchange(m_performanceDelivered, std::nullopt)});
+                                     std::exchange(m_performanceDelivered, std::nullopt),
+                                     std::exchange(m_confirmationDelivered, std::nullopt)});
         const bool panelItemDump = message.isSysex() && m_panelItemDumpsOnTheWay.contains(message.sysex);
         m_reachedTheProgram.push_back(
             {isStatus(message),
@@ -235,6 +236,9 @@ QList<QByteArray> SimulatedWavestation::received() const {
 }
 
 void SimulatedWavestation::onReceive(const QByteArray& message) {
+    // What the program took from its input before it sent this has told it what it tells, before
+    // this message changes the memory (a write into a slot a confirmation taken named).
+    settleNamesInTheInput();
     if (message.size() < 6 || quint8(message[0]) != 0xF0) return;
     if (message == bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})) {
         if (answering) m_device->sendToProgram(deviceInquiryReply(globalChannel));
@@ -443,11 +447,6 @@ std::deque<SimulatedWavestation::Reached>::const_iterator SimulatedWavestation::
     return m_reachedTheProgram.end() - std::min<qsizetype>(waiting, m_reachedTheProgram.size());
 }
 
-int SimulatedWavestation::confirmationsWaitingInTheProgram() const {
-    return int(std::count_if(firstWaitingInTheProgram(), m_reachedTheProgram.end(),
-                             [](const Reached& message) { return message.status; }));
-}
-
 bool SimulatedWavestation::waveSequenceBankWaitingInTheProgram() const {
     return std::any_of(firstWaitingInTheProgram(), m_reachedTheProgram.end(),
                        [](const Reached& message) { return message.waveSequenceBank; });
@@ -466,14 +465,23 @@ void SimulatedWavestation::confirmationLost() {
     if (write && write->knowable) ++m_writesLeftOut[WriteLeftOut::ConfirmationReachedNoInput];
 }
 
-void SimulatedWavestation::confirmationDelivered() {
+void SimulatedWavestation::confirmationDelivered(int64_t beganMicros) {
     // A status sent by other means than this simulation's own answers no write of the program's.
     if (m_unconfirmed.empty()) return;
-    const std::optional<UnconfirmedWrite> write = m_unconfirmed.front();
+    const DeliveredConfirmation delivered{m_unconfirmed.front(), beganMicros, m_device->inputsClosed()};
     m_unconfirmed.pop_front();
-    const bool judged = bool(writeTheProgramTakesAConfirmationFor);
-    const std::optional<Slot> taken =
-        judged ? writeTheProgramTakesAConfirmationFor(confirmationsWaitingInTheProgram()) : std::nullopt;
+    if (!writeTheProgramTookTheConfirmationFor) {
+        const std::optional<Slot> own =
+            delivered.write ? std::optional(Slot{delivered.write->kind, delivered.write->bankCode, delivered.write->number})
+                            : std::nullopt;
+        return confirmationTaken(delivered, false, own);
+    }
+    m_confirmationDelivered = delivered;
+}
+
+void SimulatedWavestation::confirmationTaken(const DeliveredConfirmation& confirmation, bool judged,
+                                             std::optional<Slot> taken) {
+    const std::optional<UnconfirmedWrite>& write = confirmation.write;
     // The writes the program waits for ahead of the ones stored since, which take confirmations
     // first; one the program no longer waits for (lapsed, or another run's) takes none.
     std::erase_if(m_writesAhead, [this](const WriteAhead& ahead) {
@@ -485,7 +493,7 @@ void SimulatedWavestation::confirmationDelivered() {
     const auto ahead = std::find_if(m_writesAhead.begin(), m_writesAhead.end(),
                                     [&](const WriteAhead& older) { return taken && older.slot == *taken; });
     const bool takenForThisWrite =
-        write && (!judged || (taken == Slot{write->kind, write->bankCode, write->number} && ahead == m_writesAhead.end()));
+        write && taken == Slot{write->kind, write->bankCode, write->number} && ahead == m_writesAhead.end();
     // Taken for another write, the program names that write's slot after what it sent for it,
     // which need not be what this slot holds, unless that write was stored there, its own
     // confirmation taken for a write before it, and the slot still holds what it stored.
@@ -504,7 +512,7 @@ void SimulatedWavestation::confirmationDelivered() {
     const Slot written{write->kind, write->bankCode, write->number};
     // Taken for an older write still waiting: this one waits on behind it, its slot named as before
     // until a later confirmation is taken for it, or for good once it lapses.
-    if (!takenForThisWrite && taken && write->inputsClosed == m_device->inputsClosed() && programWaitsForAWriteTo &&
+    if (!takenForThisWrite && taken && write->inputsClosed == confirmation.inputsClosed && programWaitsForAWriteTo &&
         programWaitsForAWriteTo(written)) {
         forget(write->kind, write->bankCode, write->number);
         m_writesAhead.push_back({written,
@@ -514,15 +522,29 @@ void SimulatedWavestation::confirmationDelivered() {
         return;
     }
     if (!write->knowable) return;
-    const bool reachedAnotherRun = write->inputsClosed != m_device->inputsClosed();
-    const bool reachedNoWaitingWrite = judged && !taken;
-    if (!takenForThisWrite && (reachedAnotherRun || reachedNoWaitingWrite)) {
+    if (takenForThisWrite) {
+        m_known.insert({write->kind, write->bankCode, write->number});
+        return;
+    }
+    if (write->inputsClosed != confirmation.inputsClosed) {
         ++m_writesLeftOut[WriteLeftOut::ConfirmationReachedNoWaitingWrite];
         return;
     }
-    if (!takenForThisWrite && programWaitsForAWriteTo && !programWaitsForAWriteTo(written) &&
-        (!programEndedTheWriteAsItsModelEndsOne || programEndedTheWriteAsItsModelEndsOne(written))) {
+    // Whether the program waits for a write into the slot still, and ended one there as its model
+    // lets a write end: a newer write into the same slot may wait while this one ended so, and a
+    // confirmation it took for none came after this write ended.
+    const bool stillWaited = programWaitsForAWriteTo && programWaitsForAWriteTo(written);
+    const bool endedAsItsModelEndsOne =
+        programEndedTheWriteAsItsModelEndsOne ? programEndedTheWriteAsItsModelEndsOne(written) : !stillWaited;
+    if (programWaitsForAWriteTo && (!stillWaited || !taken) && endedAsItsModelEndsOne) {
         ++m_writesLeftOut[WriteLeftOut::ConfirmationCameAfterItsWriteEnded];
+        return;
+    }
+    // Taken for no write, and the program no longer waits for this one (another end than its
+    // model's): no write of the program's was there to take it. One it still waits for it should
+    // have taken: compared.
+    if (judged && !taken && !stillWaited) {
+        ++m_writesLeftOut[WriteLeftOut::ConfirmationReachedNoWaitingWrite];
         return;
     }
     m_known.insert({write->kind, write->bankCode, write->number});
@@ -651,8 +673,9 @@ void SimulatedWavestation::takeSelect(const QByteArray& operands) {
     if (parameter == SelectPartParameter && value >= 1 && value <= 8) m_partSelected = value - 1;
 }
 
-void SimulatedWavestation::delivered(const QByteArray& message) {
-    if (isStatus(message)) return confirmationDelivered();
+void SimulatedWavestation::delivered(const MidiioLib::MidiMessage& dated) {
+    if (isStatus(dated)) return confirmationDelivered(dated.beganMicros);
+    const QByteArray& message = dated.sysex;
     if (message.size() < ItemHeaderLength || quint8(message[1]) != 0x42 || message[3] != 0x28) return;
     const int function = quint8(message[4]);
     const auto kind = kindOfFunction(function);
@@ -716,11 +739,23 @@ void SimulatedWavestation::forget(WsItemKind kind, int bankCode, int number) {
     std::erase(m_namesDelivered, slot);
 }
 
-void SimulatedWavestation::settleNamesInTheInput() const {
+void SimulatedWavestation::settleNamesInTheInput() {
     const qsizetype waiting = messagesWaitingInTheProgram ? messagesWaitingInTheProgram() : 0;
     const bool dropped = programTakesOnlyConfirmations && programTakesOnlyConfirmations();
     while (qsizetype(m_namesInTheInput.size()) > waiting) {
         const NamesInTheInput& taken = m_namesInTheInput.front();
+        if (taken.confirmation) {
+            // Taken from the input, it has its record: the program ends the request it answers
+            // before it does anything else with it.
+            const std::optional<Slot> takenFor = writeTheProgramTookTheConfirmationFor(taken.confirmation->beganMicros);
+            const std::optional<UnconfirmedWrite>& write = taken.confirmation->write;
+            // Dropped with the input that closed before the program took it: it reached no input.
+            if (!takenFor && taken.inputsClosedBefore != m_device->inputsClosed()) {
+                if (write && write->knowable) ++m_writesLeftOut[WriteLeftOut::ConfirmationReachedNoInput];
+            } else {
+                confirmationTaken(*taken.confirmation, true, takenFor);
+            }
+        }
         if (!dropped && taken.inputsClosedBefore == m_device->inputsClosed()) {
             for (const auto& slot : taken.tellsNamesOf)
                 m_known.insert(slot);

@@ -61,17 +61,21 @@ public:
         int number;
         friend bool operator==(const Slot&, const Slot&) = default;
     };
-    // The slot of the write the program takes a confirmation for that reaches its input behind
-    // `ahead` others it has not taken yet: each takes the oldest write waiting, so this one the one
-    // after them; none when no such write waits. A confirmation tells the program the name its write
-    // stored only when the program takes it for that write. A write is left out of the check only
-    // when its confirmation reaches another run of the program (its run ended since), or reaches no
-    // waiting write (the write had lapsed): one the same run takes for a newer write leaves the
-    // write compared unless its model lets the program end it so, and one it takes for an older
-    // write still waiting (programWaitsForAWriteTo) leaves it waiting behind that one, compared once
-    // the program takes a later confirmation for it.
-    // Unset: it takes each for its write.
-    std::function<std::optional<Slot>(int ahead)> writeTheProgramTakesAConfirmationFor;
+    // The slot of the write the program took the confirmation for that began to cross the cable at
+    // `beganMicros` (its own record of what answered its writes); none when it took it for no write.
+    // Asked once the program has taken that confirmation from its input and handled it: what it
+    // waits for may change between the confirmation's arrival and its handling (the user writes
+    // again meanwhile). A confirmation tells the program the name its write stored only when the
+    // program takes it for that write. A write is left out of the check only when its confirmation
+    // reaches another run of the program (its run ended since), comes after the program ended the
+    // write as its model lets one end, or is taken for no write once the program waits for this
+    // one no longer: one the same run takes for a newer write leaves the write compared unless its
+    // model lets the program end it so, and one it takes for an older write still waiting
+    // (programWaitsForAWriteTo) leaves it waiting behind that one, compared once the program takes a
+    // later confirmation for it. One taken for no write while the program still waits for this
+    // write leaves it compared: the program should have taken it.
+    // Unset: it takes each for its write as it arrives.
+    std::function<std::optional<Slot>(int64_t beganMicros)> writeTheProgramTookTheConfirmationFor;
     // Whether the program still waits for a write into `slot`: one it has ended (a newer write on the
     // SR, a silence on the A/D and EX) learns nothing from a confirmation that comes after, which
     // the program takes for the write it waits for then. Unset: every write waits until answered.
@@ -145,7 +149,7 @@ public:
     // taken only during the end, a dump's names count as dropped: the program may have taken it
     // just before its end began, which this cannot tell, and a name left out of the check is
     // never a false alarm.
-    bool nameKnownToTheProgram(WsItemKind kind, int bankCode, int number) const {
+    bool nameKnownToTheProgram(WsItemKind kind, int bankCode, int number) {
         settleNamesInTheInput();
         return m_known.contains({kind, bankCode, number});
     }
@@ -266,7 +270,9 @@ public:
     int writesStored() const { return m_writesStored; }
     // The patch dumps that reached the program for a request that saves them (programSavesTheDump).
     int patchDumpsSaved() const { return m_patchDumpsSaved; }
-    int writesLeftOut(WriteLeftOut why) const {
+    // Counted once the confirmations the program has handled are judged.
+    int writesLeftOut(WriteLeftOut why) {
+        settleNamesInTheInput();
         const auto found = m_writesLeftOut.find(why);
         return found == m_writesLeftOut.end() ? 0 : found->second;
     }
@@ -285,12 +291,31 @@ private:
     QByteArray sentBank(WsItemKind kind, int bankCode);
     void takeDump(const QByteArray& message);
     // A message of its own that reached the program: a bank or item dump makes its names known.
-    void delivered(const QByteArray& message);
+    void delivered(const MidiioLib::MidiMessage& message);
     // The name of an item a dump that reached the program carried.
     void deliveredName(WsItemKind kind, int bankCode, int number, const QByteArray& name);
-    void confirmationDelivered();
-    // The confirmations among the messages waiting in the program's input.
-    int confirmationsWaitingInTheProgram() const;
+    struct UnconfirmedWrite {
+        WsItemKind kind;
+        int bankCode;
+        int number;
+        bool knowable;
+        // The program's inputs closed on the device when it stored the write: once one more has
+        // closed, its confirmation reaches another run of the program (every run opens its own).
+        int inputsClosed;
+    };
+    // A confirmation of its own that reached the program's input, and the write it confirms (none: a
+    // write error), when it began to cross the cable and how many of the program's inputs had
+    // closed when it came.
+    struct DeliveredConfirmation {
+        std::optional<UnconfirmedWrite> write;
+        int64_t beganMicros;
+        int inputsClosed;
+    };
+    void confirmationDelivered(int64_t beganMicros);
+    // What the confirmation told the program, once it took it for the write in `taken` (none: for no
+    // write); `judged`: the program's record says so, rather than every confirmation being taken for
+    // its own write.
+    void confirmationTaken(const DeliveredConfirmation& confirmation, bool judged, std::optional<Slot> taken);
     // Whether a wave sequence bank it sent waits in the program's input, untaken.
     bool waveSequenceBankWaitingInTheProgram() const;
     // A status it sent reached no input of the program's (none open, or only another one): the
@@ -316,7 +341,8 @@ private:
     void forget(WsItemKind kind, int bankCode, int number);
     // The messages the program took from its input since: their names become known, unless the
     // input closed after they reached it.
-    void settleNamesInTheInput() const;
+    // A confirmation is settled only once the program's handling of it is over.
+    void settleNamesInTheInput();
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
     QMap<QByteArray, QByteArray> m_replies;
@@ -331,10 +357,13 @@ private:
         int inputsClosedBefore = 0;
         // The performance dump it is, if any (its serial): dropped untaken, it is forgotten.
         std::optional<int> performanceDump;
+        // The confirmation it is, if any, judged once the program has handled it.
+        std::optional<DeliveredConfirmation> confirmation = std::nullopt;
     };
     mutable std::deque<NamesInTheInput> m_namesInTheInput;
-    // The names the message being delivered tells.
+    // The names the message being delivered tells, and the confirmation it is.
     std::vector<std::tuple<WsItemKind, int, int>> m_namesDelivered;
+    std::optional<DeliveredConfirmation> m_confirmationDelivered;
     // The performance dumps that reached the program's input, oldest first: the program takes one as
     // its current performance, and lists its name, by selecting its place (a dump asked for its file
     // it neither selects nor lists). Whether its name still tells the program the slot's name.
@@ -385,15 +414,6 @@ private:
     // way, in the order sent: for a write answered, the slot stored and whether the program could
     // know its name (none: a write error, or a status of its panel's, which answers no write of its
     // own but the program takes for the write it waits for, if any).
-    struct UnconfirmedWrite {
-        WsItemKind kind;
-        int bankCode;
-        int number;
-        bool knowable;
-        // The program's inputs closed on the device when it stored the write: once one more has
-        // closed, its confirmation reaches another run of the program (every run opens its own).
-        int inputsClosed;
-    };
     std::deque<std::optional<UnconfirmedWrite>> m_unconfirmed;
     // The program's writes waiting ahead of the confirmations still to come, oldest first: one it
     // did not hear (nothing stored), and those stored whose confirmation the program took for an

@@ -110,7 +110,7 @@ TEST_F(SimulatedWavestationTest, AConfirmationTakenForAnotherWriteOfTheSameRunLe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.takenFor);
-        synth->writeTheProgramTakesAConfirmationFor = [&c](int) { return c.taken; };
+        synth->writeTheProgramTookTheConfirmationFor = [&c](int64_t) { return c.taken; };
         for (const QByteArray& operands : {QByteArray::fromHex("4102002B35"), QByteArray::fromHex("4100002B30"),
                                            QByteArray::fromHex("410300") + "Written        ",
                                            bytes({0x1A, 0x01, char(c.number)})}) {
@@ -151,7 +151,7 @@ TEST_F(SimulatedWavestationTest, AWriteWhoseConfirmationAnOlderWriteTookIsCompar
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nextWrite);
         std::vector<Slot> takenFor{Slot{wstest::WsItemKind::Performance, 1, 6}, Slot{wstest::WsItemKind::Performance, 1, 3}};
-        synth->writeTheProgramTakesAConfirmationFor = [&takenFor](int) {
+        synth->writeTheProgramTookTheConfirmationFor = [&takenFor](int64_t) {
             const Slot taken = takenFor.front();
             takenFor.erase(takenFor.begin());
             return std::optional<Slot>(taken);

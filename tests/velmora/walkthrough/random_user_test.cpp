@@ -118,19 +118,36 @@ void letTheSilencePass() {
         velmora::RequestSilenceTick();
 }
 
+// The slot a write of the program's stores into, as the simulated Wavestation names it (a write whose
+// record names no slot: bank and number -1).
+wstest::SimulatedWavestation::Slot writtenSlotOf(const velmora::PendingRequest& request) {
+    if (!request.written) return {wstest::WsItemKind::Performance, -1, -1};
+    return {request.written->patch ? wstest::WsItemKind::Patch : wstest::WsItemKind::Performance,
+            request.written->bankCode, request.written->number};
+}
+
+bool waitsForAConfirmation(const velmora::PendingRequest& request) {
+    return request.answer && request.answer->function == velmora::StatusReply::WriteCompleted;
+}
+
 // The slot of a write of the program's (the write dialog's, the organiser's copies) waiting for its
 // confirmation, the oldest after `skipped` others: the program takes each confirmation for the
 // oldest.
 std::optional<wstest::SimulatedWavestation::Slot> writeTheProgramWaitsFor(int skipped = 0) {
     for (const velmora::PendingRequest& request : velmora::state().TransferState.pending()) {
-        if (!request.answer || request.answer->function != velmora::StatusReply::WriteCompleted) continue;
+        if (!waitsForAConfirmation(request)) continue;
         if (skipped-- > 0) continue;
-        if (!request.written)
-            return wstest::SimulatedWavestation::Slot{wstest::WsItemKind::Performance, -1, -1};
-        return wstest::SimulatedWavestation::Slot{request.written->patch ? wstest::WsItemKind::Patch
-                                                                         : wstest::WsItemKind::Performance,
-                                                  request.written->bankCode, request.written->number};
+        return writtenSlotOf(request);
     }
+    return std::nullopt;
+}
+
+// The slot of the write the program's record shows answered by the confirmation that began to cross
+// the cable at `beganMicros`; none when it answered no write.
+std::optional<wstest::SimulatedWavestation::Slot> writeAnsweredByTheConfirmationBegunAt(int64_t beganMicros) {
+    for (const velmora::EndedRequest& ended : velmora::state().TransferState.ended())
+        if (ended.how == velmora::RequestEnd::Answered && ended.answerBeganMicros == beganMicros && waitsForAConfirmation(ended.request))
+            return writtenSlotOf(ended.request);
     return std::nullopt;
 }
 
@@ -142,10 +159,7 @@ bool programWaitsForAWrite() {
 bool writeStillWaitsUnlapsed(const wstest::SimulatedWavestation::Slot& slot) {
     const auto& pending = velmora::state().TransferState.pending();
     return std::any_of(pending.begin(), pending.end(), [&](const velmora::PendingRequest& request) {
-        return request.written && !request.lapsed &&
-               wstest::SimulatedWavestation::Slot{request.written->patch ? wstest::WsItemKind::Patch
-                                                                         : wstest::WsItemKind::Performance,
-                                                  request.written->bankCode, request.written->number} == slot;
+        return request.written && !request.lapsed && writtenSlotOf(request) == slot;
     });
 }
 
@@ -156,11 +170,7 @@ bool writeStillWaitsUnlapsed(const wstest::SimulatedWavestation::Slot& slot) {
 bool writeEndedAsItsModelEndsIt(velmora::WsModel model, const std::deque<velmora::EndedRequest>& ended,
                                 const wstest::SimulatedWavestation::Slot& slot) {
     return std::any_of(ended.begin(), ended.end(), [&](const velmora::EndedRequest& end) {
-        const std::optional<velmora::WrittenSlot>& written = end.request.written;
-        if (!written || wstest::SimulatedWavestation::Slot{written->patch ? wstest::WsItemKind::Patch
-                                                                          : wstest::WsItemKind::Performance,
-                                                           written->bankCode, written->number} != slot)
-            return false;
+        if (!end.request.written || writtenSlotOf(end.request) != slot) return false;
         return end.how == velmora::RequestEnd::Lapsed ||
                (model == velmora::WsModel::SR && end.how == velmora::RequestEnd::NewerWrite);
     });
@@ -1110,8 +1120,8 @@ protected:
         // synthesizer reads it.
         synth->keepMemory();
         synth->programInput = velmora::ports().miins.Tag;
-        synth->writeTheProgramTakesAConfirmationFor = [](int ahead) {
-            return writeTheProgramWaitsFor(ahead);
+        synth->writeTheProgramTookTheConfirmationFor = [](int64_t beganMicros) {
+            return writeAnsweredByTheConfirmationBegunAt(beganMicros);
         };
         synth->programWaitsForAWriteTo = [](const wstest::SimulatedWavestation::Slot& slot) {
             for (int ahead = 0; const auto waiting = writeTheProgramWaitsFor(ahead); ++ahead)
