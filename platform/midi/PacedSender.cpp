@@ -92,7 +92,9 @@ void PacedSender::handOverEverythingNow() {
             continue;
         }
         if (m_pacer.idle()) {
-            reportLeft(m_pacer.takeMessagesLeft(INT64_MAX));
+            // They left as they were carried, not when the schedule booked them: whoever dates an
+            // answer against them sees the answer begin after its request left.
+            reportLeft(m_pacer.takeMessagesCarriedAtOnce(steadyMicros()));
             return;
         }
         // Taken as due at the time the wire would be free for it: the schedule's own times.

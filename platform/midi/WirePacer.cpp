@@ -82,6 +82,13 @@ int WirePacer::takeMessagesLeft(int64_t nowMicros) {
     return left;
 }
 
+int WirePacer::takeMessagesCarriedAtOnce(int64_t nowMicros) {
+    for (int64_t& end : m_messageEnds)
+        end = std::min(end, nowMicros);
+    m_wireFreeAt = std::min(m_wireFreeAt, nowMicros);
+    return takeMessagesLeft(nowMicros);
+}
+
 int64_t WirePacer::microsUntilAllLeft(int64_t nowMicros) const {
     const int64_t onTheWire = m_wireFreeAt > nowMicros ? m_wireFreeAt - nowMicros : 0;
     return onTheWire + kWireMicrosPerByte * m_queuedBytes;

@@ -49,6 +49,10 @@ public:
     // How many whole messages have had their last byte leave the wire by `nowMicros` since the last
     // call: the taken items that end a message, once the wire time booked for them is over.
     int takeMessagesLeft(int64_t nowMicros);
+    // Everything taken was carried at once (a simulated cable hands it all over in one go): each
+    // message has left by `nowMicros`, none later than its schedule said, and the wire is free from
+    // then on. Counted as `takeMessagesLeft` counts.
+    int takeMessagesCarriedAtOnce(int64_t nowMicros);
     // True while a message taken has not yet left all of it (its last byte still on the wire).
     bool messageOnTheWire() const { return !m_messageEnds.empty(); }
     // When the oldest message taken leaves its last byte (meaningful while `messageOnTheWire`).

@@ -336,6 +336,24 @@ TEST(MidiPacedSender, AMessagePushedOnAnIdleWireArrivesNoSoonerThanItsBytesTimeA
 namespace {
 // The output says when a message has had its last byte leave on the cable: a request's silence, a
 // watchdog or a spacing counts from there. A message queued behind a dump leaves after the dump.
+// What a cable carries at once left as it was carried, not when the schedule had booked its bytes:
+// an answer the device sends to a request carried so begins after that request left. What is sent
+// next is paced from then on, not behind the bookings of what was carried.
+TEST_F(MidiWirePaced, WhatIsCarriedAtOnceLeavesAsItIsCarried) {
+    const MIDIOutput::MessageNumber dump = output.sendSysex(sysexOfLength(3125));
+    const MIDIOutput::MessageNumber request = output.sendSysex(hex("F0 42 30 28 1A 00 00 F7"));
+    synth->carryEverythingNow();
+    const int64_t carried = steadyMicros();
+    ASSERT_TRUE(output.hasLeft(request));
+    EXPECT_LE(output.departureMicros(dump), carried);
+    EXPECT_LE(output.departureMicros(request), carried);
+    EXPECT_LE(output.lastDepartureMicros(), carried);
+    const MIDIOutput::MessageNumber next = output.sendSysex(hex("F0 42 30 28 10 00 F7"));
+    ASSERT_TRUE(waitUntil([&] { return output.hasLeft(next); }, kGiveUpMs));
+    // Behind the bookings it would leave about a second after the dump was handed over.
+    EXPECT_LT(output.departureMicros(next), carried + 500000);
+}
+
 TEST_F(MidiWirePaced, TheOutputSaysWhenEachMessageHasLeftOnTheCable) {
     const QByteArray dump = sysexOfLength(3125);
     const QByteArray request = hex("F0 42 30 28 19 00 03 F7");
