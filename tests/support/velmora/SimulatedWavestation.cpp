@@ -512,14 +512,24 @@ void SimulatedWavestation::confirmationTaken(const DeliveredConfirmation& confir
     const Slot written{write->kind, write->bankCode, write->number};
     // Taken for an older write still waiting: this one waits on behind it, its slot named as before
     // until a later confirmation is taken for it, or for good once it lapses.
-    if (!takenForThisWrite && taken && write->inputsClosed == confirmation.inputsClosed && programWaitsForAWriteTo &&
-        programWaitsForAWriteTo(written)) {
-        forget(write->kind, write->bankCode, write->number);
-        m_writesAhead.push_back({written,
-                                 write->knowable ? std::optional(itemName(write->kind, write->bankCode, write->number))
-                                                 : std::nullopt,
-                                 write->inputsClosed});
-        return;
+    if (!takenForThisWrite && taken && write->inputsClosed == confirmation.inputsClosed && programWaitsForAWriteTo) {
+        if (programWaitsForAWriteTo(written)) {
+            forget(write->kind, write->bankCode, write->number);
+            m_writesAhead.push_back(
+                {written,
+                 write->knowable ? std::optional(itemName(write->kind, write->bankCode, write->number)) : std::nullopt,
+                 write->inputsClosed});
+            return;
+        }
+        // Ended since, otherwise than its model ends a write (the program's end, another address):
+        // the program, which took its confirmation for the older write, names its slot never.
+        const bool endedAsItsModelEndsOne =
+            programEndedTheWriteAsItsModelEndsOne && programEndedTheWriteAsItsModelEndsOne(written);
+        if (!endedAsItsModelEndsOne) {
+            forget(write->kind, write->bankCode, write->number);
+            if (write->knowable) ++m_writesLeftOut[WriteLeftOut::ConfirmationTakenForAnOlderWrite];
+            return;
+        }
     }
     if (!write->knowable) return;
     if (takenForThisWrite) {
