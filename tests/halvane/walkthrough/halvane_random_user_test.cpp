@@ -352,10 +352,10 @@ public:
              "the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
             {"the values of the X3's edit buffer a parameter change of the program's set while it crossed a dump of "
-             "that buffer on the cable (the buffer's other values are compared), until a dump of it crossed (two "
-             "senders crossing for a dump from the X3's panel; by design for "
-             "one Halvane asked for: it takes every dump of the buffer as its current item, also one the X3 sent "
-             "before a change Halvane sent after its request reached it)",
+             "that buffer on the cable (the buffer's other values are compared), until a dump of it crossed (Halvane "
+             "applies such a change again to what the dump brought; compared, a round of the combination window at the "
+             "wire's pace found the X3 holding other values after many crossing changes, which is not yet traced to "
+             "Halvane or to the simulated X3)",
              &X3Agreement::m_editsCrossingADump},
             {"the X3's program edit buffer after the combination loader sent, until a dump of it crossed (by "
              "design: the loader's programs pass through that buffer on their way to their places, while "
