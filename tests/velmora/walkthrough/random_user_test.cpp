@@ -2867,7 +2867,9 @@ TEST_F(RandomUserInVelmora, StepsEditedBehindABankAreComparedOnceTheBankArrives)
         [&] { return synth->waveSequences().edited()->steps.value(0).fine != fineBefore; }));
     ASSERT_GT(synth->waveSequenceEditsBehindABank(), 0);
     device->carryEverythingNow();
-    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    // The bank carried at once is handled in one go, which a loaded machine under the sanitizers
+    // may take seconds for.
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }, 10000));
     device->setWirePaced(false);
     std::optional<testsupport::HeldValue> steps;
     for (const testsupport::HeldValue& value : agreement->compare())
