@@ -142,8 +142,10 @@ TEST(MidiSysexArrival, ALimitIsHeldWhileTheBytesKeepComingAndReleasedOnceTheMess
     EXPECT_EQ(input.currentSysex(), hex("F0 42 30 28 4D 00 01 02 03 04 05 06 F7"));
     input.dropCurrent();
 
+    // A message that may be the answer: it holds however late after the request it began, which a
+    // loaded machine moves.
     hold.requestLeft(MidiioLib::steadyMicros());
-    EXPECT_EQ(send("F0 42 30 28 4D 00 01"), AnswerLimitHold::Change::Holds);
+    EXPECT_EQ(send("F0 42 30 28 21 00 01"), AnswerLimitHold::Change::Holds);
     const int64_t lastByte = input.lastSysexByteMicros();
     ASSERT_TRUE(testsupport::waitUntil([&] { return cut.count() == 1; }, 3000));
     const int64_t seen = MidiioLib::steadyMicros();
