@@ -210,11 +210,15 @@ void EditSelectCheck::sent() {
     // program shows, until the program takes one.
     const bool reaches = m_outputReaches();
     if (!reaches) m_synth.programOutputAway();
+    // Handed to no device while the program runs: the user's Stop left the output closed. One sent to
+    // another device reaches the simulated Wavestation by that device; the program's end is its own.
+    const bool toNoDevice = m_output->state() == 0 && m_programRan;
     for (qsizetype start = 0; start < bytes.size();) {
         ++number;
         const qsizetype end = bytes.indexOf(char(0xF7), start);
         const QByteArray message = bytes.mid(start, end < 0 ? -1 : end + 1 - start);
         start = end < 0 ? bytes.size() : end + 1;
+        if (toNoDevice) m_synth.programSentNowhere(message);
         const auto kind = kindOfEdit(message);
         if (!kind) continue;
         if (!reaches) {

@@ -171,6 +171,9 @@ public:
     const SimulatedPerformanceBuffer& performanceBuffer() const { return m_performanceBuffer; }
     // The program's output does not reach it now: what the program edits is not heard.
     void programOutputAway() { m_performanceBuffer.outputAway(); }
+    // A message the running program handed to an output that reaches no device (the user's Stop): it
+    // never heard it, as one the program sent to another device.
+    void programSentNowhere(const QByteArray& message) { sentElsewhere(message); }
     // What the program was told ends with its run.
     void programEnded() { m_performanceBuffer.programEnded(); }
     // Its own panel: the item chosen (it becomes the edit buffer) and dumped, a whole bank dumped,
@@ -279,7 +282,7 @@ public:
 
 private:
     void onReceive(const QByteArray& message);
-    // A message of the program's it did not hear (programSentElsewhere's reading).
+    // A message of the program's it did not hear, sent to another device or to none.
     void sentElsewhere(const QByteArray& message);
     QByteArray replyTo(const QByteArray& operands) const;
     // What it answers to `operands` from its memory: a bank or item dump, a write's status.

@@ -1,3 +1,4 @@
+#include "platform/forms/OutputWaitWindow.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/HexBytes.h"
@@ -729,18 +730,18 @@ public:
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
              counted(&WavestationAgreement::m_stepsBeforeTheirBank)},
-            {"wave sequence steps after the program sent a wave sequence edit or bank on another channel or to "
-             "another device, until the editor shows a bank of the Wavestation's sent after it (by design: the user chose "
-             "another global channel or port, the Wavestation never heard the edit, and the editor shows it until "
-             "it takes a bank)",
+            {"wave sequence steps after the program sent a wave sequence edit or bank on another channel, to "
+             "another device or to none (its output stopped), until the editor shows a bank of the Wavestation's sent "
+             "after it (by design: the user chose another global channel or port, or pressed Stop, the Wavestation "
+             "never heard the edit, and the editor shows it until it takes a bank)",
              counted(&WavestationAgreement::m_stepsEditedElsewhere)},
             {"writes after the program's last name, selection or item message of that kind went on another "
-             "channel or to another device (by design: the Wavestation's edit buffer keeps the item it held, which "
-             "the program cannot tell from the one it sent)",
+             "channel, to another device or to none (its output stopped) (by design: the Wavestation's edit buffer "
+             "keeps the item it held, which the program cannot tell from the one it sent)",
              writes(WriteLeftOut::ProgramNamedElsewhere)},
-            {"list entries of a bank the program sent whole on another channel or to another device, until the "
-             "Wavestation tells their names (by design: the program lists the bank it sent, which the Wavestation "
-             "never heard)",
+            {"list entries of a bank the program sent whole on another channel, to another device or to none (its "
+             "output stopped), until the Wavestation tells their names (by design: the program lists the bank it "
+             "sent, which the Wavestation never heard)",
              counted(&WavestationAgreement::m_entriesSentElsewhere)},
             {"looks at the performance edit buffer before the program took a performance in its run (by design: "
              "a run shows none before; one started again keeps no part it edited before its end)",
@@ -822,7 +823,7 @@ public:
                                       "hear ended, %9 of them waited out to their lapse while its panel sent; "
                                       "%10 port controls worked, %11 global channels chosen from the menu; "
                                       "%12 requests and %13 wave sequence edits the Wavestation did not hear "
-                                      "(another channel or device)")
+                                      "(another channel or device, or none)")
                            .arg(m_synth.writesStored())
                            .arg(m_synth.writesStored() - writesLeftOut)
                            .arg(m_looks)
@@ -1026,6 +1027,25 @@ std::function<QString(std::mt19937_64&)> inTheSetup(WavestationAgreement& agreem
     };
 }
 
+// "Start" with the Wavestation chosen, once a "Stop" pressed before has acted. Stop first waits for
+// what the output still holds, with the other port controls disabled and the user's input held; the
+// user presses Start when that wait is over, and not at all when it was given up (the ports stayed
+// open, and Start is disabled).
+void startOnTheWavestationOnceStopped() {
+    if (!forms::aPortControlWaits()) {
+        if (velmora::forms().md.isLoaded()) velmoratest::chooseTheWavestation(*velmora::forms().md.get());
+        return;
+    }
+    auto* look = new QTimer(qApp);
+    QObject::connect(look, &QTimer::timeout, look, [look] {
+        if (forms::aPortControlWaits()) return;
+        look->deleteLater();
+        velmora::md* setup = velmora::forms().md.isLoaded() ? velmora::forms().md.get() : nullptr;
+        if (setup && setup->okwc->isEnabled()) velmoratest::chooseTheWavestation(*setup);
+    });
+    look->start(0);
+}
+
 testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
     const auto inTheSetup = [&agreement](std::function<void(velmora::md&)> work) {
         return ::inTheSetup(agreement, [work](velmora::md& setup, std::mt19937_64&) {
@@ -1036,7 +1056,7 @@ testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
     return {
         {"MIDI setup: Stop, then Start on the Wavestation", inTheSetup([](velmora::md& setup) {
              testsupport::clickIfShown(setup.cex2);
-             if (velmora::forms().md.isLoaded()) velmoratest::chooseTheWavestation(setup);
+             startOnTheWavestationOnceStopped();
          })},
         {"MIDI setup: Test", inTheSetup([](velmora::md& setup) { testsupport::clickIfShown(setup.comtst); })},
         {"MIDI setup: its close box", inTheSetup([](velmora::md& setup) { setup.close(); })},
@@ -1727,6 +1747,33 @@ TEST_F(RandomUserInVelmora, AnEditTheOutputDroppedWhileTheProgramRanIsADifferenc
         }
         EXPECT_EQ(agreement->selects().leftOut(LeftOut::NotHeard) - notHeard, 0);
     }
+}
+
+// The random user's "Stop, then Start on the Wavestation" while the output still sends: Stop waits
+// for what the output holds, with Start disabled meanwhile, and the user presses Start once Stop has
+// acted, as one who watched the wait go. It once pressed Start at once, on the disabled button, and
+// left the ports stopped for the rest of the round, where every edit went nowhere.
+TEST_F(RandomUserInVelmora, StopThenStartPressesStartOnceTheStopHasActed) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    device->setWirePaced(true);
+    // A long message of another maker's keeps the output busy for a third of a second.
+    velmora::ports().moutc.sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+    ASSERT_TRUE(velmora::ports().moutc.holdsMessages());
+    std::mt19937_64 random(1);
+    bool worked = false;
+    for (testsupport::SynthesizerAction& control : portControls(*agreement))
+        if (control.name == QLatin1String("MIDI setup: Stop, then Start on the Wavestation")) {
+            control.send(random);
+            worked = true;
+        }
+    ASSERT_TRUE(worked);
+    EXPECT_TRUE(forms::aPortControlWaits());
+    EXPECT_NE(velmora::ports().moutc.state(), 0) << "Stop acts once the output has sent";
+    ASSERT_TRUE(processEventsUntil([] { return !forms::aPortControlWaits(); }));
+    ASSERT_TRUE(processEventsUntil([] { return !velmora::forms().md->okwc->isEnabled(); }));
+    EXPECT_TRUE(theProgramsOutputReaches(*synth));
+    EXPECT_TRUE(velmora::forms().md->cex2->isEnabled());
+    device->setWirePaced(false);
 }
 
 // The check's own test of a patch dump saved to a file: the program shows the patch's place and name
@@ -2915,7 +2962,8 @@ TEST_F(RandomUserInVelmora, StepsAfterAPanelInstructionAreLeftOutUntilTheEditorC
 // Steps the editor edited while the program's output was away from the Wavestation never reached
 // it. On the EX the user opens the editor on RAM 1's first sequence and moves the fine tune of its
 // first step: on global channel 2 (Midi / Global Channel, then 1 again), with the sound module as
-// the output (MIDI setup, Start; then the Wavestation again), and on the Wavestation's channel.
+// the output (MIDI setup, Start; then the Wavestation again), with the output stopped (MIDI setup,
+// Stop; then Start), and on the Wavestation's channel.
 // Away, the Wavestation keeps the step as it was: the check leaves the steps out by its rule and
 // agrees, and the editor opened again takes the Wavestation's bank and is compared again. Heard,
 // the edit is compared at once, and the rule counts nothing.
@@ -2936,6 +2984,13 @@ TEST_F(RandomUserInVelmora, StepsEditedAwayFromTheWavestationAreLeftOutUntilTheE
         velmoratest::chooseDevices(*velmora::forms().md.get(), name, QStringLiteral("Wavestation"));
         ASSERT_TRUE(processEventsUntil(settled));
     };
+    const auto stop = [&] {
+        velmoratest::openWindow("md");
+        ASSERT_TRUE(shown("md"));
+        testsupport::clickIfShown(velmora::forms().md->cex2);
+        ASSERT_TRUE(processEventsUntil([&] { return settled() && !forms::aPortControlWaits(); }));
+        ASSERT_EQ(velmora::ports().moutc.state(), 0);
+    };
     const auto openTheEditor = [&] {
         velmoratest::openWindow("waveseq");
         ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && !s.WaveSequenceSteps.isEmpty() && settled(); }));
@@ -2952,6 +3007,7 @@ TEST_F(RandomUserInVelmora, StepsEditedAwayFromTheWavestationAreLeftOutUntilTheE
     } cases[] = {
         {"on channel 2", [&] { channel(2); }, [&] { channel(1); }},
         {"to the sound module", [&] { output(soundModule()); }, [&] { output(QStringLiteral("Wavestation")); }},
+        {"with the output stopped", [&] { stop(); }, [&] { output(QStringLiteral("Wavestation")); }},
         {"heard", [] {}, [] {}},
     };
     ASSERT_NO_FATAL_FAILURE(openTheEditor());
