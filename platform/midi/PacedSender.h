@@ -53,6 +53,9 @@ public:
     bool insideSysex() const { return m_pacer.insideSysex(); }
     // Hands over what is due now; the timer calls this, a test may too.
     void pump();
+    // The far end's cable: what is due is handed over by its schedule however late the event loop
+    // turns (WirePacer::keepTheSchedule), each item dated by its booked arrival.
+    void keepTheSchedule() { m_pacer.keepTheSchedule(); }
     // Hands over everything still waiting or on its way at once, in order, as if the wire had
     // carried it already: for whoever needs what was sent to have arrived, not its time on the wire.
     void handOverEverythingNow();

@@ -135,7 +135,13 @@ void VirtualMidiDevice::setWirePaced(bool paced) {
     } else if (!m_toProgram) {
         m_toProgram = std::make_unique<PacedSender>(PacedSender::HandOver::OnArrival,
                                                     [this](const WireItem& item) { return arriveAtProgram(item); });
+        if (m_keepsItsSchedule) m_toProgram->keepTheSchedule();
     }
+}
+
+void VirtualMidiDevice::keepItsSchedule() {
+    m_keepsItsSchedule = true;
+    if (m_toProgram) m_toProgram->keepTheSchedule();
 }
 
 bool VirtualMidiDevice::arriveAtProgram(const WireItem& item) {

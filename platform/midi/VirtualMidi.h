@@ -42,6 +42,11 @@ public:
     // sequencer's are. Off by default; switch it while nothing is on its way.
     void setWirePaced(bool paced);
     bool wirePaced() const { return m_wirePaced; }
+    // Its cable to the program keeps the device's own schedule (PacedSender::keepTheSchedule): a
+    // loaded machine that turns the event loop late takes the device's bytes late but dated as they
+    // crossed, as a synthesizer sends at its own pace. Without it the device's cable slows with the
+    // event loop, which tests timed against the program's own steps rely on.
+    void keepItsSchedule();
     // The bytes handed to `sendToProgram` and `sendSysexPieceToProgram` so far, as the wire
     // counts them (a short message by its status).
     qint64 bytesSentToProgram() const { return m_bytesSentToProgram; }
@@ -145,6 +150,7 @@ private:
     int m_inputsClosed = 0;
     std::vector<VirtualOutput*> m_outputs;
     bool m_wirePaced = false;
+    bool m_keepsItsSchedule = false;
     bool m_carrying = false; // carryEverythingNow is carrying the cables' contents at once
     qint64 m_bytesSentToProgram = 0;
     std::unique_ptr<PacedSender> m_toProgram; // the cable to the program while wire-paced

@@ -59,8 +59,8 @@ std::vector<WireItem> WirePacer::takeDue(int64_t nowMicros) {
     while (!m_queue.empty() && m_wireFreeAt <= nowMicros) {
         Queued next = std::move(m_queue.front());
         m_queue.pop_front();
-        // A late timer must not let the following items catch up: the wire time starts now.
-        const int64_t start = std::max(m_wireFreeAt, nowMicros);
+        // A late timer must not let an output's following items catch up: the wire time starts now.
+        const int64_t start = m_keepsTheSchedule ? m_wireFreeAt : std::max(m_wireFreeAt, nowMicros);
         m_wireFreeAt = start + kWireMicrosPerByte * next.item.bytes.size();
         m_queuedBytes -= next.item.bytes.size();
         m_insideSysex = next.item.sysexChunk && !next.endsMessage;

@@ -41,6 +41,10 @@ public:
     void freeFrom(int64_t nowMicros);
     // Takes the items that may leave at `nowMicros`, in order, and books the wire for each.
     std::vector<WireItem> takeDue(int64_t nowMicros);
+    // The wire keeps its own schedule: items taken late are booked back to back from where the
+    // wire was free, as a synthesizer's cable carries its bytes however late the computer looks.
+    // By default a late taker's wire time starts when it takes, as an output sends no sooner.
+    void keepTheSchedule() { m_keepsTheSchedule = true; }
     bool idle() const { return m_queue.empty(); }
     // When the first waiting item may leave (meaningful when not idle).
     int64_t nextDueMicros() const { return m_wireFreeAt; }
@@ -80,6 +84,7 @@ private:
     int64_t m_lastMessageLeft = INT64_MIN;
     std::vector<int64_t> m_lastTakenLeft; // lastMessagesLeftEachMicros
     bool m_insideSysex = false;
+    bool m_keepsTheSchedule = false;
 };
 
 } // namespace MidiioLib

@@ -11,7 +11,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 
 using namespace MidiioLib;
 using testsupport::drainEvents;
@@ -329,6 +332,36 @@ TEST(MidiPacedSender, AMessagePushedOnAnIdleWireArrivesNoSoonerThanItsBytesTimeA
     ASSERT_TRUE(turnUntil([&] { return sender.idle(); }));
     ASSERT_EQ(arrived.size(), 2);
     EXPECT_GE(arrived[1], pushed + 3 * kWireMicrosPerByte);
+}
+
+// An event loop that turns late (a loaded machine) delays an output's bytes: what the program sends
+// leaves no sooner than it is taken. A far end's cable that keeps its own schedule (a simulated
+// synthesizer's, as the random user plays it) carries its bytes however late they are taken: they
+// arrive dated as they crossed, and a message pushed on its idle wire still crosses from its push.
+TEST(MidiPacedSender, TheFarEndsCableKeepsItsScheduleWhenTheEventLoopTurnsLate) {
+    const QByteArray message = QByteArray("\xF0\x42") + QByteArray(1020, '\x01') + QByteArray("\x00\xF7");
+    const int64_t crossing = int64_t(message.size()) * kWireMicrosPerByte;
+    constexpr int64_t LateMicros = 600'000;
+    for (const bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps ? "the synthesizer's cable" : "an output");
+        int64_t lastArrival = -1;
+        std::unique_ptr<PacedSender> sender;
+        sender = std::make_unique<PacedSender>(PacedSender::HandOver::OnArrival, [&](const WireItem&) {
+            lastArrival = sender->arrivalOfItemHandedOver();
+            return true;
+        });
+        if (keeps) sender->keepTheSchedule();
+        const int64_t pushed = steadyMicros();
+        sender->pushSysex(message);
+        // Busy: the event loop turns again long after the whole message could have crossed.
+        std::this_thread::sleep_for(std::chrono::microseconds(LateMicros));
+        ASSERT_TRUE(waitUntil([&] { return sender->idle(); }, kGiveUpMs));
+        EXPECT_GE(lastArrival, pushed + crossing);
+        if (keeps)
+            EXPECT_LT(lastArrival, pushed + LateMicros) << "arrived as it crossed, taken late";
+        else
+            EXPECT_GE(lastArrival, pushed + LateMicros) << "an output sends no sooner than it takes";
+    }
 }
 
 } // namespace

@@ -1444,6 +1444,9 @@ protected:
              X3Agreement::leftOut()});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = testsupport::wirePacedRound(seed);
+        // The synthesizer keeps its pace however loaded the machine: the program's limits count real
+        // time, and a cable that slowed with the event loop would seem silent to them.
+        device->keepItsSchedule();
         device->setWirePaced(wirePaced);
         session->setWirePaced(wirePaced);
         session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });

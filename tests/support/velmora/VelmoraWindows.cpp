@@ -1,4 +1,5 @@
 #include "support/velmora/VelmoraWindows.h"
+#include "platform/forms/OutputWaitWindow.h"
 
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
@@ -330,7 +331,13 @@ void chooseDevices(velmora::md& setup, const QString& output, const QString& inp
     setup.cbi[1]->setCurrentIndex(setup.cbi[1]->findText(input));
     if (!setup.chea[0]->isChecked()) clickIfShown(setup.chea[0]);
     if (!setup.che[1]->isChecked()) clickIfShown(setup.che[1]);
-    if (!setup.okwc->isEnabled()) clickIfShown(setup.cex2);
+    if (!setup.okwc->isEnabled()) {
+        clickIfShown(setup.cex2);
+        // Stop waits for what the output still holds, with Start disabled meanwhile: the user
+        // presses Start once that wait is over. One given up leaves the ports open, and Start
+        // disabled.
+        processEventsUntil([] { return !forms::aPortControlWaits(); }, 60000);
+    }
     clickIfShown(setup.okwc);
 }
 

@@ -1027,25 +1027,6 @@ std::function<QString(std::mt19937_64&)> inTheSetup(WavestationAgreement& agreem
     };
 }
 
-// "Start" with the Wavestation chosen, once a "Stop" pressed before has acted. Stop first waits for
-// what the output still holds, with the other port controls disabled and the user's input held; the
-// user presses Start when that wait is over, and not at all when it was given up (the ports stayed
-// open, and Start is disabled).
-void startOnTheWavestationOnceStopped() {
-    if (!forms::aPortControlWaits()) {
-        if (velmora::forms().md.isLoaded()) velmoratest::chooseTheWavestation(*velmora::forms().md.get());
-        return;
-    }
-    auto* look = new QTimer(qApp);
-    QObject::connect(look, &QTimer::timeout, look, [look] {
-        if (forms::aPortControlWaits()) return;
-        look->deleteLater();
-        velmora::md* setup = velmora::forms().md.isLoaded() ? velmora::forms().md.get() : nullptr;
-        if (setup && setup->okwc->isEnabled()) velmoratest::chooseTheWavestation(*setup);
-    });
-    look->start(0);
-}
-
 testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
     const auto inTheSetup = [&agreement](std::function<void(velmora::md&)> work) {
         return ::inTheSetup(agreement, [work](velmora::md& setup, std::mt19937_64&) {
@@ -1056,7 +1037,7 @@ testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
     return {
         {"MIDI setup: Stop, then Start on the Wavestation", inTheSetup([](velmora::md& setup) {
              testsupport::clickIfShown(setup.cex2);
-             startOnTheWavestationOnceStopped();
+             if (velmora::forms().md.isLoaded()) velmoratest::chooseTheWavestation(setup);
          })},
         {"MIDI setup: Test", inTheSetup([](velmora::md& setup) { testsupport::clickIfShown(setup.comtst); })},
         {"MIDI setup: its close box", inTheSetup([](velmora::md& setup) { setup.close(); })},
@@ -1355,6 +1336,9 @@ protected:
                                              },
                                              [this] { return agreement->compare(); },
                                              WavestationAgreement::leftOut(), [this] { hurry(); }});
+        // The synthesizer keeps its pace however loaded the machine: the program's limits count real
+        // time, and a cable that slowed with the event loop would seem silent to them.
+        device->keepItsSchedule();
         device->setWirePaced(wirePaced);
         session->setWirePaced(wirePaced);
         session->sendOnlyOnAFreeCable([this] { return device->cableToProgramIdle(); });
@@ -1752,7 +1736,8 @@ TEST_F(RandomUserInVelmora, AnEditTheOutputDroppedWhileTheProgramRanIsADifferenc
 // The random user's "Stop, then Start on the Wavestation" while the output still sends: Stop waits
 // for what the output holds, with Start disabled meanwhile, and the user presses Start once Stop has
 // acted, as one who watched the wait go. It once pressed Start at once, on the disabled button, and
-// left the ports stopped for the rest of the round, where every edit went nowhere.
+// left the ports stopped for the rest of the round, where every edit went nowhere; choosing another
+// device did the same.
 TEST_F(RandomUserInVelmora, StopThenStartPressesStartOnceTheStopHasActed) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     device->setWirePaced(true);
@@ -1767,10 +1752,8 @@ TEST_F(RandomUserInVelmora, StopThenStartPressesStartOnceTheStopHasActed) {
             worked = true;
         }
     ASSERT_TRUE(worked);
-    EXPECT_TRUE(forms::aPortControlWaits());
-    EXPECT_NE(velmora::ports().moutc.state(), 0) << "Stop acts once the output has sent";
-    ASSERT_TRUE(processEventsUntil([] { return !forms::aPortControlWaits(); }));
-    ASSERT_TRUE(processEventsUntil([] { return !velmora::forms().md->okwc->isEnabled(); }));
+    EXPECT_FALSE(forms::aPortControlWaits());
+    EXPECT_FALSE(velmora::forms().md->okwc->isEnabled());
     EXPECT_TRUE(theProgramsOutputReaches(*synth));
     EXPECT_TRUE(velmora::forms().md->cex2->isEnabled());
     device->setWirePaced(false);
