@@ -122,6 +122,8 @@ struct X3LinkState {
         quint64 request = 0;
         qint64 leftAt = -1;
         qint64 heardAt = -1;
+        // When the last message its answer queued behind ended on the cable (-1: none yet).
+        qint64 queuedBehindUntil = -1;
     };
     QList<X3BufferWait> BufferRequestsWaiting;
     quint64 BufferRequestCount = 0;

@@ -76,25 +76,46 @@ protected:
     halvane::Combi* editor = nullptr;
 };
 
-// The X3's panel puts its drum kits dump on its cable (0.6 s, at the cable's pace) as the user
-// clicks A:05; before A:05's answer, queued behind the kits, arrives, timbre 1's volume is stepped
-// up. The X3 applied the step after it put the answer together: Halvane takes the answer with the
-// step applied again, so its current combination, the editor and the X3's edit buffer agree.
+// The X3's panel puts a dump on its cable (at the cable's pace) as the user clicks A:05 (then A:06);
+// before its answer, queued behind the dump, arrives, timbre 1's volume is stepped up. The X3 applied the step
+// after it put the answer together: Halvane takes the answer with the step applied again, so its
+// current combination, the editor and the X3's edit buffer agree. Behind the drum kits dump (0.6 s)
+// the answer begins within its limit; behind the all-data dump's two messages, the second (3.3 s)
+// begun on the cable after the request left, it begins after the limit: the X3 sent the two back
+// to back and answers once they are out, and Halvane waits for the answer as long.
 TEST_F(X3CombinationEditor, AnEditCrossingTheAnswerToAChoiceSurvivesIt) {
-    ASSERT_NO_FATAL_FAILURE(chooseWhileTheX3SendsItsKits(window->CombList, 5, hex("F042303519F7")));
-    const QString before = editor->InsVol[0]->text();
-    testsupport::clickArrow(editor->volp[0], QStyle::SC_ScrollBarAddLine);
-    ASSERT_NE(editor->InsVol[0]->text(), before);
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return !halvane::X3SysexInput().messageArriving() &&
-               state().X3CurrentCombination.left(10) == x3->combinations[0][5].left(10);
-    }));
-    testsupport::drainEvents();
+    const struct {
+        const char* behind;
+        QList<QByteArray> messages;
+        int row;
+    } cases[] = {
+        {"the drum kits dump", {x3->drumKitsDump()}, 5},
+        {"the all-data dump's two messages",
+         {x3test::buildDump(0x50, true, x3->allDataFirstPart, x3->globalChannel),
+          x3test::buildDump(0x56, true, x3->allDataSecondPart, x3->globalChannel)},
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behind);
+        ASSERT_NO_FATAL_FAILURE(chooseWhileTheX3Sends(c.messages, window->CombList, c.row, hex("F042303519F7")));
+        const QString before = editor->InsVol[0]->text();
+        testsupport::clickArrow(editor->volp[0], QStyle::SC_ScrollBarAddLine);
+        ASSERT_NE(editor->InsVol[0]->text(), before);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                return x3->device()->cableToProgramIdle() && !halvane::X3SysexInput().messageArriving() &&
+                       halvane::X3SysexInput().queuedCount() == 0 &&
+                       state().X3CurrentCombination.left(10) == x3->combinations[0][c.row].left(10);
+            },
+            10000));
+        testsupport::drainEvents();
 
-    const qsizetype volume = at(0, halvane::TimbreVolume);
-    EXPECT_NE(x3->editCombination[volume], x3->combinations[0][5][volume]) << "the X3 holds the step over A:05";
-    EXPECT_EQ(state().X3CurrentCombination, x3->editCombination);
-    EXPECT_EQ(editor->InsVol[0]->text(), QString::number(quint8(x3->editCombination[volume])));
+        const qsizetype volume = at(0, halvane::TimbreVolume);
+        EXPECT_NE(x3->editCombination[volume], x3->combinations[0][c.row][volume]) << "the X3 holds the step";
+        EXPECT_EQ(state().X3CurrentCombination, x3->editCombination);
+        EXPECT_EQ(editor->InsVol[0]->text(), QString::number(quint8(x3->editCombination[volume])));
+        x3->device()->setWirePaced(false);
+    }
 }
 
 TEST_F(X3CombinationEditor, ActivationShowsTheReplacedCombinationAndPutsTheX3IntoCombinationEdit) {

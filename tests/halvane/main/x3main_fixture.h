@@ -80,12 +80,18 @@ protected:
     // is still arriving the user clicks entry `row` of bank A in `list`; returns once the X3 got the
     // choice's request `request` (its answer then queues behind the kits).
     void chooseWhileTheX3SendsItsKits(QListWidget* list, int row, const QByteArray& request) {
+        chooseWhileTheX3Sends({x3->drumKitsDump()}, list, row, request);
+    }
+    // The same behind `messages`, which the X3's panel puts on its cable back to back: the user
+    // clicks while the first is still arriving.
+    void chooseWhileTheX3Sends(const QList<QByteArray>& messages, QListWidget* list, int row, const QByteArray& request) {
         window->BankCom[0]->click();
         testsupport::drainEvents();
         x3->device()->setWirePaced(true);
         x3->clearReceived();
         x3->chunkSize = 256;
-        x3->send(x3->drumKitsDump());
+        for (const QByteArray& message : messages)
+            x3->send(message);
         x3->chunkSize = 0;
         ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3SysexInput().messageArriving(); }));
         ASSERT_TRUE(testsupport::clickListRow(list, row));
