@@ -46,10 +46,12 @@ public:
     quint64 requestHanded(BufferKey buffer);
     void requestLeft(quint64 serial, int64_t at);
     void requestDropped(quint64 serial);
-    // A message of the Wavestation's that began at `began` arrived whole at `now`, an answer for
-    // `answers` if it is one. A request no answer began within the answer limit of its leaving (or
-    // of the end of a message its answer queued behind) is not answered: its wait ends.
-    void messageArrived(int64_t began, int64_t now, std::optional<BufferKey> answers);
+    // A message of the Wavestation's that began at `began` and ended on the cable at `ended` arrived
+    // whole at `now`, an answer for `answers` if it is one. A request no answer began within the
+    // answer limit of its leaving (or of the end of a message its answer queued behind) is not
+    // answered: its wait ends. The answer queues behind a message begun before its request left,
+    // and behind each message the Wavestation sent back to back after that one.
+    void messageArrived(int64_t began, int64_t ended, int64_t now, std::optional<BufferKey> answers);
     // The answer of `buffer` that began at `began` is taken: the edits that crossed it, in the order
     // sent. It answers the oldest request for it that has left; the edits sent before it are
     // forgotten, except those a request still owed its own answer keeps.
@@ -72,6 +74,7 @@ private:
         quint64 serial = 0;
         std::optional<int64_t> leftAt;
         int64_t heardAt = -1;
+        int64_t queuedBehindUntil = -1; // when the last message its answer queued behind ended
     };
     std::vector<Edit> m_edits;
     std::vector<Wait> m_waits;
