@@ -95,6 +95,8 @@ TEST_F(X3CombinationEditor, AnEditCrossingTheAnswerToAChoiceSurvivesIt) {
           x3test::buildDump(0x56, true, x3->allDataSecondPart, x3->globalChannel)},
          6},
     };
+    // The X3 sends at its own pace however loaded the machine: Halvane's wait counts real time.
+    x3->device()->keepItsSchedule();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.behind);
         ASSERT_NO_FATAL_FAILURE(chooseWhileTheX3Sends(c.messages, window->CombList, c.row, hex("F042303519F7")));
