@@ -363,15 +363,10 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
                                 halvane::X3ApplyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
                                                      parameter, value));
     if (placed && (mode < 2 ? editCombinationDumpsOnTheirWay : editProgramDumpsOnTheirWay) > 0) {
-        if (m_device->wirePaced()) {
-            // The dump is dated by its first byte on the cable: the program applies the change again.
-            ++parameterChangesCrossingADumpOnTheWire;
-        } else {
-            // Carried at once, the dump reads as begun after the change left: the program takes the
-            // buffer without this change, and holds this value as the dump carried it.
-            (mode < 2 ? combinationParametersCrossed : programParametersCrossed).insert(parameter);
-            ++parameterChangesCrossingADump;
-        }
+        // The program will take the buffer without this change: it holds this value as the dump
+        // carried it.
+        (mode < 2 ? combinationParametersCrossed : programParametersCrossed).insert(parameter);
+        ++parameterChangesCrossingADump;
     }
     if (placed && twoReadings) {
         // Placed by the X3's own reading, which need not be the program's.

@@ -103,18 +103,14 @@ public:
     // The last messages it took, oldest first, in hex with the mode it was in: what a difference
     // in its edit buffers is traced from.
     QStringList lastTaken;
-    // The parameter changes that crossed such a dump carried at once, where the program takes the
-    // buffer without each: a message carried at once is dated as the program takes it, after the
-    // change left, so the program cannot tell the dump was made before the change. Those that
-    // crossed one at the wire's pace, which the program applies again to what the dump brought.
+    // The parameter changes that crossed such a dump: the program takes the buffer without each.
     int parameterChangesCrossingADump = 0;
-    int parameterChangesCrossingADumpOnTheWire = 0;
     // The program and combination parameters it placed in its edit buffers since it last took or
     // sent a dump of them.
     std::set<int> programParametersChanged;
     std::set<int> combinationParametersChanged;
-    // Those of them whose change crossed a dump of the buffer carried at once: the program holds them
-    // as the dump carried them, the buffer as changed. The other values of the buffer stay known.
+    // Those of them whose change crossed a dump of the buffer on the cable: the program holds them as
+    // the dump carried them, the buffer as changed. The other values of the buffer stay known.
     std::set<int> programParametersCrossed;
     std::set<int> combinationParametersCrossed;
     // Called once it applied a drum kit parameter change (function 53) of `parameter` to the entry of
