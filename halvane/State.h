@@ -12,6 +12,7 @@
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
 #include "platform/files/WholeFile.h"
+#include "platform/midi/AnswerLimitHold.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
@@ -122,15 +123,14 @@ struct X3LinkState {
         quint64 request = 0;
         qint64 leftAt = -1;
         qint64 heardAt = -1;
-        // When the last message its answer queued behind ended on the cable (-1: none yet).
-        qint64 queuedBehindUntil = -1;
+        MidiioLib::QueuedBehind queuedBehind;
     };
     QList<X3BufferWait> BufferRequestsWaiting;
     quint64 BufferRequestCount = 0;
     qint64 TakenMessageBegan = -1;
     // The buffer (X3EditedBuffer) and leaving time of the request the message being taken answers
     // (buffer -1: none), whoever takes it.
-    X3BufferWait AnsweredByTakenMessage{-1, 0, -1, -1};
+    X3BufferWait AnsweredByTakenMessage{-1, 0, -1, -1, {}};
     // A transmission handed everything to the output and ends once its last byte has left on the
     // cable; meanwhile the start of another transfer waits (X3Transfers.h).
     bool TransmissionOnTheCable = false;

@@ -5,7 +5,6 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/midi/PacedSender.h"
-#include "platform/midi/WirePacer.h"
 
 #include <algorithm>
 #include <limits>
@@ -36,9 +35,6 @@ bool replacesTheBuffer(X3EditedBuffer buffer, const QByteArray& message) {
 }
 
 constexpr qint64 kAnswerLimitMicros = qint64(kX3PullReplyLimitMs) * 1000;
-// Two messages the X3 sends one after the other begin within a few bytes' time of each other on
-// its cable.
-constexpr qint64 kBackToBackMicros = 16 * MidiioLib::kWireMicrosPerByte;
 // A request's leaving time until it has left.
 constexpr qint64 kNotLeft = std::numeric_limits<qint64>::max();
 
@@ -87,7 +83,7 @@ void X3BufferRequestWentOut(X3EditedBuffer buffer) {
     // reaches it: the edits after it cross that answer, whichever answer Halvane takes first.
     HalvaneState& s = state();
     const quint64 request = ++s.BufferRequestCount;
-    s.BufferRequestsWaiting.append({int(buffer), request, kNotLeft, -1, -1});
+    s.BufferRequestsWaiting.append({int(buffer), request, kNotLeft, -1, {}});
     MidiioLib::MIDIOutput& output = X3Output();
     // A request the output dropped is never answered.
     output.whenLeft(
@@ -114,16 +110,13 @@ void X3CrossingEditsSeeAMessageEnd(const QByteArray& message, qint64 began) {
     s.TakenMessageBegan = began >= 0 ? began : now;
     endTheWaitsLapsedBy(s.TakenMessageBegan);
     // A wait still standing counts its whole limit again from the end of a message its answer
-    // queued behind or one that could have been its answer (a dump of its buffer). The answer
-    // queues behind a message begun before its request left, and behind each message the X3 sent
-    // back to back after that one (the second message of an all-data dump): the X3 answers once
-    // what it was sending is out. Other messages of the X3's keep no wait alive.
-    const qint64 ended = std::min(now, s.TakenMessageBegan + qint64(message.size()) * MidiioLib::kWireMicrosPerByte);
+    // queued behind (MidiioLib::QueuedBehind: the second message of an all-data dump too) or one
+    // that could have been its answer (a dump of its buffer). Other messages of the X3's keep no
+    // wait alive.
+    const qint64 ended = MidiioLib::messageEndMicros(s.TakenMessageBegan, message.size(), now);
     for (HalvaneState::X3BufferWait& wait : s.BufferRequestsWaiting) {
-        const bool backToBack =
-            wait.queuedBehindUntil >= 0 && s.TakenMessageBegan - wait.queuedBehindUntil <= kBackToBackMicros;
-        const bool queuedBehind = s.TakenMessageBegan < wait.leftAt || backToBack;
-        if (queuedBehind) wait.queuedBehindUntil = ended;
+        const std::optional<qint64> left = wait.leftAt == kNotLeft ? std::nullopt : std::optional<qint64>(wait.leftAt);
+        const bool queuedBehind = wait.queuedBehind.see(s.TakenMessageBegan, ended, left);
         if (queuedBehind || replacesTheBuffer(X3EditedBuffer(wait.buffer), message)) wait.heardAt = now;
     }
     // The X3 answers in turn: a dump answers the oldest request of its buffer that has left,

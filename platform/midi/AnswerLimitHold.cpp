@@ -1,6 +1,9 @@
 #include "platform/midi/AnswerLimitHold.h"
 
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/WirePacer.h"
+
+#include <algorithm>
 
 namespace MidiioLib {
 
@@ -32,6 +35,19 @@ AnswerLimitHold::Change AnswerLimitHold::see(const std::optional<ArrivingMessage
     const bool sameMessage = arriving && arriving->beganMicros == *m_heldBy;
     m_heldBy.reset();
     return sameMessage ? Change::NotTheAnswer : Change::Ended;
+}
+
+int64_t messageEndMicros(int64_t beganMicros, int64_t bytes, int64_t nowMicros) {
+    return std::min(nowMicros, beganMicros + bytes * kWireMicrosPerByte);
+}
+
+bool QueuedBehind::see(int64_t beganMicros, int64_t endedMicros, std::optional<int64_t> requestLeftMicros) {
+    // Two messages sent one after the other begin within a few bytes' time of each other.
+    constexpr int64_t BackToBackMicros = 16 * kWireMicrosPerByte;
+    const bool backToBack = m_until >= 0 && beganMicros - m_until <= BackToBackMicros;
+    const bool queued = !requestLeftMicros || beganMicros < *requestLeftMicros || backToBack;
+    if (queued) m_until = endedMicros;
+    return queued;
 }
 
 } // namespace MidiioLib

@@ -67,4 +67,24 @@ private:
     std::optional<int64_t> m_heldBy; // when the message holding the limit began
 };
 
+// When a message that began at `beganMicros` and holds `bytes` bytes had its last byte cross the
+// cable: its bytes' time after its first, never after `nowMicros` (one carried at once ended as it
+// came).
+int64_t messageEndMicros(int64_t beganMicros, int64_t bytes, int64_t nowMicros);
+
+// The messages a request's answer queues behind. A synthesizer answers in turn, once what it was
+// sending is out: a message begun before the request left, and each message it sent back to back
+// after such a one (the second message of a dump sent as two), which begins on the cable after the
+// request left.
+class QueuedBehind {
+public:
+    // A message that began at `beganMicros` and ended at `endedMicros` has arrived whole: whether
+    // the answer to a request that left at `requestLeftMicros` (none: not left yet, so every
+    // message began before it) queued behind it.
+    bool see(int64_t beganMicros, int64_t endedMicros, std::optional<int64_t> requestLeftMicros);
+
+private:
+    int64_t m_until = -1; // when the last message the answer queued behind ended
+};
+
 } // namespace MidiioLib

@@ -2,7 +2,6 @@
 
 #include "platform/midi/MidiPorts.h"
 #include "platform/midi/PacedSender.h"
-#include "platform/midi/WirePacer.h"
 #include "velmora/State.h"
 #include "velmora/data/DumpTypes.h"
 #include "velmora/midi/MidiPorts.h"
@@ -16,9 +15,6 @@ namespace {
 // Enough for every edit a user makes while one bank crosses the cable.
 constexpr std::size_t EditsKept = 1024;
 constexpr int64_t AnswerLimitMicros = int64_t(RequestSilentSeconds) * 1000 * 1000;
-// Two messages the Wavestation sends one after the other begin within a few bytes' time of each
-// other on its cable.
-constexpr int64_t BackToBackMicros = 16 * MidiioLib::kWireMicrosPerByte;
 
 // When the output's last message left: by its schedule, never ahead of now.
 int64_t departureNow() {
@@ -57,7 +53,7 @@ void CrossingEditLog::editDropped(quint64 serial) {
 }
 
 quint64 CrossingEditLog::requestHanded(BufferKey buffer) {
-    m_waits.push_back({buffer, ++m_serial, std::nullopt, -1, -1});
+    m_waits.push_back({buffer, ++m_serial, std::nullopt, -1, {}});
     return m_serial;
 }
 
@@ -75,14 +71,10 @@ void CrossingEditLog::messageArrived(int64_t began, int64_t ended, int64_t now, 
     std::erase_if(m_waits, [began](const Wait& wait) {
         return wait.leftAt && began - std::max(*wait.leftAt, wait.heardAt) > AnswerLimitMicros;
     });
-    // A message its answer queued behind (begun before the request left, or back to back after one
-    // that was), or one that may be its answer, keeps its wait alive for the whole limit again.
-    for (Wait& wait : m_waits) {
-        const bool backToBack = wait.queuedBehindUntil >= 0 && began - wait.queuedBehindUntil <= BackToBackMicros;
-        const bool queuedBehind = !wait.leftAt || began < *wait.leftAt || backToBack;
-        if (queuedBehind) wait.queuedBehindUntil = ended;
-        if (queuedBehind || (answers && *answers == wait.buffer)) wait.heardAt = now;
-    }
+    // A message its answer queued behind (MidiioLib::QueuedBehind), or one that may be its answer,
+    // keeps its wait alive for the whole limit again.
+    for (Wait& wait : m_waits)
+        if (wait.queuedBehind.see(began, ended, wait.leftAt) || (answers && *answers == wait.buffer)) wait.heardAt = now;
 }
 
 std::vector<EditReplay> CrossingEditLog::takeCrossing(BufferKey buffer, int64_t began) {
@@ -164,8 +156,7 @@ std::optional<BufferKey> bufferOfDump(const QByteArray& message) {
 
 void CrossingEditsSeeAMessage(const QByteArray& message, int64_t began) {
     const int64_t now = MidiioLib::steadyMicros();
-    // Its last byte left the Wavestation its bytes' time after its first, or as it was carried.
-    const int64_t ended = std::min(now, began + int64_t(message.size()) * MidiioLib::kWireMicrosPerByte);
+    const int64_t ended = MidiioLib::messageEndMicros(began, message.size(), now);
     state().CrossingEdits.messageArrived(began, ended, now, bufferOfDump(message));
 }
 

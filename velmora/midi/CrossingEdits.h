@@ -12,6 +12,8 @@
 // An edit the output dropped (a closed output, a failing device) never reached the Wavestation and
 // crosses nothing.
 
+#include "platform/midi/AnswerLimitHold.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -74,7 +76,7 @@ private:
         quint64 serial = 0;
         std::optional<int64_t> leftAt;
         int64_t heardAt = -1;
-        int64_t queuedBehindUntil = -1; // when the last message its answer queued behind ended
+        MidiioLib::QueuedBehind queuedBehind;
     };
     std::vector<Edit> m_edits;
     std::vector<Wait> m_waits;

@@ -1,5 +1,6 @@
 #include "velmora/midi/CrossingEdits.h"
 
+#include "platform/midi/AnswerLimitHold.h"
 #include "platform/midi/WirePacer.h"
 #include "velmora/midi/PendingRequests.h"
 
@@ -18,7 +19,7 @@ constexpr int64_t AnswerLimit = int64_t(RequestSilentSeconds) * Second;
 
 // A message of `bytes` begun at `began` on the Wavestation's cable ends its bytes' time later.
 int64_t endOf(int64_t began, int64_t bytes) {
-    return began + bytes * MidiioLib::kWireMicrosPerByte;
+    return MidiioLib::messageEndMicros(began, bytes, INT64_MAX);
 }
 
 // The wave-sequence editor asks for its bank while the Wavestation sends something long of its own;
