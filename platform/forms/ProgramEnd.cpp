@@ -3,6 +3,7 @@
 #include "platform/forms/OutputWaitWindow.h"
 #include "platform/forms/ProgramEndWindow.h"
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/ProceduresUnderWay.h"
 #include "platform/midi/WirePacer.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,49 @@ private:
     std::unique_ptr<QEventLoopLocker> m_keptRunning = std::make_unique<QEventLoopLocker>();
 };
 
+class ProceduresBeforeTheEnd;
+
+QPointer<ProceduresBeforeTheEnd>& proceduresBeforeTheEnd() {
+    static QPointer<ProceduresBeforeTheEnd> waiting;
+    return waiting;
+}
+
+// An end asked for while a procedure is under way, waiting for it to hand over its last message.
+class ProceduresBeforeTheEnd : public QObject {
+public:
+    ProceduresBeforeTheEnd(const QString& synthesizer, std::function<void()> thenEnd)
+        : QObject(QCoreApplication::instance()), m_synthesizer(synthesizer), m_thenEnd(std::move(thenEnd)) {
+        m_look.setInterval(EndLooksAgainMilliseconds);
+        connect(&m_look, &QTimer::timeout, this, [this] { lookAgain(); });
+        m_look.start();
+        m_window = new ProgramEndWindow;
+        showProgress();
+    }
+    ~ProceduresBeforeTheEnd() override {
+        if (m_window) m_window->finish();
+    }
+
+private:
+    void showProgress() { m_window->showProgress(m_synthesizer, MidiioLib::microsUntilOutputsHaveSent()); }
+    void lookAgain() {
+        if (MidiioLib::aProcedureIsUnderWay()) {
+            if (m_window) showProgress();
+            return;
+        }
+        m_look.stop();
+        if (m_window) m_window->finish();
+        const std::function<void()> thenEnd = std::move(m_thenEnd);
+        proceduresBeforeTheEnd() = nullptr;
+        deleteLater();
+        thenEnd();
+    }
+
+    QString m_synthesizer;
+    std::function<void()> m_thenEnd;
+    QTimer m_look;
+    QPointer<ProgramEndWindow> m_window;
+};
+
 } // namespace
 
 void endProgram(const ProgramEnding& ending) {
@@ -121,7 +165,16 @@ void endProgram(const ProgramEnding& ending) {
     end->start();
 }
 
+bool endWaitsForProcedures(const QString& synthesizer, std::function<void()> thenEnd) {
+    if (proceduresBeforeTheEnd()) return true;
+    if (!QCoreApplication::instance() || !MidiioLib::aProcedureIsUnderWay()) return false;
+    proceduresBeforeTheEnd() = new ProceduresBeforeTheEnd(synthesizer, std::move(thenEnd));
+    return true;
+}
+
 void endEarlierRunNow() {
+    // An end that waited for a procedure of that run asks for nothing in the next one.
+    delete proceduresBeforeTheEnd().data();
     if (QPointer<EndUnderWay>& end = endUnderWay()) end->finishWithoutQuitting();
 }
 

@@ -28,6 +28,15 @@ struct ProgramEnding {
 // and the one end goes on).
 void endProgram(const ProgramEnding& ending);
 
+// A procedure under way (platform/midi/ProceduresUnderWay.h: an organiser copy's write request
+// still due, a replay) is a promise to the synthesizer that runs on the timers of the program's
+// windows and needs its ports: an end asked for meanwhile waits for it before the windows go. When
+// one is under way, this shows the end window, modal in front of the windows so that the user starts
+// nothing more, and returns true: `thenEnd` (which asks for the end again) runs once the procedure
+// has handed over its last message. Otherwise it returns false and the end goes on now. Asked again
+// while it waits, it goes on waiting.
+bool endWaitsForProcedures(const QString& synthesizer, std::function<void()> thenEnd);
+
 // An end still under way is over at once, as if everything were out (its `ended` runs and its
 // window closes), and the event loop goes on: a run of the program that starts in the same process
 // (the tests run one after another) is the program's only run from then on.

@@ -34,6 +34,8 @@ SendingLines addSendingLines(QWidget* window) {
 ProgramEndWindow::ProgramEndWindow() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("ProgramEndWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // While a procedure under way keeps the windows up, the user starts nothing more in them.
+    setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QCoreApplication::applicationName());
     const SendingLines lines = addSendingLines(this);
     Sending = lines.sending;

@@ -1,12 +1,14 @@
 #include "platform/forms/ProgramEnd.h"
 #include "platform/forms/ProgramEndWindow.h"
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/ProceduresUnderWay.h"
 #include "platform/midi/VirtualMidi.h"
 #include "support/common/MidiTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -62,12 +64,15 @@ protected:
             windowAtTheEnd = forms::ProgramEndWindow::shown() != nullptr;
         });
         ending.unloadAll = [&] {
+            if (unloadWindowTimers) unloadWindowTimers();
             output.closeAfterSending();
             window.close();
         };
         QTimer::singleShot(0, &thisRun, [&] {
             output.sendSysex(dump);
-            forms::endProgram(ending);
+            // As a main window's close does: a procedure under way asks the end again later.
+            if (!forms::endWaitsForProcedures(ending.synthesizer, [&] { forms::endProgram(ending); }))
+                forms::endProgram(ending);
         });
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, &thisRun, [&] {
@@ -93,6 +98,8 @@ protected:
     QList<Shown> seen;
     QList<QByteArray> receivedAtTheEnd;
     bool windowAtTheEnd = true;
+    // What unloading the program's windows does besides closing the output and the window.
+    std::function<void()> unloadWindowTimers;
 };
 
 // 6,250 bytes take two seconds on the cable. The window names the X3, counts the seconds and the
@@ -168,6 +175,39 @@ TEST_F(ProgramEnd, NothingLeftToSendEndsTheProgramWithoutAWindow) {
     ASSERT_TRUE(quit);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(seen.isEmpty());
+}
+
+// A procedure under way at the end (an organiser's copy whose write request is still due) runs on
+// a timer of a window: the windows stay until it has handed its message over, with the end window
+// modal in front of them, and go only then. The synthesizer gets the request after the item.
+TEST_F(ProgramEnd, AProcedureUnderWayHandsOverItsLastMessageBeforeTheWindowsGo) {
+    static QPointer<QTimer> requestDue;
+    static const bool waitedFor =
+        (MidiioLib::addProcedureUnderWay([] { return requestDue && requestDue->isActive(); }), true);
+    (void)waitedFor;
+    const QByteArray item = testsupport::sysexOfLength(600);
+    const QByteArray writeRequest = testsupport::sysexOfLength(7);
+    auto* request = new QTimer;
+    request->setSingleShot(true);
+    QObject::connect(request, &QTimer::timeout, [&] { output.sendSysex(writeRequest); });
+    requestDue = request;
+    request->start(400);
+    bool unloadedWhileDue = false;
+    bool endWindowModal = false;
+    unloadWindowTimers = [&] {
+        unloadedWhileDue = request->isActive();
+        delete request;
+    };
+    const bool quit = sendAndEnd(item, {.synthesizer = "the Wavestation"}, [&](forms::ProgramEndWindow& window) {
+        endWindowModal = window.isModal();
+    });
+    ASSERT_TRUE(quit);
+    EXPECT_FALSE(unloadedWhileDue);
+    EXPECT_EQ(receivedAtTheEnd, (QList<QByteArray>{item, writeRequest}));
+    EXPECT_TRUE(endWindowModal);
+    EXPECT_FALSE(windowAtTheEnd);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(seen.front().sending.startsWith("Sending to the Wavestation: "));
 }
 
 TEST(ProgramEndTexts, SayTheSecondsAndBytesStillOnTheirWayRoundedUp) {

@@ -1,6 +1,8 @@
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/midi/DumpHandlers.h"
+#include "velmora/midi/MidiPortProcedures.h"
 
+#include "platform/forms/ProgramEnd.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
@@ -222,8 +224,13 @@ void f1::tellOwnChange(forms::StateChanges::Kinds kinds) {
 }
 
 bool f1::onQueryUnload() {
-    // Closing the main window ends the program.
-    return MayEndProgram();
+    // Closing the main window ends the program; a procedure under way (an organiser copy's write
+    // request still due, an effects replay) first hands over its last message, and the close is
+    // asked again then.
+    if (!MayEndProgram()) return false;
+    return !forms::endWaitsForProcedures(OutputSynthesizerName, [] {
+        if (forms().f1.isLoaded()) forms().f1->unloadForm();
+    });
 }
 
 void f1::onUnload() {

@@ -471,7 +471,7 @@ void util::Timer3Tick() {
 void util::onUnload() {
     // A copy whose request is still due goes on without the window: the synthesizer holds the item
     // already, and the user asked for the write, whose completion still names the slot. The main
-    // window keeps the time, so nothing is sent once the program ends.
+    // window keeps the time; the program's end waits for it before the main window goes.
     if (Timer3->isActive() && forms().f1.isLoaded()) {
         auto* request = new QTimer(forms().f1.get());
         request->setSingleShot(true);

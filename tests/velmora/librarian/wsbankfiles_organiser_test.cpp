@@ -1,3 +1,4 @@
+#include "platform/forms/ProgramEndWindow.h"
 #include "velmora/midi/MidiPorts.h"
 #include "platform/midi/PacedSender.h"
 #include "support/velmora/RequestsWaiting.h"
@@ -106,6 +107,20 @@ protected:
                        state().TransferState.pending().empty();
             },
             BanksOnTheWireMs);
+    }
+    // A single performance file "From File" goes to slot 07 of RAM 2 on the EX at the cable's pace
+    // ("^ Load from Disk ^"); its write request is due 400 ms after, at the organiser's tick.
+    util& copyFileToSlot07OfRam2AtTheCablesPace() {
+        util& window = open(WsModel::EX);
+        synth->keepMemory();
+        synth->device().setWirePaced(true);
+        const QString path =
+            writeFile("one.wpr", wstest::WsDumpBuilder::performance(0, 0, 4).name("From File       ").message());
+        click(window.des[1]);
+        clickEntry(window.dst, 7);
+        files.queueChoice(path);
+        click(window.utld);
+        return window;
     }
     f1* main = nullptr;
     QList<QByteArray> opened;
@@ -481,14 +496,7 @@ TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsC
 // the request's time comes during that wait: Stop waits for the request as well, and closes the
 // output only once it has left. The Wavestation stores the file's performance in the slot.
 TEST_F(Organiser, StopPressedBetweenACopysItemAndItsWriteRequestWaitsForTheRequest) {
-    util& window = open(WsModel::EX);
-    synth->keepMemory();
-    synth->device().setWirePaced(true);
-    const QString path = writeFile("one.wpr", wstest::WsDumpBuilder::performance(0, 0, 4).name("From File       ").message());
-    click(window.des[1]);
-    clickEntry(window.dst, 7);
-    files.queueChoice(path);
-    click(window.utld);
+    util& window = copyFileToSlot07OfRam2AtTheCablesPace();
     ASSERT_FALSE(synth->device().cableFromProgramIdle());
     md& setup = *velmora::forms().md.get();
     setup.showForm();
@@ -497,6 +505,26 @@ TEST_F(Organiser, StopPressedBetweenACopysItemAndItsWriteRequestWaitsForTheReque
     ASSERT_TRUE(testsupport::portControlWaitOver());
     EXPECT_EQ(velmora::ports().moutc.state(), 0);
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->device().everythingDelivered(); }));
+    EXPECT_TRUE(synth->received().contains(hexBytes("F0 42 30 28 1A 01 07 00 F7")));
+    EXPECT_EQ(synth->itemName(wstest::WsItemKind::Performance, 1, 7), "From File");
+}
+
+// The same copy, and the user ends the program (the main window's close box) while the item is
+// still on the cable: the end waits for the write request's time with the organiser still up behind
+// its window, sends the request, and lets the windows and the ports go only once the Wavestation has
+// confirmed the write. The Wavestation stores the file's performance in the slot.
+TEST_F(Organiser, TheProgramsEndBetweenACopysItemAndItsWriteRequestWaitsForTheRequest) {
+    util& window = copyFileToSlot07OfRam2AtTheCablesPace();
+    main->close();
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return forms::ProgramEndWindow::shown() != nullptr; }));
+    testsupport::processEventsUntil([] { return false; }, 200);
+    EXPECT_TRUE(velmora::forms().util.isLoaded());
+    EXPECT_TRUE(forms::ProgramEndWindow::shown()->isModal());
+    EXPECT_FALSE(synth->received().contains(hexBytes("F0 42 30 28 1A 01 07 00 F7")));
+
+    tickWriteRequest(window);
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::portsSetUp(); }, 30000));
+    EXPECT_FALSE(velmora::forms().util.isLoaded());
     EXPECT_TRUE(synth->received().contains(hexBytes("F0 42 30 28 1A 01 07 00 F7")));
     EXPECT_EQ(synth->itemName(wstest::WsItemKind::Performance, 1, 7), "From File");
 }
