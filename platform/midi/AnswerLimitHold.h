@@ -11,10 +11,13 @@ namespace MidiioLib {
 class MIDIInput;
 
 // The System Exclusive message a synthesizer is sending now, as a limit sees it: when it began
-// (steadyMicros(), platform/midi/PacedSender.h) and its first bytes, as far as they have come.
+// (steadyMicros(), platform/midi/PacedSender.h) and its first bytes, as far as they have come; and
+// when the message that came whole before it began and had its last byte cross the cable (-1: none).
 struct ArrivingMessage {
     int64_t beganMicros = 0;
     QByteArray head;
+    int64_t previousBeganMicros = -1;
+    int64_t previousEndedMicros = -1;
     friend bool operator==(const ArrivingMessage&, const ArrivingMessage&) = default;
 };
 
@@ -27,8 +30,10 @@ using MayBeTheAnswer = std::function<bool(const QByteArray& head)>;
 
 // How a limit that waits for a synthesizer's answer bears with the synthesizer talking. The limit
 // counts from when its request has left on the cable. It does not run out while a message the
-// synthesizer began before then is still arriving (the answer queues behind it), nor while a message
-// begun afterwards arrives that can be the answer. After such a message's last byte the limit counts
+// synthesizer began before then is still arriving (the answer queues behind it), nor while one it
+// sends back to back behind such a message arrives (the second message of a dump sent as two, which
+// begins after the request left but is sent before the answer), nor while a message begun
+// afterwards arrives that can be the answer. After such a message's last byte the limit counts
 // its whole span again: counted from that byte, which lies a while back when the message fell silent
 // and its input cut it (MIDIInput::silentMessageCut). Other messages do not touch it. The owner keeps
 // the clock (a timer, a count
@@ -63,8 +68,13 @@ public:
     Change see(const std::optional<ArrivingMessage>& arriving, const MayBeTheAnswer& mayBeTheAnswer);
 
 private:
+    // Whether the answer queues behind `arriving`: begun before the request left, or sent back to
+    // back behind the last message it queued behind.
+    bool queuesBehind(const ArrivingMessage& arriving) const;
+
     std::optional<int64_t> m_requestLeft;
     std::optional<int64_t> m_heldBy; // when the message holding the limit began
+    std::optional<int64_t> m_queuedBehind; // when the last message the answer queued behind began
 };
 
 // When a message that began at `beganMicros` and holds `bytes` bytes had its last byte cross the

@@ -4,6 +4,8 @@
 #include "platform/midi/PacedSender.h"
 #include "platform/midi/WirePacer.h"
 
+#include <algorithm>
+
 namespace MidiioLib {
 
 namespace {
@@ -34,6 +36,8 @@ void InputConnection::takeSysexPiece(const QByteArray& piece, const MessageSink&
         message.status = 0xF0;
         message.sysex = complete[i];
         message.beganMicros = starts[i] < 0 ? m_unfinishedBegan : beganAt(starts[i]);
+        m_previousBegan = message.beganMicros;
+        m_previousEnded = std::min(arrivedMicros, message.beganMicros + microsPerByte * int64_t(message.sysex.size()));
         if (deliver) deliver(message);
     }
     if (m_reassembler.unfinishedStart() >= 0) m_unfinishedBegan = beganAt(m_reassembler.unfinishedStart());
@@ -48,6 +52,10 @@ void InputConnection::takeWholeMessage(const MidiMessage& message, const Message
     if (endsOne || message.isSysex()) {
         m_reassembler.reset();
         m_lastByte = arrivedMicros;
+        if (message.isSysex()) {
+            m_previousBegan = message.beganMicros < 0 ? arrivedMicros : message.beganMicros;
+            m_previousEnded = arrivedMicros;
+        }
         tellArrival();
     }
     if (!deliver) return;
@@ -66,7 +74,8 @@ bool InputConnection::cutSilentMessage(int64_t nowMicros) {
 
 void InputConnection::tellArrival() const {
     if (m_arrivalSink)
-        m_arrivalSink({m_reassembler.unfinishedHead(kArrivingHeadBytes), m_unfinishedBegan, m_lastByte});
+        m_arrivalSink({m_reassembler.unfinishedHead(kArrivingHeadBytes), m_unfinishedBegan, m_lastByte,
+                       m_previousBegan, m_previousEnded});
 }
 
 MidiBackend& midiBackend() {

@@ -75,11 +75,15 @@ using ProgressSink = std::function<void(qsizetype bytes)>;
 
 // What an input knows of the System Exclusive message arriving on it, on steadyMicros(): its first
 // bytes (empty while none arrives), when it began to cross the cable, and when the newest byte of
-// System Exclusive reached the input (this message's, or the last byte of the one before).
+// System Exclusive reached the input (this message's, or the last byte of the one before); and when
+// the last System Exclusive message that came whole before it began and had its last byte cross the
+// cable (-1 before the first), so that a limit can tell a message sent back to back behind it.
 struct SysexArrival {
     QByteArray head;
     int64_t beganMicros = 0;
     int64_t lastByteMicros = -1;
+    int64_t previousBeganMicros = -1;
+    int64_t previousEndedMicros = -1;
 };
 // Hears what arrives after every piece of System Exclusive input, and after a message was cut.
 using ArrivalSink = std::function<void(const SysexArrival& arrival)>;
@@ -149,6 +153,8 @@ private:
     SysexReassembler m_reassembler;
     int64_t m_unfinishedBegan = 0; // when the message still open began
     int64_t m_lastByte = -1;       // when the newest byte of System Exclusive reached the input
+    int64_t m_previousBegan = -1;  // when the last message that came whole began (SysexArrival)
+    int64_t m_previousEnded = -1;  // and had its last byte cross the cable
 };
 
 // Where the port controls find their devices. One backend is active per process:

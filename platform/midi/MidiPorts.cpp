@@ -365,7 +365,7 @@ bool MIDIInput::open(int device) {
 void MIDIInput::close() {
     m_connection.reset();
     m_open = false;
-    m_arrivingHead.clear(); // its end will never come through this input
+    m_arrival.head.clear(); // its end will never come through this input
     m_silence->stop();
     m_queue.clear();
     m_sysexTaken = m_sysexQueued;
@@ -412,13 +412,11 @@ void MIDIInput::receive(const MidiMessage& message) {
 }
 
 void MIDIInput::takeArrival(const SysexArrival& arrival) {
-    m_arrivingHead = arrival.head;
-    m_arrivingBeganMicros = arrival.beganMicros;
-    m_lastSysexByte = arrival.lastByteMicros;
-    if (m_arrivingHead.isEmpty()) return m_silence->stop();
+    m_arrival = arrival;
+    if (m_arrival.head.isEmpty()) return m_silence->stop();
     // Looks once the message could have been silent for too long: a millisecond after, as a timer
     // may wake up to one early.
-    const int64_t silentFor = steadyMicros() - m_lastSysexByte;
+    const int64_t silentFor = steadyMicros() - m_arrival.lastByteMicros;
     m_silence->start(int(std::max<int64_t>(0, kSilentMessageCutMicros - silentFor) / 1000 + 1));
 }
 
@@ -426,12 +424,12 @@ void MIDIInput::takeArrival(const SysexArrival& arrival) {
 // (the backend hands them over through the event loop), and the silence judged after.
 void MIDIInput::lookForSilence() {
     constexpr int kLookAgainMilliseconds = 10;
-    if (!m_connection || m_arrivingHead.isEmpty()) return;
+    if (!m_connection || m_arrival.head.isEmpty()) return;
     if (m_connection->inputWaiting()) return m_silence->start(kLookAgainMilliseconds);
     if (m_connection->cutSilentMessage(steadyMicros()))
         emit silentMessageCut();
-    else if (!m_arrivingHead.isEmpty())
-        takeArrival({m_arrivingHead, m_arrivingBeganMicros, m_lastSysexByte});
+    else if (!m_arrival.head.isEmpty())
+        takeArrival(SysexArrival(m_arrival));
 }
 
 void MIDIInput::postArrival() {

@@ -197,17 +197,21 @@ public:
     // "arriving" for seconds; one that brings nothing for longer than kSilentMessageCutMicros
     // (platform/midi/MidiBackend.h) is cut then: `silentMessageCut` follows, and it never arrives
     // whole.
-    bool messageArriving() const { return !m_arrivingHead.isEmpty(); }
+    bool messageArriving() const { return !m_arrival.head.isEmpty(); }
     // When the message arriving now began: steadyMicros() (platform/midi/PacedSender.h), as many
     // bytes' time before its first piece reached the input as that piece held of it. Meaningful while
     // messageArriving(); the message keeps it once queued (currentBeganMicros).
-    int64_t arrivingMessageBeganMicros() const { return m_arrivingBeganMicros; }
+    int64_t arrivingMessageBeganMicros() const { return m_arrival.beganMicros; }
     // The first bytes of the message arriving now (at most kArrivingHeadBytes = 8): enough for a
     // synthesizer's header and function byte. Empty while none arrives.
-    QByteArray arrivingMessageHead() const { return m_arrivingHead; }
+    QByteArray arrivingMessageHead() const { return m_arrival.head; }
     // When the newest System Exclusive byte reached this input (steadyMicros()): the last byte of the
     // message that arrived last, whole or cut. -1 before any.
-    int64_t lastSysexByteMicros() const { return m_lastSysexByte; }
+    int64_t lastSysexByteMicros() const { return m_arrival.lastByteMicros; }
+    // When the last System Exclusive message that came whole before the one arriving began, and
+    // when its last byte crossed the cable (-1 before the first).
+    int64_t previousMessageBeganMicros() const { return m_arrival.previousBeganMicros; }
+    int64_t previousMessageEndedMicros() const { return m_arrival.previousEndedMicros; }
 
     QString errorText() const { return m_error; }
 
@@ -243,9 +247,7 @@ private:
     bool m_arrivalPosted = false;
     quint64 m_sysexQueued = 0; // System Exclusive messages queued since opening
     quint64 m_sysexTaken = 0;  // of those, taken from the queue (or dropped by closing)
-    QByteArray m_arrivingHead; // of the System Exclusive message arriving now; empty when none
-    int64_t m_arrivingBeganMicros = 0;
-    int64_t m_lastSysexByte = -1;
+    SysexArrival m_arrival; // of the System Exclusive message arriving now; its head empty when none
     QTimer* m_silence; // wakes when the message arriving may have fallen silent
     QString m_error;
 };

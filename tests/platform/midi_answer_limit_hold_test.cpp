@@ -25,16 +25,19 @@ bool answerLimitHoldMayBeA21(const QByteArray& head) {
     return head.size() <= kFunctionOffset || quint8(head[kFunctionOffset]) == 0x21;
 }
 
-// What arrives at one look: nothing (`head` null), or a message begun at `began` with `head` in.
+// What arrives at one look: nothing (`head` null), or a message begun at `began` with `head` in,
+// after a message that began at `previousBegan` and ended at `previousEnded` (-1: none).
 struct AnswerLimitHoldLook {
     int64_t began;
     const char* head;
     Change change;
+    int64_t previousBegan = -1;
+    int64_t previousEnded = -1;
 };
 
 std::optional<ArrivingMessage> answerLimitHoldArriving(const AnswerLimitHoldLook& look) {
     if (!look.head) return std::nullopt;
-    return ArrivingMessage{look.began, hex(look.head)};
+    return ArrivingMessage{look.began, hex(look.head), look.previousBegan, look.previousEnded};
 }
 
 } // namespace
@@ -68,6 +71,25 @@ TEST(MidiAnswerLimitHold, AMessageHoldsTheLimitWhenItBeganBeforeTheRequestLeftOr
          {{500, "F0 42 30 28 4D", Change::Holds},
           {3000, "F0 42 30 28 21", Change::Holds},
           {0, nullptr, Change::Ended}}},
+        // A dump sent as two messages: the answer queues behind the second as well, and behind a
+        // third sent back to back behind that.
+        {"a held message's second, sent back to back behind it: held to the second's end",
+         {{500, "F0 42 30 28 4D", Change::Holds},
+          {0, nullptr, Change::Ended},
+          {3000 + 16 * 320, "F0 42 30 28 50", Change::Holds, 500, 3000},
+          {0, nullptr, Change::Ended},
+          {9000, "F0 42 30 28 51", Change::Holds, 3000 + 16 * 320, 8990},
+          {9000, "F0 42 30 28 51 00", Change::Holds, 3000 + 16 * 320, 8990},
+          {0, nullptr, Change::Ended}}},
+        {"a held message's second, seen before the first was seen to end",
+         {{500, "F0 42 30 28 4D", Change::Holds}, {3100, "F0 42 30 28 50", Change::Holds, 500, 3000}}},
+        {"a message after a pause behind the held one has ended it",
+         {{500, "F0 42 30 28 4D", Change::Holds},
+          {0, nullptr, Change::Ended},
+          {3000 + 17 * 320, "F0 42 30 28 50", Change::None, 500, 3000}}},
+        {"back to back behind a message the answer did not queue behind: it is not queued either",
+         {{2000, "F0 42 30 28 49", Change::None}, {0, nullptr, Change::None},
+          {4010, "F0 42 30 28 50", Change::None, 2000, 4000}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,6 +148,17 @@ TEST(MidiAnswerLimitHold, AnInputsPiecesHoldTheLimitUntilTheMessagesLastByte) {
     EXPECT_EQ(look("00 F7"), Change::None);
     EXPECT_EQ(look("F0 42 30"), Change::Holds); // its function byte not yet in
     EXPECT_EQ(look("28 21 00"), Change::Holds);
+    const int64_t answerBegan = MidiioLib::arrivingMessage(input)->beganMicros;
     EXPECT_EQ(look("01 F7"), Change::Ended);
+
+    // A message that follows names the one that came whole before it: when it began and ended.
+    const std::optional<ArrivingMessage> answer = MidiioLib::arrivingMessage(input);
+    EXPECT_FALSE(answer);
+    synth->sendSysexPieceToProgram(hex("F0 42 30 28 49"));
+    testsupport::drainEvents();
+    const std::optional<ArrivingMessage> next = MidiioLib::arrivingMessage(input);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->previousBeganMicros, answerBegan);
+    EXPECT_GT(next->previousEndedMicros, answerBegan);
     input.close();
 }
