@@ -137,6 +137,9 @@ std::optional<BufferKey> bufferAskedFor(const QByteArray& asked) {
     case DumpRequest::WaveSequenceBank:
         if (asked.size() < 2) return std::nullopt;
         return BufferKey{EditedBuffer::WaveSequenceBank, quint8(asked[1])};
+    case DumpRequest::Patch:
+        if (asked.size() < 3) return std::nullopt;
+        return BufferKey{EditedBuffer::Patch, quint8(asked[1]), quint8(asked[2])};
     default: return std::nullopt;
     }
 }
@@ -150,6 +153,11 @@ std::optional<BufferKey> bufferOfDump(const QByteArray& message) {
     case MultisetBankDump::FunctionSR: return BufferKey{EditedBuffer::Multisets};
     case WaveSequenceBankDump::Function:
         return BufferKey{EditedBuffer::WaveSequenceBank, quint8(message[BankCodeOffset])};
+    case PatchDump::Function: {
+        const std::optional<ItemLocation> location = patchLocation(message, WsModel(state().SynthModel));
+        if (!location) return std::nullopt;
+        return BufferKey{EditedBuffer::Patch, location->bankCode, location->number};
+    }
     default: return std::nullopt;
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Edits that cross the answer to a window's own request. The micro-tune window, the global settings,
-// the wave-sequence editor and the multiset editor ask the Wavestation for what they show and let
-// the user edit while the answer is on its way. An edit crosses that answer when it left on the
+// the wave-sequence editor, the multiset editor and the patch windows (a patch chosen in the patch
+// edit mode is asked for) ask the Wavestation for what they show and let the user edit while the
+// answer is on its way. An edit crosses that answer when it left on the
 // cable after the Wavestation began the answer, or after the request the answer is for left: the
 // Wavestation applied it after it had put the answer together, so the answer lacks it. When the
 // program takes such an answer it does each crossing edit again to what arrived (the held dump, or
@@ -24,12 +25,16 @@
 namespace velmora {
 
 // What a window edits while it waits for its answer. The wave-sequence bank is one per bank code.
-enum class EditedBuffer { MicroTuneScales, SystemSetup, WaveSequenceBank, Multisets };
+// A patch is the one the current part plays, by its bank code and number: the patch edit buffer
+// that the answer to a request for that patch fills; an edit of another patch crosses nothing there.
+enum class EditedBuffer { MicroTuneScales, SystemSetup, WaveSequenceBank, Multisets, Patch };
 
-// The buffer of `kind` (and, for a wave-sequence bank, its bank code) as one key.
+// The buffer of `kind` (and, for a wave-sequence bank, its bank code; for a patch, its bank code and
+// number) as one key.
 struct BufferKey {
     EditedBuffer kind = EditedBuffer::MicroTuneScales;
     int bank = 0;
+    int number = 0;
     friend bool operator==(const BufferKey&, const BufferKey&) = default;
 };
 

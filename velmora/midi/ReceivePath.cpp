@@ -238,6 +238,9 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
         s.PatchDumpData = message;
         s.ReceivedMessage.clear();
         thenTheAsker(HandlePatchDump);
+        // Values the user set meanwhile are the patch's again, over what was decoded.
+        if (const std::optional<BufferKey> buffer = bufferOfDump(message))
+            ReplayEditsCrossingTheAnswer(*buffer, crossingSince);
         break;
     case PerformanceDump::Function:
         s.PerformanceDumpData = message;

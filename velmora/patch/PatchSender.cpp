@@ -5,7 +5,9 @@
 #include "velmora/data/WaveSequenceDump.h"
 #include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/CrossingEdits.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/procedures/PartPatches.h"
 
 namespace velmora {
 
@@ -92,8 +94,21 @@ void waveSequenceValueSent(WaveSequenceParameter parameter, const QByteArray& va
                 });
 }
 
-} // namespace
 
+
+// A value of the current part's patch just sent and stored: a dump of that patch the Wavestation
+// began before the value reached it (the answer to the patch chosen in the patch edit mode) holds
+// it when the program takes it, and so do the patch windows (midi/CrossingEdits.h).
+void patchValueSent(decltype(PatchParameter::store) store, int element, int slot, int value) {
+    const std::optional<ItemPlace> place = currentPartPatchPlace(WsModel(state().SynthModel));
+    if (!place) return;
+    EditWentOut(BufferKey{EditedBuffer::Patch, place->bankCode, place->number}, [store, element, slot, value] {
+        store(state(), element, slot, value);
+        stateChanges().changed(StateChange::Patch);
+    });
+}
+
+} // namespace
 
 bool SendPatchParameter(WsSending sending, const QObject* origin, int number, int value, int index) {
     const auto parameter = patchParameter(number);
@@ -103,6 +118,7 @@ bool SendPatchParameter(WsSending sending, const QObject* origin, int number, in
     if (parameter->store) {
         const int element = parameter->group == PatchParameterGroup::Numbered ? parameter->oscillator : index;
         parameter->store(state(), element, parameter->slot, value);
+        patchValueSent(parameter->store, element, parameter->slot, value);
         // The other open patch windows show the value too; the window the edit was made in shows
         // it already, and its handler may still be running.
         stateChanges().changed(StateChange::Patch, origin);

@@ -39,12 +39,18 @@ QString partPatchText(int patchIndex) {
     return text.size() < 5 ? QString() : text;
 }
 
-void RequestPartPatch(WsModel model) {
+std::optional<ItemPlace> currentPartPatchPlace(WsModel model) {
     const PartPatch patch = currentPartPatch();
     const auto bankCode = patchListBankCode(patch.bankList, model);
+    if (!bankCode || patch.number < 0) return std::nullopt;
+    return ItemPlace{*bankCode, patch.number};
+}
+
+void RequestPartPatch(WsModel model) {
     // Data bytes stay data bytes: a part without a patch asks for nothing.
-    if (!bankCode || patch.number < 0) return;
-    AskUnlisted(QByteArray(1, char(DumpRequest::Patch)), QByteArray(1, char(*bankCode)) + char(patch.number));
+    const std::optional<ItemPlace> place = currentPartPatchPlace(model);
+    if (!place) return;
+    AskUnlisted(QByteArray(1, char(DumpRequest::Patch)), QByteArray(1, char(place->bankCode)) + char(place->number));
 }
 
 void AssignPartPatch(WsModel model) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velmora/data/BankMap.h"
+#include "velmora/data/StoredBankCode.h"
 
 #include <QString>
 
@@ -17,6 +18,10 @@ int partPatchIndex(int bankList, int number);
 // What a part's patch cell shows: the list number ("01" .. "11", "RC" for the card), ":" and the
 // entry of that patch list; empty for a part without a patch.
 QString partPatchText(int patchIndex);
+
+// Where the current part's patch is, by the bank code a request names it with; none for a part
+// without a patch or on a list the model cannot name.
+std::optional<ItemPlace> currentPartPatchPlace(WsModel model);
 
 // Asks the synthesizer for the current part's patch: F0 42 3n 28 10 bb pp 00 F7, bb the model's
 // PatchListBankCode of its list and pp its number. Nothing for a list the model cannot name.

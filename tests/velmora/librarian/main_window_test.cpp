@@ -12,6 +12,7 @@
 #include "support/common/HandTickedTimers.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/files/SettingsCodec.h"
+#include "velmora/patch/OscillatorWindow.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 #include "velmora/play/PianoKeys.h"
@@ -302,6 +303,53 @@ INSTANTIATE_TEST_SUITE_P(
                     "12",
                     "RC:07"}),
     [](const testing::TestParamInfo<PatchChoice>& info) { return std::string(info.param.what); });
+
+// In the patch edit mode a patch chosen in a list is asked for, and the Wavestation's dump of it (0.3 s
+// on the cable) fills the patch windows. The user chooses 07 of list 2 and waits for it, steps the
+// pitch bend range of oscillator A in its window, and chooses 08: the range belonged to 07, and 08's
+// dump shows its own. Then the user chooses 09 and steps the range at once, while 09's dump is on its
+// way: the Wavestation took the step after it had put the dump together, and when the dump arrives
+// the tables and the window keep the user's range.
+TEST_F(MainWindowTest, APatchValueSetWhileThePatchsDumpIsOnItsWaySurvivesTheDump) {
+    f1& main = open(WsModel::SR);
+    state().CurrentPart = 0;
+    main.mnuxpat->trigger();
+    ASSERT_TRUE(main.patchEditMode());
+    synth->device().setWirePaced(true);
+    const auto choose = [&](int number) { clickEntry(main.combopatch[2], number); };
+    const auto dumpTaken = [&] {
+        constexpr int DumpOnTheWireMs = 20000; // 0.3 s, far more on a busy machine
+        EXPECT_TRUE(testsupport::processEventsUntil(
+            [&] {
+                return synth->device().cableFromProgramIdle() && synth->device().everythingDelivered() &&
+                       state().TransferState.pending().empty();
+            },
+            DumpOnTheWireMs));
+        testsupport::drainEvents();
+    };
+    choose(7);
+    dumpTaken();
+    const int dumpsRange = state().Osc[0].PitchParams[5];
+    velmora::forms().oscil1->showForm();
+    velmora::OscillatorWindow& window = *velmora::forms().oscil1.get();
+    testsupport::activateAndWait(&window);
+    ASSERT_EQ(window.pbend->currentIndex(), dumpsRange);
+
+    QTest::keyClick(window.pbend, Qt::Key_Down);
+    ASSERT_EQ(state().Osc[0].PitchParams[5], dumpsRange + 1);
+    choose(8);
+    dumpTaken();
+    EXPECT_EQ(state().Osc[0].PitchParams[5], dumpsRange) << "a value of the patch left behind";
+    EXPECT_EQ(window.pbend->currentIndex(), dumpsRange);
+
+    choose(9);
+    QTest::keyClick(window.pbend, Qt::Key_Down);
+    ASSERT_FALSE(synth->device().cableFromProgramIdle()) << "the step went out behind the request";
+    dumpTaken();
+    EXPECT_EQ(main.pnkpat->text(), "09");
+    EXPECT_EQ(state().Osc[0].PitchParams[5], dumpsRange + 1);
+    EXPECT_EQ(window.pbend->currentIndex(), dumpsRange + 1);
+}
 
 TEST_F(MainWindowTest, PatchEditModeButtonSelectsThePartsPatchAgain) {
     f1& main = open(WsModel::SR);
