@@ -96,19 +96,16 @@ void waveSequenceValueSent(WaveSequenceParameter parameter, const QByteArray& va
 
 
 
-// A value of the current part's patch just sent and stored: a dump of that patch the Wavestation
-// began before the value reached it (the answer to the patch chosen in the patch edit mode) holds
-// it when the program takes it, and so do the patch windows (midi/CrossingEdits.h).
-void patchValueSent(decltype(PatchParameter::store) store, int element, int slot, int value) {
+} // namespace
+
+void PatchEditWentOut(const std::function<void(VelmoraState&)>& edit) {
     const std::optional<ItemPlace> place = currentPartPatchPlace(WsModel(state().SynthModel));
     if (!place) return;
-    EditWentOut(BufferKey{EditedBuffer::Patch, place->bankCode, place->number}, [store, element, slot, value] {
-        store(state(), element, slot, value);
+    EditWentOut(BufferKey{EditedBuffer::Patch, place->bankCode, place->number}, [edit] {
+        edit(state());
         stateChanges().changed(StateChange::Patch);
     });
 }
-
-} // namespace
 
 bool SendPatchParameter(WsSending sending, const QObject* origin, int number, int value, int index) {
     const auto parameter = patchParameter(number);
@@ -117,8 +114,11 @@ bool SendPatchParameter(WsSending sending, const QObject* origin, int number, in
     if (!valueBytes || !patchSenderSend(sending, *parameter, *valueBytes, index)) return false;
     if (parameter->store) {
         const int element = parameter->group == PatchParameterGroup::Numbered ? parameter->oscillator : index;
-        parameter->store(state(), element, parameter->slot, value);
-        patchValueSent(parameter->store, element, parameter->slot, value);
+        const auto store = [store = parameter->store, element, slot = parameter->slot, value](VelmoraState& s) {
+            store(s, element, slot, value);
+        };
+        store(state());
+        PatchEditWentOut(store);
         // The other open patch windows show the value too; the window the edit was made in shows
         // it already, and its handler may still be running.
         stateChanges().changed(StateChange::Patch, origin);

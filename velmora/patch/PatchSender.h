@@ -11,9 +11,13 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 class QObject;
 
 namespace velmora {
+
+struct VelmoraState;
 
 // Sends parameter `number` with `value` coded by its rule of PatchParameterMap and writes the value
 // back into the patch tables. `index` is the oscillator for selected-group parameters, the point or
@@ -22,6 +26,12 @@ namespace velmora {
 // filling its controls from the tables, which hold the value already: nothing is written either).
 // The change of the tables is told with `origin`, the window the edit was made in (or nullptr).
 bool SendPatchParameter(WsSending sending, const QObject* origin, int number, int value, int index = 0);
+
+// An edit of the current part's patch just sent, and what it wrote into the patch tables: a dump of
+// that patch the Wavestation began before the edit reached it (the answer to the patch chosen in the
+// patch edit mode) holds it when the program takes it, and so do the patch windows
+// (midi/CrossingEdits.h). SendPatchParameter tells its own.
+void PatchEditWentOut(const std::function<void(VelmoraState&)>& edit);
 
 // The same with the value text given by the caller (the wave, the mute's level text, the vector point
 // and segment selects); nothing is written back.

@@ -109,23 +109,28 @@ void waveselect::wavenamesClick() {
     const int k = m_oscillator;
     // The wave is chosen for the oscillator the list shows, which is the chosen one again.
     s.SelectedOscillator = k;
-    SendWaveChoice(k);
-    s.waveosc[k] = waveName(position);
-    s.Osc[k].OscWaveIndex = position;
+    const bool sent = SendWaveChoice(k);
+    const auto choose = [k, position, name = waveName(position)](VelmoraState& chosen) {
+        chosen.waveosc[k] = name;
+        chosen.Osc[k].OscWaveIndex = position;
+    };
+    choose(s);
+    if (sent) PatchEditWentOut(choose);
     enableSequenceEditing(position);
     // The oscillator's window names the wave.
     stateChanges().changed(StateChange::Patch, this);
 }
 
-void waveselect::SendWaveChoice(int oscillator) {
-    if (!isOscillator(oscillator)) return;
+bool waveselect::SendWaveChoice(int oscillator) {
+    if (!isOscillator(oscillator)) return false;
     const int position = selectedPosition();
-    if (position < 0) return;
+    if (position < 0) return false;
     const auto choice = waveChoiceOfEntry(waveName(position), position);
-    if (!choice) return;
+    if (!choice) return false;
     const int waveParameter = WaveParameterA + WaveParameterStep * oscillator;
     SendPatchParameterBytes(WsSending::Send, waveParameter, choice->wave);
     if (choice->bank) SendPatchParameterBytes(WsSending::Send, waveParameter - 1, *choice->bank);
+    return true;
 }
 
 void waveselect::onActivate() {

@@ -47,8 +47,8 @@ public:
     // wave cell and stores it in OscWaveIndex. Does nothing while the window is being filled.
     void wavenamesClick();
     // Sends the selected entry as the wave of oscillator `oscillator` (0 .. 3): its wave parameter
-    // 148 + 7k, and for a wave sequence then its bank parameter 147 + 7k.
-    void SendWaveChoice(int oscillator);
+    // 148 + 7k, and for a wave sequence then its bank parameter 147 + 7k. False when nothing went out.
+    bool SendWaveChoice(int oscillator);
 
     void SSCommand1Click(); // Restore
     void SSCommand2Click(); // Done

@@ -349,6 +349,20 @@ TEST_F(MainWindowTest, APatchValueSetWhileThePatchsDumpIsOnItsWaySurvivesTheDump
     EXPECT_EQ(main.pnkpat->text(), "09");
     EXPECT_EQ(state().Osc[0].PitchParams[5], dumpsRange + 1);
     EXPECT_EQ(window.pbend->currentIndex(), dumpsRange + 1);
+
+    // A wave chosen for oscillator A while 10's dump is on its way, likewise.
+    choose(10);
+    QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+    QListWidget* waves = velmora::forms().waveselect->wavenames;
+    constexpr int ChosenWave = 5;
+    ASSERT_GT(waves->count(), ChosenWave);
+    waves->scrollToItem(waves->item(ChosenWave));
+    QTest::mouseClick(waves->viewport(), Qt::LeftButton, {}, waves->visualItemRect(waves->item(ChosenWave)).center());
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    dumpTaken();
+    EXPECT_EQ(main.pnkpat->text(), "10");
+    EXPECT_EQ(state().Osc[0].OscWaveIndex, ChosenWave);
+    EXPECT_EQ(main.waveosc[0]->text(), state().WaveNames.entry(ChosenWave));
 }
 
 TEST_F(MainWindowTest, PatchEditModeButtonSelectsThePartsPatchAgain) {
