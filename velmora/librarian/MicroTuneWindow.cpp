@@ -13,6 +13,7 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WholeDumpSends.h"
 #include "velmora/Message.h"
 
 #include <QGridLayout>
@@ -171,9 +172,8 @@ void tune::smldClick() {
     const std::optional<QByteArray>& file = opened->content;
     const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneDump::Length));
     if (!held) return;
-    SendWholeDump(*held);
-    // The scales sent replace what the edits before them set.
-    EditWentOut(BufferKey{EditedBuffer::MicroTuneScales}, nullptr);
+    // The scales sent replace what the edits before them set; scales still asked for are these.
+    SendWholeBuffer(*held, BufferKey{EditedBuffer::MicroTuneScales});
     s.SystemDumpData = *held;
     TakeHeldMicroTuneScale();
     stateChanges().changed(StateChange::Global, this);

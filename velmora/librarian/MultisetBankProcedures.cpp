@@ -9,6 +9,7 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WholeDumpSends.h"
 #include "velmora/Message.h"
 
 namespace velmora {
@@ -135,13 +136,8 @@ void SendMultisetBank() {
     // would otherwise reach the synthesizer as a broken message.
     if (multisetBankOfFile(s.MultisetBankData, multisetModel())) {
         // A "Get" still waiting is answered with what the synthesizer held before it took this bank:
-        // the editor keeps the bank sent.
-        QByteArray sent = wholeDumpResend(s.MultisetBankData, currentHeaderChannelByte());
-        sent.truncate(sent.indexOf(char(SysexEnd)) + 1);
-        s.TransferState.bankSentOverRequests(sent);
-        SendWholeDump(s.MultisetBankData);
-        // The bank replaces every set the edits before it went to.
-        EditWentOut(BufferKey{EditedBuffer::Multisets}, nullptr);
+        // the editor keeps the bank sent, and the edits made after it.
+        SendWholeBuffer(s.MultisetBankData, BufferKey{EditedBuffer::Multisets});
         s.MultisetBankData = multisetBankAfterSend(s.MultisetBankData);
     }
 }

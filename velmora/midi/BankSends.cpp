@@ -3,6 +3,7 @@
 #include "velmora/State.h"
 #include "velmora/data/BankItems.h"
 #include "velmora/midi/BankDumps.h"
+#include "velmora/midi/CrossingEdits.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WaveSequenceBank.h"
@@ -17,6 +18,8 @@ namespace {
 void bankGoesOverWhatWaits(const QByteArray& message) {
     if (message.size() <= BankCodeOffset) return;
     state().TransferState.bankSentOverRequests(message);
+    // The bank replaces what the edits before it set (a wave-sequence bank the editor edits).
+    if (const std::optional<BufferKey> buffer = bufferOfDump(message)) BufferWentOut(*buffer);
     const quint8 function = quint8(message[FunctionByteOffset]);
     if (function != PatchBankDump::Function && function != PerformanceBankDump::Function) return;
     const bool patch = function == PatchBankDump::Function;

@@ -39,7 +39,13 @@ void forgetDropped(Entries& entries, quint64 serial) {
 } // namespace
 
 quint64 CrossingEditLog::editHanded(BufferKey buffer, EditReplay replay) {
-    m_edits.push_back({buffer, std::move(replay), ++m_serial, std::nullopt});
+    m_edits.push_back({buffer, std::move(replay), ++m_serial, std::nullopt, false});
+    if (m_edits.size() > EditsKept) m_edits.erase(m_edits.begin());
+    return m_serial;
+}
+
+quint64 CrossingEditLog::bufferHanded(BufferKey buffer) {
+    m_edits.push_back({buffer, nullptr, ++m_serial, std::nullopt, true});
     if (m_edits.size() > EditsKept) m_edits.erase(m_edits.begin());
     return m_serial;
 }
@@ -77,7 +83,7 @@ void CrossingEditLog::messageArrived(int64_t began, int64_t ended, int64_t now, 
         if (wait.queuedBehind.see(began, ended, wait.leftAt) || (answers && *answers == wait.buffer)) wait.heardAt = now;
 }
 
-std::vector<EditReplay> CrossingEditLog::takeCrossing(BufferKey buffer, int64_t began) {
+CrossingEditLog::Crossing CrossingEditLog::takeCrossing(BufferKey buffer, int64_t began) {
     int64_t since = began;
     // The oldest request of the buffer that has left is the one answered.
     const auto answered = std::find_if(m_waits.begin(), m_waits.end(), [&](const Wait& wait) {
@@ -91,11 +97,19 @@ std::vector<EditReplay> CrossingEditLog::takeCrossing(BufferKey buffer, int64_t 
     std::optional<int64_t> stillOwed;
     for (const Wait& wait : m_waits)
         if (wait.buffer == buffer) stillOwed = std::min(stillOwed.value_or(INT64_MAX), wait.leftAt.value_or(INT64_MAX));
-    std::vector<EditReplay> crossing;
+    Crossing crossing;
     std::erase_if(m_edits, [&](const Edit& edit) {
         if (!(edit.buffer == buffer)) return false;
         const bool notLeft = !edit.leftAt;
-        if (notLeft || *edit.leftAt >= since) crossing.push_back(edit.replay);
+        if (notLeft || *edit.leftAt >= since) {
+            // The buffer sent stands for the answer and holds what the edits before it set.
+            if (edit.replacesTheBuffer) {
+                crossing.replays.clear();
+                crossing.afterABufferSent = true;
+            } else {
+                crossing.replays.push_back(edit.replay);
+            }
+        }
         return !(notLeft || (stillOwed && *edit.leftAt >= *stillOwed));
     });
     return crossing;
@@ -110,6 +124,15 @@ void EditWentOut(BufferKey buffer, EditReplay replay) {
     if (!portsSetUp()) return;
     MidiioLib::MIDIOutput& output = ports().moutc;
     const quint64 serial = state().CrossingEdits.editHanded(buffer, std::move(replay));
+    output.whenLeft(
+        output.lastMessageNumber(), &output, [serial] { state().CrossingEdits.editLeft(serial, departureNow()); },
+        [serial] { state().CrossingEdits.editDropped(serial); });
+}
+
+void BufferWentOut(BufferKey buffer) {
+    if (!portsSetUp()) return;
+    MidiioLib::MIDIOutput& output = ports().moutc;
+    const quint64 serial = state().CrossingEdits.bufferHanded(buffer);
     output.whenLeft(
         output.lastMessageNumber(), &output, [serial] { state().CrossingEdits.editLeft(serial, departureNow()); },
         [serial] { state().CrossingEdits.editDropped(serial); });
@@ -168,15 +191,23 @@ void CrossingEditsSeeAMessage(const QByteArray& message, int64_t began) {
     state().CrossingEdits.messageArrived(began, ended, now, bufferOfDump(message));
 }
 
-bool ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began) {
+CrossingEditLog::Crossing EditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began) {
     // Only an answer from the Wavestation can have crossed an edit.
-    if (!began) return true;
-    for (const EditReplay& replay : state().CrossingEdits.takeCrossing(buffer, *began)) {
+    if (!began) return {};
+    return state().CrossingEdits.takeCrossing(buffer, *began);
+}
+
+CrossedAnswer ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began) {
+    return ReplayEdits(EditsCrossingTheAnswer(buffer, began));
+}
+
+CrossedAnswer ReplayEdits(const CrossingEditLog::Crossing& crossing) {
+    for (const EditReplay& replay : crossing.replays) {
         // An edit that leaves what follows unknown ends the replay.
-        if (!replay) return false;
+        if (!replay) return CrossedAnswer::LacksAnUnknownEdit;
         replay();
     }
-    return true;
+    return crossing.afterABufferSent ? CrossedAnswer::ReplacedByABufferSent : CrossedAnswer::HoldsEveryEdit;
 }
 
 void CrossingEditsForgotten() {

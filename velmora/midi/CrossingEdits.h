@@ -49,6 +49,10 @@ public:
     quint64 editHanded(BufferKey buffer, EditReplay replay);
     void editLeft(quint64 serial, int64_t at);
     void editDropped(quint64 serial);
+    // The whole buffer handed to the output, told as an edit is. It replaces what the edits before
+    // it set, and a request it overtook takes it for its answer (PendingRequests::
+    // bankSentOverRequests): an answer it crosses takes only the edits after it.
+    quint64 bufferHanded(BufferKey buffer);
     // A request for the answer that fills `buffer` handed to the output.
     quint64 requestHanded(BufferKey buffer);
     void requestLeft(quint64 serial, int64_t at);
@@ -60,9 +64,14 @@ public:
     // and behind each message the Wavestation sent back to back after that one.
     void messageArrived(int64_t began, int64_t ended, int64_t now, std::optional<BufferKey> answers);
     // The answer of `buffer` that began at `began` is taken: the edits that crossed it, in the order
-    // sent. It answers the oldest request for it that has left; the edits sent before it are
-    // forgotten, except those a request still owed its own answer keeps.
-    std::vector<EditReplay> takeCrossing(BufferKey buffer, int64_t began);
+    // sent; after a whole buffer sent meanwhile only those after it, and `afterABufferSent`. It
+    // answers the oldest request for it that has left; the edits sent before it are forgotten,
+    // except those a request still owed its own answer keeps.
+    struct Crossing {
+        std::vector<EditReplay> replays;
+        bool afterABufferSent = false;
+    };
+    Crossing takeCrossing(BufferKey buffer, int64_t began);
     // The output or the channel changed: nothing sent before crosses an answer taken after.
     void forget();
 
@@ -75,6 +84,7 @@ private:
         EditReplay replay;
         quint64 serial = 0;
         std::optional<int64_t> leftAt;
+        bool replacesTheBuffer = false;
     };
     struct Wait {
         BufferKey buffer;
@@ -92,6 +102,9 @@ private:
 // answer it crosses; none for an edit that cannot be done again, after which no edit crossing the
 // same answer is.
 void EditWentOut(BufferKey buffer, EditReplay replay);
+// The whole of `buffer` just handed to the output (its last message): a bank or scales sent from a
+// file, which stand for the answer to a request still waiting (bankSentOverRequests).
+void BufferWentOut(BufferKey buffer);
 // The request for the answer that fills `buffer` just handed to the output (its last message).
 void BufferRequestWentOut(BufferKey buffer);
 // The buffer a request (its function and data bytes) asks to fill, if a window edits it.
@@ -100,10 +113,21 @@ std::optional<BufferKey> bufferAskedFor(const QByteArray& asked);
 std::optional<BufferKey> bufferOfDump(const QByteArray& message);
 // A message of the Wavestation's that began at `began` is being handled.
 void CrossingEditsSeeAMessage(const QByteArray& message, int64_t began);
+// What the edits crossing an answer left of it.
+enum class CrossedAnswer {
+    HoldsEveryEdit,       // none crossed it, or each was done again to it
+    LacksAnUnknownEdit,   // an edit that cannot be done again (a step command, another sequence
+                          // chosen) crossed it: it lacks what the synthesizer holds, and only a later
+                          // answer can tell it
+    ReplacedByABufferSent // the program sent the whole buffer since: what it sent, with the edits
+                          // after it, stands for the answer (a request it overtook takes it instead)
+};
 // The answer of `buffer` that began at `began` is taken and stored: its crossing edits are done again.
-// False when an edit that cannot be done again (a step command, another sequence chosen) crossed it:
-// the answer then lacks what the synthesizer holds, and only a later answer can tell it.
-bool ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began);
+CrossedAnswer ReplayEditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began);
+// The same in two steps, for an answer whose taking depends on what crossed it: the edits crossing
+// it (none for an answer not from the Wavestation, `began` none), then their replay.
+CrossingEditLog::Crossing EditsCrossingTheAnswer(BufferKey buffer, std::optional<int64_t> began);
+CrossedAnswer ReplayEdits(const CrossingEditLog::Crossing& crossing);
 // The output or the channel changed.
 void CrossingEditsForgotten();
 

@@ -269,7 +269,8 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
     case WaveSequenceBankDump::Function: {
         s.WaveSequenceBankData = message;
         const std::optional<BufferKey> buffer = bufferOfDump(message);
-        const bool holdsEveryEdit = !buffer || ReplayEditsCrossingTheAnswer(*buffer, crossingSince);
+        const bool holdsEveryEdit =
+            !buffer || ReplayEditsCrossingTheAnswer(*buffer, crossingSince) != CrossedAnswer::LacksAnUnknownEdit;
         ListWaveSequenceBankDump();
         // A step command or another sequence chosen crossed the editor's answer: the bank lacks it,
         // and the editor keeps what it shows (the user's steps) until the bank asked for anew, which
@@ -288,14 +289,19 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
         // A bank that cannot be read answers nothing.
         if ((model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX)()) thenTheAsker({});
         break;
-    case MicroTuneDump::Function:
-        s.SystemDumpData = message;
+    case MicroTuneDump::Function: {
         s.ReceivedMessage.clear();
-        ReplayEditsCrossingTheAnswer(BufferKey{EditedBuffer::MicroTuneScales}, crossingSince);
+        const CrossingEditLog::Crossing crossing =
+            EditsCrossingTheAnswer(BufferKey{EditedBuffer::MicroTuneScales}, crossingSince);
+        // Scales loaded from a file and sent since replace the answer, which no request waits for
+        // (so none took the scales sent for it): the scales held stay, with the edits after them.
+        if (!crossing.afterABufferSent || (asked && asked->overtakenByABankSent)) s.SystemDumpData = message;
+        ReplayEdits(crossing);
         if (message.size() == MicroTuneDump::Length) points.MicroTuneDumpArrived();
         stateChanges().changed(StateChange::Global);
         thenTheAsker({});
         break;
+    }
     case MultisetBankDump::FunctionSR: {
         s.MultisetBankData = message;
         s.ReceivedMessage.clear();

@@ -285,3 +285,43 @@ TEST_F(MicroTune, AnOffsetMovedWhileTheScalesAreOnTheirWayKeepsTheUsersValue) {
     EXPECT_EQ(microTuneScale(content, 2), microTuneScale(answer, 2));
     EXPECT_EQ(content.left(5), answer.left(5));
 }
+
+// The same bank on its way, and the user drags C's bar to 10, then loads "scales.tsl" (C of USER 1
+// -20, F 33), which goes out whole behind the request, then drags D's bar to 15. The Wavestation
+// answers with its scales as they stood before the file; it took the 10, the file over it, then the
+// 15. The scales sent stand for the answer: the bars show the file's scales with D at 15, and C keeps
+// the file's -20 (the 10 went before the file).
+TEST_F(MicroTune, ScalesLoadedWhileTheScalesAreOnTheirWayStandForThemWithTheEditsAfter) {
+    connectSynth();
+    setModel(WsModel::EX);
+    f1& main = openEditor();
+    synth->setReply(hexBytes("08"), microTuneDump({{0, 1, 7}, {2, 0, -30}}));
+    sendAPatchBankFromAFile(main);
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    tune& window = openTune();
+    const auto drag = [&](int note, int offset) {
+        window.msv[note]->setSliderDown(true);
+        window.msv[note]->setSliderPosition(offset);
+        window.msv[note]->setSliderDown(false);
+    };
+    drag(0, 10);
+    const QString source = home.filePath("scales.tsl");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(microTuneDump({{0, 0, -20}, {0, 5, 33}}));
+    file.close();
+    files.queueChoice(source);
+    QTest::mouseClick(window.smld, Qt::LeftButton);
+    drag(2, 15);
+    constexpr int BankAndScalesOnTheWireMs = 40000; // 9.5 s and more on a busy machine
+    ASSERT_TRUE(testsupport::processEventsUntil(
+        [&] {
+            return synth->device().cableFromProgramIdle() && synth->device().everythingDelivered() &&
+                   state().TransferState.pending().empty();
+        },
+        BankAndScalesOnTheWireMs));
+    testsupport::drainEvents();
+    EXPECT_EQ(offsetsShown(window), (QStringList{"-20", "0", "15", "0", "0", "33", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(microTuneScale(state().SystemDumpData, 0), (MicroTuneScale{-20, 0, 15, 0, 0, 33, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(microTuneScale(state().SystemDumpData, 2), (MicroTuneScale{}));
+}

@@ -65,11 +65,36 @@ TEST(CrossingEditLog, AnAnswerQueuedBehindMessagesSentBackToBackTakesTheEditsTha
         }
         const int64_t bankBegan = cableFreeAt;
         log.messageArrived(bankBegan, endOf(bankBegan, 17'576), endOf(bankBegan, 17'576), bank);
-        for (const EditReplay& replay : log.takeCrossing(bank, bankBegan))
+        for (const EditReplay& replay : log.takeCrossing(bank, bankBegan).replays)
             replay();
         EXPECT_EQ(doneAgain, c.crossed);
         EXPECT_EQ(log.requestsWaiting(), 0u);
     }
+}
+
+// A bank sent from a file while the editor's request waits stands for the request's answer: it holds
+// what the edits before it set, or replaces it. Only the edits sent after it are done again to the
+// answer; an edit that left before the request left crosses nothing.
+TEST(CrossingEditLog, ABufferSentOverTheRequestTakesOnlyTheEditsAfterIt) {
+    const BufferKey bank{EditedBuffer::WaveSequenceBank, 0};
+    CrossingEditLog log;
+    std::vector<int> doneAgain;
+    const auto edit = [&](int which, int64_t leftAt) {
+        log.editLeft(log.editHanded(bank, [&doneAgain, which] { doneAgain.push_back(which); }), leftAt);
+    };
+    edit(1, Second / 2);
+    log.requestLeft(log.requestHanded(bank), Second);
+    edit(2, Second + Second / 10);
+    log.editLeft(log.bufferHanded(bank), 2 * Second);
+    edit(3, 3 * Second);
+    edit(4, 3 * Second + Second / 10);
+    const int64_t answerBegan = 4 * Second;
+    log.messageArrived(answerBegan, endOf(answerBegan, 17'576), endOf(answerBegan, 17'576), bank);
+    const CrossingEditLog::Crossing crossing = log.takeCrossing(bank, answerBegan);
+    for (const EditReplay& replay : crossing.replays)
+        replay();
+    EXPECT_EQ(doneAgain, (std::vector<int>{3, 4}));
+    EXPECT_TRUE(crossing.afterABufferSent);
 }
 
 } // namespace
