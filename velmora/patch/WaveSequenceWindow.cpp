@@ -1,6 +1,7 @@
 #include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
+#include "platform/midi/ProceduresUnderWay.h"
 #include "platform/forms/FillingControls.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -36,6 +37,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -737,6 +739,13 @@ void waveseq::PasteStep() {
     tellSequenceEdited();
     PastedStep = step;
     PasteTick = 0;
+    // A port control and the program's end wait for the paste's last message, as for what the
+    // output holds: the Wavestation gets the whole step.
+    static QPointer<QTimer> pasteTicks;
+    static const bool waitedFor =
+        (MidiioLib::addProcedureUnderWay([] { return pasteTicks && pasteTicks->isActive(); }), true);
+    (void)waitedFor;
+    pasteTicks = Timer3;
     Timer3->start();
 }
 

@@ -7,12 +7,14 @@
 #include "platform/forms/FileDialogSeam.h"
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/MidiTestSupport.h"
 #include "support/common/PictureChecks.h"
 #include "support/velmora/SimulatedWavestation.h"
 #include "velmora/data/WaveSequenceDump.h"
 #include "velmora/patch/WaveSequenceReportWindow.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
 #include "velmora/librarian/MidiSetupWindow.h"
+#include "velmora/midi/MidiPorts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -367,6 +369,29 @@ TEST_F(SynthStepTest, ClosingTheEditorDuringAPasteSendsTheRestOfIt) {
     closed.close();
     testsupport::processPendingEvents();
     ASSERT_FALSE(velmora::forms().waveseq.isLoaded());
+    expectSynthHolds(pasted.steps);
+}
+
+// "Stop" pressed in the MIDI setup while a paste still has five of its messages to send: Stop waits
+// for the paste's last message, as for what the output holds, and closes the output only once that
+// has gone. The Wavestation holds the pasted step whole.
+TEST_F(SynthStepTest, StopPressedDuringAPasteWaitsForItsLastMessage) {
+    waveseq& editor = open(distinctBank());
+    clickStep(1);
+    editor.mnuCopy->trigger();
+    clickStep(2);
+    editor.mnuPaste->trigger();
+    editor.Timer3Tick(); // the step went
+    const SimulatedSequence pasted = shown();
+    md& setup = *velmora::forms().md.get();
+    setup.showForm();
+    testsupport::runLater([&editor] {
+        while (editor.Timer3->isActive())
+            editor.Timer3Tick();
+    });
+    QTest::mouseClick(setup.cex2, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::portControlWaitOver());
+    EXPECT_EQ(velmora::ports().moutc.state(), 0);
     expectSynthHolds(pasted.steps);
 }
 

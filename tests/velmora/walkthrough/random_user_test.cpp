@@ -1,3 +1,4 @@
+#include "platform/midi/ProceduresUnderWay.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
@@ -414,13 +415,12 @@ QStringList lapsedWithTheirAnswerPossible(const wstest::SimulatedWavestation& sy
 // A transfer the program started waits for its answer, or a message is still on a cable. A message
 // is over once the program has handled it: it may still wait for its delivery or in the program's
 // input queue after it left the cable.
-// Messages the program still sends by its own timer count as on their way: the wave sequence
-// editor's paste (six messages, one a tick) and the organiser's write request behind its copy.
+// Messages the program still sends by its own timer count as on their way: the procedures under way
+// (the wave sequence editor's paste, six messages, one a tick; the organiser's write request behind
+// its copy; the effects replay).
 bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device, const wstest::SimulatedWavestation& synth) {
-    velmora::VelmoraForms& windows = velmora::forms();
-    const bool sendsByItsTimer = (windows.waveseq.isLoaded() && windows.waveseq->Timer3->isActive()) ||
-                                 (windows.util.isLoaded() && windows.util->Timer3->isActive());
-    return sendsByItsTimer || !velmoraStillRunning(device, synth).isEmpty() || !device.everythingDelivered() ||
+    return MidiioLib::aProcedureIsUnderWay() || !velmoraStillRunning(device, synth).isEmpty() ||
+           !device.everythingDelivered() ||
            velmora::ports().miins.queuedCount() > 0 || !device.cableFromProgramIdle();
 }
 
