@@ -2,6 +2,7 @@
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
 #include "halvane/midi/X3Transmission.h"
@@ -38,9 +39,9 @@ void startReceiveRequests() {
     const int kind = state().ReceiveStartedKind;
     X3RequestBank(kind);
     if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
-    QTimer* limit = x3TransferTimers().RecLimit;
-    limit->setInterval(X3ReceiveReplyLimitMs(kind));
-    startWhenLeft(limit);
+    MidiioLib::CableTimer& limit = *x3TransferTimers().receiveLimit;
+    limit.timer()->setInterval(X3ReceiveReplyLimitMs(kind));
+    limit.startWhenLeft(X3Output());
 }
 
 } // namespace
@@ -53,25 +54,25 @@ void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeDisplay d
     timers.MidiStart->stop();
     X3SendDeviceInquiry();
     // The watchdog counts from when the inquiry has left on the cable.
-    startWhenLeft(timers.MidiOKTm);
+    timers.handshakeWatchdog->startWhenLeft(X3Output());
 }
 
 void X3HandshakeAnswered() {
     X3TransferTimers& timers = x3TransferTimers();
     // Answered once: the start timer runs, or the handshake is over.
     if (timers.MidiStart->isActive() || !X3TransferRuns(handshakeKind())) return;
-    stopCableTimer(timers.MidiOKTm);
+    timers.handshakeWatchdog->stop();
     timers.MidiStart->start();
 }
 
 void X3StopHandshake(X3TransferKind kind) {
     X3TransferTimers& timers = x3TransferTimers();
     if (handshakeKind() == kind) {
-        stopCableTimer(timers.MidiOKTm);
+        timers.handshakeWatchdog->stop();
         timers.MidiStart->stop();
         endHandshake();
     }
-    if (kind == X3TransferKind::ReceiveRun) stopCableTimer(timers.RecLimit);
+    if (kind == X3TransferKind::ReceiveRun) timers.receiveLimit->stop();
 }
 
 void X3TransferTimers::MidiStart_Timer() {
@@ -86,8 +87,8 @@ void X3TransferTimers::MidiStart_Timer() {
 }
 
 void X3TransferTimers::MidiOKTm_Timer() {
-    if (answerLimitHeld(MidiOKTm)) return;
-    stopCableTimer(MidiOKTm);
+    if (answerLimitHeld(*handshakeWatchdog)) return;
+    handshakeWatchdog->stop();
     // A handshake that ended (answered, or its window went) says nothing.
     const X3TransferKind kind = handshakeKind();
     if (kind == X3TransferKind::None) return;
@@ -108,12 +109,12 @@ int X3ReceiveReplyLimitMs(int kind) {
 }
 
 void X3ReceiveRunReported() {
-    QTimer* limit = x3TransferTimers().RecLimit;
-    if (limit->isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) restartCableTimer(limit);
+    MidiioLib::CableTimer& limit = *x3TransferTimers().receiveLimit;
+    if (limit.timer()->isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) limit.restart();
 }
 
 void X3ReceiveRunEnded() {
-    stopCableTimer(x3TransferTimers().RecLimit);
+    x3TransferTimers().receiveLimit->stop();
 }
 
 void X3ReceiveRunBegins(int kind, bool chainAll) {
@@ -131,7 +132,7 @@ void X3StopReceiveRun() {
 }
 
 void X3TransferTimers::RecLimit_Timer() {
-    stopCableTimer(RecLimit);
+    receiveLimit->stop();
     HalvaneState& s = state();
     if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
     // The run is over: a dump that still arrives is taken as outside a run and asks for nothing more.

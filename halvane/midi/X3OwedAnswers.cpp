@@ -77,7 +77,7 @@ void X3CurrentRequestWentOut() {
         return;
     }
     state().BankPullAwaitingAnswer = true;
-    startWhenLeft(x3TransferTimers().ReplyTm);
+    x3TransferTimers().pullReplyLimit->startWhenLeft(X3Output());
 }
 
 void X3MessageFromTheX3(const QByteArray& message, qint64 began) {

@@ -117,7 +117,7 @@ X3MidiPorts::X3MidiPorts() : QObject(QCoreApplication::instance()) {
     // still hand messages to the output on their timers: a port control waits for their last.
     static const bool waitedFor = (MidiioLib::addProcedureUnderWay([] {
                                        const X3TransferTimers& timers = x3TransferTimers();
-                                       return timers.Timer2->isActive() || timers.DumpTm->isActive();
+                                       return timers.Timer2->isActive() || timers.drumDumpSpacing->stillDue();
                                    }),
                                    true);
     (void)waitedFor;

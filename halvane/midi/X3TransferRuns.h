@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/midi/X3Transfers.h"
+#include "platform/midi/CableTimer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -38,10 +39,6 @@ struct WaitingStart {
 
 // ---- The cable's timers (X3TransferCable.cpp)
 
-// Counts `timer`'s interval from when the output's last message has left on the cable; `dropped`
-// runs instead when the output dropped it (a failing device).
-void startWhenLeft(QTimer* timer, std::function<void()> dropped = {});
-
 // One step of a paced procedure, from before it sends: afterwards it says whether the step handed a
 // message on, to the output or to the gate that holds it behind a transfer. With "Edit OFF-LINE"
 // ticked, or with nothing to address, a step hands nothing.
@@ -54,19 +51,12 @@ private:
     quint64 m_newestMessage;
     qsizetype m_heldSends;
 };
-// The step is done: the next counts `timer`'s interval from when the step's message has left (as
-// startWhenLeft, `dropped` when the output dropped it). A step that handed nothing is done at once:
-// the interval counts from now, and the step never waits for, nor takes the fate of, a message it
-// did not send.
-void startAfterStep(QTimer* timer, const X3PacedStep& step, std::function<void()> dropped = {});
-// A limit counts its whole span again from now.
-void restartCableTimer(QTimer* timer);
-// The timer stops, and a start still waiting for the cable is superseded.
-void stopCableTimer(QTimer* timer);
-// A cable timer woke before it is due: it waits on for the rest (true).
-bool stillEarly(QTimer* timer);
+// The step is done: the next counts `timer`'s interval from when the step's message has left
+// (`dropped` when the output dropped it). A step that handed nothing is done at once: the interval
+// counts from now, and the step never waits for, nor takes the fate of, a message it did not send.
+void startAfterStep(MidiioLib::CableTimer& timer, const X3PacedStep& step, std::function<void()> dropped = {});
 // A limit that waits for the X3's answer ran out: true when a message arriving holds it.
-bool answerLimitHeld(QTimer* limit);
+bool answerLimitHeld(MidiioLib::CableTimer& limit);
 // More of a message from the X3 came, or one ended: the limits that wait for an answer follow it.
 void answerLimitsSeeTheCable();
 

@@ -11,6 +11,10 @@
 #include <functional>
 #include <optional>
 
+namespace MidiioLib {
+class CableTimer;
+}
+
 // The transfers that run between Halvane and the X3, and the gate every other sender goes through
 // while one of them holds the X3.
 //
@@ -123,33 +127,41 @@ void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display);
 void X3StopDrumDump();
 
 // The timers of the transfers, owned by the application so that they outlive every window; each
-// tick handler is a named method, so a test can call it instead of waiting.
+// tick handler is a named method, so a test can call it instead of waiting. A timer that spaces a
+// transfer's messages or limits the wait for an answer counts in the cable's time (its CableTimer);
+// its QTimer is named beside it.
 class X3TransferTimers : public QObject {
 public:
     X3TransferTimers();
     // The combination loader's send: the next entry 200 ms after the one before has left on the
     // cable (the first once what is on the cable has left); the tick after the last write ends it.
+    MidiioLib::CableTimer* loaderSpacing = nullptr;
     QTimer* TimSyx = nullptr;
     void TimSyx_Timer();
     // The bank pull: the wait between choosing a combination and asking for it (from when the
     // choice has left), and the limit within which each item must come (2 s from when its choice,
     // then its request, has left) before the pull stops.
+    MidiioLib::CableTimer* pullChoiceWait = nullptr;
+    MidiioLib::CableTimer* pullReplyLimit = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* ReplyTm = nullptr;
     void Timer1_Timer();
     void ReplyTm_Timer();
     // The drum library's dump: its next step, from when the step before has left.
+    MidiioLib::CableTimer* drumDumpSpacing = nullptr;
     QTimer* DumpTm = nullptr;
     void DumpTm_Timer();
     // The start handshake of a receive run or a transmission: the watchdog (800 ms from when the
     // device inquiry has left) within which the X3 answers it, then the start timer (500 ms from
     // the answer) whose tick starts the run.
     QTimer* MidiStart = nullptr;
+    MidiioLib::CableTimer* handshakeWatchdog = nullptr;
     QTimer* MidiOKTm = nullptr;
     void MidiStart_Timer();
     void MidiOKTm_Timer();
     // The receive run's limit for the data it asked for (from when its request has left, and again
     // from every report); its tick ends a run that got nothing.
+    MidiioLib::CableTimer* receiveLimit = nullptr;
     QTimer* RecLimit = nullptr;
     void RecLimit_Timer();
     // The selection sequence: its next step every 10 ms.
