@@ -3,6 +3,8 @@
 #include "halvane/ControlHelpers.h"
 #include "halvane/Messages.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3CableWait.h"
+#include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/FillingControls.h"
 

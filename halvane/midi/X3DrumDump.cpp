@@ -1,4 +1,4 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3DrumDump.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
@@ -6,6 +6,7 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QTimer>
 

@@ -1,10 +1,11 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Handshake.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Transmission.h"
 
 #include <QTimer>

@@ -1,9 +1,12 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3LoaderSend.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3SelectionRun.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <optional>
 #include <utility>

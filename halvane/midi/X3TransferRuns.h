@@ -1,6 +1,5 @@
 #pragma once
 
-#include "halvane/midi/X3Transfers.h"
 #include "platform/midi/CableTimer.h"
 
 #include <QObject>

@@ -3,15 +3,16 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/models/EditedCurrent.h"
+#include "platform/forms/FillingControls.h"
 #include "support/common/HandTickedTimers.h"
+#include "support/common/HexBytes.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
-#include "support/common/HexBytes.h"
-#include "platform/forms/FillingControls.h"
 
 #include <QFile>
 #include <QGroupBox>

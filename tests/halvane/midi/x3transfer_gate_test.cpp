@@ -9,6 +9,7 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/TransmitWindow.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/play/JoystickWindow.h"
 #include "platform/midi/PacedSender.h"
