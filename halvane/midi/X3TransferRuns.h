@@ -9,7 +9,7 @@
 
 // What the files of the transfers' runs share (the gate, the cable's timers, the loader's send, the
 // bank pull and the answers owed before it, the drum library's dump, the handshake, the selection
-// sequence, the cable wait); no other file includes it.
+// sequence, the cable wait, what runs); no other file includes it.
 namespace halvane {
 
 // The intervals of the runs' timers.
