@@ -39,8 +39,6 @@ public:
     void startFromNow();
     // The span counts again from now (a limit whose answer is on its way).
     void restart();
-    // The span counts again from `micros` (steadyMicros()), never from later than now.
-    void restartFrom(int64_t micros);
     void stop();
 
     // Whether the timer still counts towards `due`: running, waiting for its message to leave, or
@@ -60,6 +58,8 @@ private:
     // Starts afresh: the number of this start.
     quint64 startAfresh();
     void countFromNow();
+    // The span counts again from `micros` (steadyMicros()), never from later than now.
+    void restartFrom(int64_t micros);
     // Sets the timer for what is left until `m_dueMicros`, at most `full`.
     void armUntilDue(int full);
     // The timer's own interval, not what it was last started with to reach its due time.
