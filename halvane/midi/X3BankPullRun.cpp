@@ -305,8 +305,18 @@ void X3TransferTimers::Timer1_Timer() {
     startAfterStep(*pullReplyLimit, asking);
 }
 
+bool canBeThePulledItem(const QByteArray& head) {
+    constexpr qsizetype kManufacturerOffset = 1;
+    constexpr char kKorg = 0x42;
+    if (head.size() <= kManufacturerOffset) return true;
+    if (head[kManufacturerOffset] != kKorg) return false;
+    if (head.size() <= kX3FunctionOffset) return true;
+    const quint8 function = quint8(head[kX3FunctionOffset]);
+    return function == (pullingPrograms() ? X3ProgramDump::Function : X3CombinationDump::Function);
+}
+
 void X3TransferTimers::ReplyTm_Timer() {
-    if (answerLimitHeld(*pullReplyLimit)) return;
+    if (answerLimitHeld(*pullReplyLimit, canBeThePulledItem)) return;
     pullReplyLimit->stop();
     if (!X3TransferRuns(X3TransferKind::BankPull)) return;
     X3StopBankPull();

@@ -88,7 +88,7 @@ void X3TransferTimers::MidiStart_Timer() {
 }
 
 void X3TransferTimers::MidiOKTm_Timer() {
-    if (answerLimitHeld(*handshakeWatchdog)) return;
+    if (answerLimitHeld(*handshakeWatchdog, canBeTheIdentityReply)) return;
     handshakeWatchdog->stop();
     // A handshake that ended (answered, or its window went) says nothing.
     const X3TransferKind kind = handshakeKind();
@@ -100,6 +100,15 @@ void X3TransferTimers::MidiOKTm_Timer() {
     if (kind == X3TransferKind::ReceiveRun) state().ReceiveChainAll = false;
     X3ShowMessage(X3NoMidiCommunicationText);
     if (shown.window && shown.display.noCommunication) shown.display.noCommunication();
+}
+
+bool canBeTheIdentityReply(const QByteArray& head) {
+    constexpr qsizetype kUniversalOffset = 1, kSubIdOffset = 3, kReplyIdOffset = 4;
+    constexpr char kUniversal = 0x7E, kGeneralInformation = 0x06, kIdentityReply = 0x02;
+    if (head.size() <= kUniversalOffset) return true;
+    if (head[kUniversalOffset] != kUniversal) return false;
+    if (head.size() <= kReplyIdOffset) return true;
+    return head[kSubIdOffset] == kGeneralInformation && head[kReplyIdOffset] == kIdentityReply;
 }
 
 int X3ReceiveReplyLimitMs(int kind) {

@@ -1,14 +1,12 @@
 #include "halvane/midi/X3Transfers.h"
 
 #include "halvane/State.h"
-#include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3TransferRuns.h"
 #include "platform/midi/CableTimer.h"
 
 #include <QTimer>
 
-#include <array>
 #include <utility>
 
 // The cable's timers: each spacing and limit of a transfer counts from when its message has left on
@@ -35,45 +33,17 @@ void startAfterStep(MidiioLib::CableTimer& timer, const X3PacedStep& step, std::
 // Each starts when its request has left on the cable, and bears with the X3 talking by the
 // platform's rule (AnswerLimitHold): a message the X3 began before then, or one begun afterwards
 // that can be the answer, keeps it from running out, and after that message's last byte it counts
-// its whole span again.
-namespace {
+// its whole span again. What each waits for is its exchange's own (canBeTheIdentityReply,
+// canBeThePulledItem).
 
-// Whether a message whose first bytes are `head` can be the answer `limit` waits for.
-bool canBeTheAnswer(const MidiioLib::CableTimer* limit, const QByteArray& head) {
-    constexpr qsizetype kUniversalOffset = 1, kSubIdOffset = 3, kReplyIdOffset = 4;
-    constexpr char kUniversal = 0x7E, kGeneralInformation = 0x06, kIdentityReply = 0x02;
-    constexpr char kKorg = 0x42;
-    X3TransferTimers& timers = x3TransferTimers();
-    if (limit == timers.handshakeWatchdog) {
-        if (head.size() <= kUniversalOffset) return true;
-        if (head[kUniversalOffset] != kUniversal) return false;
-        if (head.size() <= kReplyIdOffset) return true;
-        return head[kSubIdOffset] == kGeneralInformation && head[kReplyIdOffset] == kIdentityReply;
-    }
-    if (limit == timers.pullReplyLimit) {
-        if (head.size() <= kUniversalOffset) return true;
-        if (head[kUniversalOffset] != kKorg) return false;
-        if (head.size() <= kX3FunctionOffset) return true;
-        const quint8 function = quint8(head[kX3FunctionOffset]);
-        return function == (pullingPrograms() ? X3ProgramDump::Function : X3CombinationDump::Function);
-    }
-    return false;
-}
-
-MidiioLib::MayBeTheAnswer answerOf(const MidiioLib::CableTimer* limit) {
-    return [limit](const QByteArray& head) { return canBeTheAnswer(limit, head); };
-}
-
-} // namespace
-
-bool answerLimitHeld(MidiioLib::CableTimer& limit) {
-    return limit.ranOutHeld(X3SysexInput(), answerOf(&limit));
+bool answerLimitHeld(MidiioLib::CableTimer& limit, const MidiioLib::MayBeTheAnswer& mayBeTheAnswer) {
+    return limit.ranOutHeld(X3SysexInput(), mayBeTheAnswer);
 }
 
 void answerLimitsSeeTheCable() {
     const X3TransferTimers& timers = x3TransferTimers();
-    for (MidiioLib::CableTimer* limit : {timers.handshakeWatchdog, timers.pullReplyLimit})
-        limit->seeTheCable(X3SysexInput(), answerOf(limit));
+    timers.handshakeWatchdog->seeTheCable(X3SysexInput(), canBeTheIdentityReply);
+    timers.pullReplyLimit->seeTheCable(X3SysexInput(), canBeThePulledItem);
 }
 
 } // namespace halvane

@@ -2,6 +2,7 @@
 
 #include "platform/midi/CableTimer.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -54,8 +55,9 @@ private:
 // (`dropped` when the output dropped it). A step that handed nothing is done at once: the interval
 // counts from now, and the step never waits for, nor takes the fate of, a message it did not send.
 void startAfterStep(MidiioLib::CableTimer& timer, const X3PacedStep& step, std::function<void()> dropped = {});
-// A limit that waits for the X3's answer ran out: true when a message arriving holds it.
-bool answerLimitHeld(MidiioLib::CableTimer& limit);
+// A limit that waits for the X3's answer ran out: true when a message arriving that may be that
+// answer (or began before the request left) holds it.
+bool answerLimitHeld(MidiioLib::CableTimer& limit, const MidiioLib::MayBeTheAnswer& mayBeTheAnswer);
 // More of a message from the X3 came, or one ended: the limits that wait for an answer follow it.
 void answerLimitsSeeTheCable();
 
@@ -70,6 +72,14 @@ public:
     X3HeldSendsWait(const X3HeldSendsWait&) = delete;
     X3HeldSendsWait& operator=(const X3HeldSendsWait&) = delete;
 };
+
+// ---- The answers the limits wait for: whether a message whose first bytes are `head` can be it
+// (decided by its header and function byte once they are in; until then it can).
+
+// The X3's identity reply to the handshake's device inquiry (X3Handshake.cpp).
+bool canBeTheIdentityReply(const QByteArray& head);
+// The item the bank pull asked for: a dump of the kind it pulls (X3BankPullRun.cpp).
+bool canBeThePulledItem(const QByteArray& head);
 
 // ---- The bank pull (X3BankPullRun.cpp) and the answers owed before it (X3OwedAnswers.cpp)
 
