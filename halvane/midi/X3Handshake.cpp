@@ -8,8 +8,10 @@
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Transmission.h"
 
+#include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -29,10 +31,23 @@ X3TransferKind handshakeKind() {
     return X3TransferKind(state().TransferHandshakeKind);
 }
 
-// The handshake is over (answered, or not): the run it belonged to is named no more.
-ShownIn<X3HandshakeDisplay> endHandshake() {
+// The window that started the handshake under way, and its end.
+struct HandshakeAsker {
+    QPointer<QObject> window;
+    X3HandshakeEnded ended;
+};
+HandshakeAsker& handshakeAsker() {
+    static HandshakeAsker asker;
+    return asker;
+}
+
+// The handshake is over: the run it belonged to is named no more, and its window hears how it
+// ended, once (`before` runs first: what the end does before the window hears of it).
+void endHandshake(X3HandshakeEnd how, const std::function<void()>& before = {}) {
     state().TransferHandshakeKind = int(X3TransferKind::None);
-    return std::exchange(shownIn<X3HandshakeDisplay>(), {});
+    const HandshakeAsker asker = std::exchange(handshakeAsker(), {});
+    if (before) before();
+    if (asker.window && asker.ended) asker.ended(how);
 }
 
 // The receive run asks for the kind its Start was pressed for, and waits for it within its limit.
@@ -47,10 +62,10 @@ void startReceiveRequests() {
 
 } // namespace
 
-void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeDisplay display) {
+void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeEnded ended) {
+    if (handshakeKind() != X3TransferKind::None) endHandshake(X3HandshakeEnd::Stopped);
     state().TransferHandshakeKind = int(kind);
-    shownIn<X3HandshakeDisplay>().window = window;
-    shownIn<X3HandshakeDisplay>().display = std::move(display);
+    handshakeAsker() = {window, std::move(ended)};
     X3TransferTimers& timers = x3TransferTimers();
     timers.MidiStart->stop();
     X3SendDeviceInquiry();
@@ -71,7 +86,7 @@ void X3StopHandshake(X3TransferKind kind) {
     if (handshakeKind() == kind) {
         timers.handshakeWatchdog->stop();
         timers.MidiStart->stop();
-        endHandshake();
+        endHandshake(X3HandshakeEnd::Stopped);
     }
     if (kind == X3TransferKind::ReceiveRun) timers.receiveLimit->stop();
 }
@@ -81,10 +96,10 @@ void X3TransferTimers::MidiStart_Timer() {
     // A handshake that ended (its window went) starts nothing.
     const X3TransferKind kind = handshakeKind();
     if (kind == X3TransferKind::None) return;
-    const ShownIn<X3HandshakeDisplay> shown = endHandshake();
-    if (kind == X3TransferKind::ReceiveRun) startReceiveRequests();
-    if (kind == X3TransferKind::Transmit) X3RunTransmission();
-    if (shown.window && shown.display.started) shown.display.started();
+    endHandshake(X3HandshakeEnd::Started, [kind] {
+        if (kind == X3TransferKind::ReceiveRun) startReceiveRequests();
+        if (kind == X3TransferKind::Transmit) X3RunTransmission();
+    });
 }
 
 void X3TransferTimers::MidiOKTm_Timer() {
@@ -93,13 +108,13 @@ void X3TransferTimers::MidiOKTm_Timer() {
     // A handshake that ended (answered, or its window went) says nothing.
     const X3TransferKind kind = handshakeKind();
     if (kind == X3TransferKind::None) return;
-    const ShownIn<X3HandshakeDisplay> shown = endHandshake();
     // The run ends before the message waits for the user: a dump arriving meanwhile is no part of
     // it, and none of its replies may be taken as its data.
-    X3TransferEnds(kind);
-    if (kind == X3TransferKind::ReceiveRun) state().ReceiveChainAll = false;
-    X3ShowMessage(X3NoMidiCommunicationText);
-    if (shown.window && shown.display.noCommunication) shown.display.noCommunication();
+    endHandshake(X3HandshakeEnd::NoCommunication, [kind] {
+        X3TransferEnds(kind);
+        if (kind == X3TransferKind::ReceiveRun) state().ReceiveChainAll = false;
+        X3ShowMessage(X3NoMidiCommunicationText);
+    });
 }
 
 bool canBeTheIdentityReply(const QByteArray& head) {

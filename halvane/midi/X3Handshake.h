@@ -17,17 +17,17 @@ constexpr int kX3HandshakeWatchdogMs = 800;
 inline const QString X3NoMidiCommunicationText =
     QStringLiteral("NO MIDI COMMUNICATION!\r\nCheck Midi Setup!");
 
-// What the window that started a run (its Start) shows of the handshake: `started`, once the X3
-// answered, the start delay passed and the run went on here (a receive run asked for its data, a
-// transmission sent); `noCommunication`, after the message when the X3 did not answer (the run
-// has ended).
-struct X3HandshakeDisplay {
-    std::function<void()> started;
-    std::function<void()> noCommunication;
-};
+// How a handshake ended: the X3 answered, the start delay passed and the run went on here (a
+// receive run asked for its data, a transmission sent); the X3 did not answer, and the message
+// said so (the run has ended); or it was stopped (its window went, or another handshake took its
+// place) and nothing more happens.
+enum class X3HandshakeEnd { Started, NoCommunication, Stopped };
+// What the window that started a run (its Start) hears of its handshake: its end, once, while the
+// window lives.
+using X3HandshakeEnded = std::function<void(X3HandshakeEnd how)>;
 // Start's handshake of a run of `kind` (ReceiveRun or Transmit, begun by the window): a device
-// inquiry, and the watchdog. A handshake under way gives way to it.
-void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeDisplay display);
+// inquiry, and the watchdog. A handshake under way gives way to it (it ends as stopped).
+void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeEnded ended);
 // The X3 answered a device inquiry: taken only while a handshake waits for it and its run runs;
 // a reply asked for elsewhere (the MIDI window's test) starts nothing.
 void X3HandshakeAnswered();
