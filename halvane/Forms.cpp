@@ -2,7 +2,7 @@
 
 #include "halvane/main/ProcedureCalls.h"
 #include "halvane/midi/X3Ports.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3SelectionRun.h"
 #include "platform/forms/ProgramEnd.h"
 
 namespace halvane {

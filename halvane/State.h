@@ -39,7 +39,7 @@ struct X3LinkState {
     QByteArray X3DumpAccumulator;  // an all-data or sequencer dump collected for saving; read buffer
     // The transfers that run (X3Transfers.h), one bit per kind: only that module reads or sets it.
     unsigned X3RunningTransfers = 0;
-    // The bank pull that runs (X3Transfers.h): the edit mode whose items it pulls (-1 none), the
+    // The bank pull that runs (X3BankPullRun.h): the edit mode whose items it pulls (-1 none), the
     // bank, the items that make it complete and the number being pulled; and whether, as it ended,
     // a choice the user made during it was made on the X3 (its window then chooses nothing again).
     struct X3BankPullRun {
@@ -50,7 +50,7 @@ struct X3LinkState {
         bool endedInTheUsersChoice = false;
     };
     X3BankPullRun BankPullRun;
-    // The drum library's dump that runs (X3Transfers.h): the next of its steps, and what it puts
+    // The drum library's dump that runs (X3DrumDump.h): the next of its steps, and what it puts
     // where (taken at its first step): the library entry, the kit note (-1 none) and whether the
     // note is played after the last step.
     struct X3DrumDumpRun {
@@ -64,7 +64,7 @@ struct X3LinkState {
     // Its request for the current item went out: the next answer of the item's kind is its item.
     bool BankPullAwaitingAnswer = false;
     // The requests for the current item that went out while no pull ran and are still owed their
-    // answers (X3Transfers.h): how many, since when the last of them has left on the cable (invalid
+    // answers (X3OwedAnswers.h): how many, since when the last of them has left on the cable (invalid
     // while it is on its way), and how many were made, so that only the last one's departure counts.
     struct X3OwedAnswer {
         int owed = 0;
@@ -77,7 +77,7 @@ struct X3LinkState {
     QList<QByteArray> LoaderSendQueue;
     QStringList LoaderStatusQueue;
     int LoaderSendPosition = 0;
-    // What waits behind the last message of a transfer that holds the X3 (X3Transfers.h), in the
+    // What waits behind the last message of a transfer that holds the X3 (X3Gate.h), in the
     // order made: a message (System Exclusive, or a channel message of three bytes), or (message
     // empty) the choice of the current item of edit mode `choiceMode`, with the place (bank, number)
     // it was made at. `modeReports` is X3ModeReportsTaken when it was made, or -1 for a message
@@ -132,9 +132,9 @@ struct X3LinkState {
     // (buffer -1: none), whoever takes it.
     X3BufferWait AnsweredByTakenMessage{-1, 0, -1, -1, {}};
     // A transmission handed everything to the output and ends once its last byte has left on the
-    // cable; meanwhile the start of another transfer waits (X3Transfers.h).
+    // cable; meanwhile the start of another transfer waits (X3CableWait.h).
     bool TransmissionOnTheCable = false;
-    // The selection sequence (X3Transfers.h): its next step (Timer2Tag: 1 and 3 put the X3 into the
+    // The selection sequence (X3SelectionRun.h): its next step (Timer2Tag: 1 and 3 put the X3 into the
     // mode's edit, 2 asks for the item, 4 none left), whether a holding transfer started it (its
     // steps are then the transfer's own), and the edit mode it was started in.
     struct X3SelectionRun {

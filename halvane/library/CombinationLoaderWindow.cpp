@@ -11,6 +11,7 @@
 #include "halvane/files/PatchNameFiles.h"
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3LoaderSend.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"

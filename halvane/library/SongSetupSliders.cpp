@@ -4,7 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/midi/SongSetupMessages.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"

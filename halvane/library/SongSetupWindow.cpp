@@ -6,8 +6,8 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/SongSetupFile.h"
 #include "halvane/midi/SongSetupMessages.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/TextColour.h"
 

@@ -5,6 +5,7 @@
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/TransferWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3BankPullRun.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"

@@ -2,6 +2,8 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3CableWait.h"
+#include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"

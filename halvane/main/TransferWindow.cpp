@@ -3,6 +3,8 @@
 #include "halvane/ControlHelpers.h"
 #include "halvane/Messages.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3CableWait.h"
+#include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/FillingControls.h"
 
@@ -122,9 +124,9 @@ void X3TransferWindow::showData() {
 }
 
 void X3TransferWindow::beginHandshake(X3TransferKind kind) {
-    X3HandshakeDisplay display;
-    display.noCommunication = [this] { ResetTransferControls(true); };
-    X3BeginHandshake(kind, this, std::move(display));
+    X3BeginHandshake(kind, this, [this](X3HandshakeEnd how) {
+        if (how == X3HandshakeEnd::NoCommunication) ResetTransferControls(true);
+    });
 }
 
 void X3TransferWindow::SSExit_Click() {

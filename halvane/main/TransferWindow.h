@@ -19,7 +19,7 @@ enum class X3TransferKind;
 
 // What the transmit and the receive window share: the same layout (a top panel, the options, Start
 // and Exit, a status panel, a progress bar and a byte counter) and the same start handshake, which
-// runs in X3Transfers: Start sends a device inquiry and starts the watchdog; the X3's reply starts
+// runs in X3Handshake: Start sends a device inquiry and starts the watchdog; the X3's reply starts
 // the start timer, whose tick starts the run there. Without a reply the watchdog tells the user
 // and the window returns to its idle state. What the window shows of its run (status,
 // counter, bar, Start and Exit) is the run's progress in the state, which the window's display

@@ -5,9 +5,9 @@
 #include "halvane/State.h"
 #include "halvane/WindowCalls.h"
 #include "halvane/data/NameTables.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/midi/X3Transfers.h"
 
 #include <QLabel>
 #include <algorithm>

@@ -2,6 +2,8 @@
 
 #include "halvane/State.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/midi/X3BankPullRun.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/midi/PacedSender.h"

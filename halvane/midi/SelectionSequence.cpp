@@ -2,10 +2,11 @@
 
 #include "halvane/State.h"
 #include "halvane/midi/Selection.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3SelectionRun.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/midi/X3Transfers.h"
 
 namespace halvane {
 

@@ -1,4 +1,4 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3BankPullRun.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
@@ -6,9 +6,13 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3CableWait.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3SelectionRun.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QTimer>
 
@@ -70,7 +74,7 @@ void requestNextCombination() {
     output.sendShort(channelStatus(kX3TransfersControlChange), kBankSelectLow, uint8_t(run.bank));
     output.sendShort(channelStatus(kX3TransfersProgramChange), uint8_t(run.Pull_T), 0);
     // The wait before the request counts from when the choice has left.
-    startWhenLeft(x3TransferTimers().Timer1);
+    x3TransferTimers().pullChoiceWait->startWhenLeft(X3Output());
 }
 
 void requestNextItem() {
@@ -80,7 +84,7 @@ void requestNextItem() {
     else
         requestNextCombination();
     // The item's limit counts from when its choice has left, and again from its request.
-    startAfterStep(x3TransferTimers().ReplyTm, choosing);
+    startAfterStep(*x3TransferTimers().pullReplyLimit, choosing);
 }
 
 // The pull chooses its programs through the current place, as clicks on the list would: a choice
@@ -110,8 +114,8 @@ void finishBankPull() {
     s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(mode);
     s.BankPullRun.mode = -1;
     s.BankPullAwaitingAnswer = false;
-    stopCableTimer(x3TransferTimers().Timer1);
-    stopCableTimer(x3TransferTimers().ReplyTm);
+    x3TransferTimers().pullChoiceWait->stop();
+    x3TransferTimers().pullReplyLimit->stop();
     changePullProgress([](X3BankPullProgress& progress) {
         progress.pulling = false;
         progress.received = QStringLiteral("Done...");
@@ -145,7 +149,7 @@ void takePulledItem(const QByteArray& record, void (*apply)(const QByteArray&)) 
         const forms::StateChanges::Batch drawnAfterTheNextChoice(stateChanges());
         apply(record);
         s.BankPullAwaitingAnswer = false;
-        stopCableTimer(x3TransferTimers().ReplyTm);
+        x3TransferTimers().pullReplyLimit->stop();
         const QString received = QString::number(s.BankPullRun.Pull_T) + QStringLiteral(" ") +
                                  QString::fromLatin1(record.left(kX3NameLength));
         const int pulled = ++s.BankPullRun.Pull_T;
@@ -236,8 +240,8 @@ void stopBankPull(bool usersChoiceStays) {
     s.BankPullRun.mode = -1;
     // The item asked for last may still come: a pull started next must not take it for its own.
     if (std::exchange(s.BankPullAwaitingAnswer, false)) oweAnAnswer(true);
-    stopCableTimer(x3TransferTimers().Timer1);
-    stopCableTimer(x3TransferTimers().ReplyTm);
+    x3TransferTimers().pullChoiceWait->stop();
+    x3TransferTimers().pullReplyLimit->stop();
     shownIn<BankPullDisplay>().window = nullptr;
     shownIn<BankPullDisplay>().display = {};
     answerWait() = {};
@@ -298,12 +302,22 @@ void X3TransferTimers::Timer1_Timer() {
         const X3TransferOwnSends own;
         X3RequestCurrent();
     }
-    startAfterStep(ReplyTm, asking);
+    startAfterStep(*pullReplyLimit, asking);
+}
+
+bool canBeThePulledItem(const QByteArray& head) {
+    constexpr qsizetype kManufacturerOffset = 1;
+    constexpr char kKorg = 0x42;
+    if (head.size() <= kManufacturerOffset) return true;
+    if (head[kManufacturerOffset] != kKorg) return false;
+    if (head.size() <= kX3FunctionOffset) return true;
+    const quint8 function = quint8(head[kX3FunctionOffset]);
+    return function == (pullingPrograms() ? X3ProgramDump::Function : X3CombinationDump::Function);
 }
 
 void X3TransferTimers::ReplyTm_Timer() {
-    if (answerLimitHeld(ReplyTm)) return;
-    stopCableTimer(ReplyTm);
+    if (answerLimitHeld(*pullReplyLimit, canBeThePulledItem)) return;
+    pullReplyLimit->stop();
     if (!X3TransferRuns(X3TransferKind::BankPull)) return;
     X3StopBankPull();
     X3ShowMessage(X3PullNoReplyText);

@@ -1,9 +1,11 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3CableWait.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Transmission.h"
 
 #include <utility>

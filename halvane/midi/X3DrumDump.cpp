@@ -1,10 +1,12 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3DrumDump.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/DrumLibrary.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QTimer>
 
@@ -29,17 +31,17 @@ void drumDumpStepDropped() {
 } // namespace
 
 void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
-    QTimer* timer = x3TransferTimers().DumpTm;
-    if (timer->isActive()) return;
+    MidiioLib::CableTimer& spacing = *x3TransferTimers().drumDumpSpacing;
+    if (spacing.timer()->isActive()) return;
     shownIn<X3DrumDumpDisplay>().window = window;
     shownIn<X3DrumDumpDisplay>().display = std::move(display);
-    startWhenLeft(timer);
+    spacing.startWhenLeft(X3Output());
 }
 
 void X3StopDrumDump() {
-    QTimer* timer = x3TransferTimers().DumpTm;
-    stopCableTimer(timer);
-    timer->setInterval(kDrumDumpIntervalMs);
+    MidiioLib::CableTimer& spacing = *x3TransferTimers().drumDumpSpacing;
+    spacing.stop();
+    spacing.timer()->setInterval(kDrumDumpIntervalMs);
     state().DrumDumpRun = HalvaneState::X3DrumDumpRun();
     const X3DrumDumpDisplay display = std::exchange(shownIn<X3DrumDumpDisplay>().display, {});
     const bool shown = shownIn<X3DrumDumpDisplay>().window != nullptr;
@@ -76,7 +78,7 @@ void X3TransferTimers::DumpTm_Timer() {
                             X3DrumDumpStepValue(run.entry, step));
         // The next step (the audition after the last) counts from when this one has left; off-line
         // this one sent nothing and is done.
-        startAfterStep(DumpTm, sending, [] { drumDumpStepDropped(); });
+        startAfterStep(*drumDumpSpacing, sending, [] { drumDumpStepDropped(); });
         // The kit editor and the library's own note list show the note as it now is.
         stateChanges().changed(X3StateChange::DrumKits);
         return;

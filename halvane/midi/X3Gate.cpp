@@ -1,11 +1,13 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 
 #include "halvane/State.h"
 #include "halvane/midi/Selection.h"
 #include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3OwedAnswers.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QHash>
 

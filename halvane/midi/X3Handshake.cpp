@@ -1,13 +1,17 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Handshake.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Transmission.h"
 
+#include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -27,10 +31,23 @@ X3TransferKind handshakeKind() {
     return X3TransferKind(state().TransferHandshakeKind);
 }
 
-// The handshake is over (answered, or not): the run it belonged to is named no more.
-ShownIn<X3HandshakeDisplay> endHandshake() {
+// The window that started the handshake under way, and its end.
+struct HandshakeAsker {
+    QPointer<QObject> window;
+    X3HandshakeEnded ended;
+};
+HandshakeAsker& handshakeAsker() {
+    static HandshakeAsker asker;
+    return asker;
+}
+
+// The handshake is over: the run it belonged to is named no more, and its window hears how it
+// ended, once (`before` runs first: what the end does before the window hears of it).
+void endHandshake(X3HandshakeEnd how, const std::function<void()>& before = {}) {
     state().TransferHandshakeKind = int(X3TransferKind::None);
-    return std::exchange(shownIn<X3HandshakeDisplay>(), {});
+    const HandshakeAsker asker = std::exchange(handshakeAsker(), {});
+    if (before) before();
+    if (asker.window && asker.ended) asker.ended(how);
 }
 
 // The receive run asks for the kind its Start was pressed for, and waits for it within its limit.
@@ -38,40 +55,40 @@ void startReceiveRequests() {
     const int kind = state().ReceiveStartedKind;
     X3RequestBank(kind);
     if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
-    QTimer* limit = x3TransferTimers().RecLimit;
-    limit->setInterval(X3ReceiveReplyLimitMs(kind));
-    startWhenLeft(limit);
+    MidiioLib::CableTimer& limit = *x3TransferTimers().receiveLimit;
+    limit.timer()->setInterval(X3ReceiveReplyLimitMs(kind));
+    limit.startWhenLeft(X3Output());
 }
 
 } // namespace
 
-void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeDisplay display) {
+void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeEnded ended) {
+    if (handshakeKind() != X3TransferKind::None) endHandshake(X3HandshakeEnd::Stopped);
     state().TransferHandshakeKind = int(kind);
-    shownIn<X3HandshakeDisplay>().window = window;
-    shownIn<X3HandshakeDisplay>().display = std::move(display);
+    handshakeAsker() = {window, std::move(ended)};
     X3TransferTimers& timers = x3TransferTimers();
     timers.MidiStart->stop();
     X3SendDeviceInquiry();
     // The watchdog counts from when the inquiry has left on the cable.
-    startWhenLeft(timers.MidiOKTm);
+    timers.handshakeWatchdog->startWhenLeft(X3Output());
 }
 
 void X3HandshakeAnswered() {
     X3TransferTimers& timers = x3TransferTimers();
     // Answered once: the start timer runs, or the handshake is over.
     if (timers.MidiStart->isActive() || !X3TransferRuns(handshakeKind())) return;
-    stopCableTimer(timers.MidiOKTm);
+    timers.handshakeWatchdog->stop();
     timers.MidiStart->start();
 }
 
 void X3StopHandshake(X3TransferKind kind) {
     X3TransferTimers& timers = x3TransferTimers();
     if (handshakeKind() == kind) {
-        stopCableTimer(timers.MidiOKTm);
+        timers.handshakeWatchdog->stop();
         timers.MidiStart->stop();
-        endHandshake();
+        endHandshake(X3HandshakeEnd::Stopped);
     }
-    if (kind == X3TransferKind::ReceiveRun) stopCableTimer(timers.RecLimit);
+    if (kind == X3TransferKind::ReceiveRun) timers.receiveLimit->stop();
 }
 
 void X3TransferTimers::MidiStart_Timer() {
@@ -79,25 +96,34 @@ void X3TransferTimers::MidiStart_Timer() {
     // A handshake that ended (its window went) starts nothing.
     const X3TransferKind kind = handshakeKind();
     if (kind == X3TransferKind::None) return;
-    const ShownIn<X3HandshakeDisplay> shown = endHandshake();
-    if (kind == X3TransferKind::ReceiveRun) startReceiveRequests();
-    if (kind == X3TransferKind::Transmit) X3RunTransmission();
-    if (shown.window && shown.display.started) shown.display.started();
+    endHandshake(X3HandshakeEnd::Started, [kind] {
+        if (kind == X3TransferKind::ReceiveRun) startReceiveRequests();
+        if (kind == X3TransferKind::Transmit) X3RunTransmission();
+    });
 }
 
 void X3TransferTimers::MidiOKTm_Timer() {
-    if (answerLimitHeld(MidiOKTm)) return;
-    stopCableTimer(MidiOKTm);
+    if (answerLimitHeld(*handshakeWatchdog, canBeTheIdentityReply)) return;
+    handshakeWatchdog->stop();
     // A handshake that ended (answered, or its window went) says nothing.
     const X3TransferKind kind = handshakeKind();
     if (kind == X3TransferKind::None) return;
-    const ShownIn<X3HandshakeDisplay> shown = endHandshake();
     // The run ends before the message waits for the user: a dump arriving meanwhile is no part of
     // it, and none of its replies may be taken as its data.
-    X3TransferEnds(kind);
-    if (kind == X3TransferKind::ReceiveRun) state().ReceiveChainAll = false;
-    X3ShowMessage(X3NoMidiCommunicationText);
-    if (shown.window && shown.display.noCommunication) shown.display.noCommunication();
+    endHandshake(X3HandshakeEnd::NoCommunication, [kind] {
+        X3TransferEnds(kind);
+        if (kind == X3TransferKind::ReceiveRun) state().ReceiveChainAll = false;
+        X3ShowMessage(X3NoMidiCommunicationText);
+    });
+}
+
+bool canBeTheIdentityReply(const QByteArray& head) {
+    constexpr qsizetype kUniversalOffset = 1, kSubIdOffset = 3, kReplyIdOffset = 4;
+    constexpr char kUniversal = 0x7E, kGeneralInformation = 0x06, kIdentityReply = 0x02;
+    if (head.size() <= kUniversalOffset) return true;
+    if (head[kUniversalOffset] != kUniversal) return false;
+    if (head.size() <= kReplyIdOffset) return true;
+    return head[kSubIdOffset] == kGeneralInformation && head[kReplyIdOffset] == kIdentityReply;
 }
 
 int X3ReceiveReplyLimitMs(int kind) {
@@ -108,12 +134,12 @@ int X3ReceiveReplyLimitMs(int kind) {
 }
 
 void X3ReceiveRunReported() {
-    QTimer* limit = x3TransferTimers().RecLimit;
-    if (limit->isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) restartCableTimer(limit);
+    MidiioLib::CableTimer& limit = *x3TransferTimers().receiveLimit;
+    if (limit.timer()->isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) limit.restart();
 }
 
 void X3ReceiveRunEnded() {
-    stopCableTimer(x3TransferTimers().RecLimit);
+    x3TransferTimers().receiveLimit->stop();
 }
 
 void X3ReceiveRunBegins(int kind, bool chainAll) {
@@ -131,7 +157,7 @@ void X3StopReceiveRun() {
 }
 
 void X3TransferTimers::RecLimit_Timer() {
-    stopCableTimer(RecLimit);
+    receiveLimit->stop();
     HalvaneState& s = state();
     if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
     // The run is over: a dump that still arrives is taken as outside a run and asks for nothing more.

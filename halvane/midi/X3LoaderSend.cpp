@@ -1,9 +1,12 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3LoaderSend.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3SelectionRun.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <optional>
 #include <utility>
@@ -69,12 +72,12 @@ bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& sta
     X3TransferBegins(X3TransferKind::LoaderSend);
     holdTheUsersSelection();
     stateChanges().changed(X3StateChange::Transfers);
-    startWhenLeft(x3TransferTimers().TimSyx);
+    x3TransferTimers().loaderSpacing->startWhenLeft(X3Output());
     return true;
 }
 
 void X3StopLoaderSend() {
-    stopCableTimer(x3TransferTimers().TimSyx);
+    x3TransferTimers().loaderSpacing->stop();
     shownIn<X3LoaderSendDisplay>().window = nullptr;
     shownIn<X3LoaderSendDisplay>().display = {};
     if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
@@ -94,7 +97,7 @@ void X3TransferTimers::TimSyx_Timer() {
         // The next entry 200 ms after this one has left (a spacer's 200 ms after its own tick,
         // itself 200 ms after the entry before had left): the X3 gets its time to store what it
         // took, whatever else was on the cable. The send ends a tick after its last write has left.
-        startAfterStep(TimSyx, sending, [] { loaderEntryDropped(); });
+        startAfterStep(*loaderSpacing, sending, [] { loaderEntryDropped(); });
         if (shown && loader.display.entrySent) loader.display.entrySent(*status);
         return;
     }

@@ -1,10 +1,13 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3OwedAnswers.h"
 
 #include "halvane/State.h"
+#include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3BankPullRun.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QTimer>
 
@@ -77,7 +80,7 @@ void X3CurrentRequestWentOut() {
         return;
     }
     state().BankPullAwaitingAnswer = true;
-    startWhenLeft(x3TransferTimers().ReplyTm);
+    x3TransferTimers().pullReplyLimit->startWhenLeft(X3Output());
 }
 
 void X3MessageFromTheX3(const QByteArray& message, qint64 began) {

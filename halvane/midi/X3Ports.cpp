@@ -8,10 +8,12 @@
 #include "halvane/midi/ComputerKeyboard.h"
 #include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Transmission.h"
+#include "halvane/midi/X3WhatRuns.h"
 #include "platform/forms/InputHandling.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/MidiSystemCheck.h"
@@ -116,8 +118,8 @@ X3MidiPorts::X3MidiPorts() : QObject(QCoreApplication::instance()) {
     // The selection sequence's steps (a place chosen, then its request) and the drum library's dump
     // still hand messages to the output on their timers: a port control waits for their last.
     static const bool waitedFor = (MidiioLib::addProcedureUnderWay([] {
-                                       const X3TransferTimers& timers = x3TransferTimers();
-                                       return timers.Timer2->isActive() || timers.DumpTm->isActive();
+                                       const X3RunningExchanges running = X3WhatRuns();
+                                       return running.selectionSteps || running.drumDump;
                                    }),
                                    true);
     (void)waitedFor;

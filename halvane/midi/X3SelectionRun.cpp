@@ -1,9 +1,11 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3SelectionRun.h"
 
 #include "halvane/State.h"
 #include "halvane/midi/Selection.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <optional>
 

@@ -8,8 +8,9 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3EffectMessages.h"
+#include "halvane/midi/X3Gate.h"
+#include "halvane/midi/X3OwedAnswers.h"
 #include "halvane/midi/X3Ports.h"
-#include "halvane/midi/X3Transfers.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "halvane/midi/X3Transfers.h"
+#include "platform/midi/CableTimer.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -9,7 +10,7 @@
 
 // What the files of the transfers' runs share (the gate, the cable's timers, the loader's send, the
 // bank pull and the answers owed before it, the drum library's dump, the handshake, the selection
-// sequence, the cable wait); no other file includes it.
+// sequence, the cable wait, what runs); no other file includes it.
 namespace halvane {
 
 // The intervals of the runs' timers.
@@ -38,10 +39,6 @@ struct WaitingStart {
 
 // ---- The cable's timers (X3TransferCable.cpp)
 
-// Counts `timer`'s interval from when the output's last message has left on the cable; `dropped`
-// runs instead when the output dropped it (a failing device).
-void startWhenLeft(QTimer* timer, std::function<void()> dropped = {});
-
 // One step of a paced procedure, from before it sends: afterwards it says whether the step handed a
 // message on, to the output or to the gate that holds it behind a transfer. With "Edit OFF-LINE"
 // ticked, or with nothing to address, a step hands nothing.
@@ -54,19 +51,13 @@ private:
     quint64 m_newestMessage;
     qsizetype m_heldSends;
 };
-// The step is done: the next counts `timer`'s interval from when the step's message has left (as
-// startWhenLeft, `dropped` when the output dropped it). A step that handed nothing is done at once:
-// the interval counts from now, and the step never waits for, nor takes the fate of, a message it
-// did not send.
-void startAfterStep(QTimer* timer, const X3PacedStep& step, std::function<void()> dropped = {});
-// A limit counts its whole span again from now.
-void restartCableTimer(QTimer* timer);
-// The timer stops, and a start still waiting for the cable is superseded.
-void stopCableTimer(QTimer* timer);
-// A cable timer woke before it is due: it waits on for the rest (true).
-bool stillEarly(QTimer* timer);
-// A limit that waits for the X3's answer ran out: true when a message arriving holds it.
-bool answerLimitHeld(QTimer* limit);
+// The step is done: the next counts `timer`'s interval from when the step's message has left
+// (`dropped` when the output dropped it). A step that handed nothing is done at once: the interval
+// counts from now, and the step never waits for, nor takes the fate of, a message it did not send.
+void startAfterStep(MidiioLib::CableTimer& timer, const X3PacedStep& step, std::function<void()> dropped = {});
+// A limit that waits for the X3's answer ran out: true when a message arriving that may be that
+// answer (or began before the request left) holds it.
+bool answerLimitHeld(MidiioLib::CableTimer& limit, const MidiioLib::MayBeTheAnswer& mayBeTheAnswer);
 // More of a message from the X3 came, or one ended: the limits that wait for an answer follow it.
 void answerLimitsSeeTheCable();
 
@@ -81,6 +72,14 @@ public:
     X3HeldSendsWait(const X3HeldSendsWait&) = delete;
     X3HeldSendsWait& operator=(const X3HeldSendsWait&) = delete;
 };
+
+// ---- The answers the limits wait for: whether a message whose first bytes are `head` can be it
+// (decided by its header and function byte once they are in; until then it can).
+
+// The X3's identity reply to the handshake's device inquiry (X3Handshake.cpp).
+bool canBeTheIdentityReply(const QByteArray& head);
+// The item the bank pull asked for: a dump of the kind it pulls (X3BankPullRun.cpp).
+bool canBeThePulledItem(const QByteArray& head);
 
 // ---- The bank pull (X3BankPullRun.cpp) and the answers owed before it (X3OwedAnswers.cpp)
 

@@ -1,6 +1,10 @@
 #include "halvane/midi/X3Transfers.h"
 
 #include "halvane/State.h"
+#include "halvane/midi/X3BankPullRun.h"
+#include "halvane/midi/X3DrumDump.h"
+#include "halvane/midi/X3Gate.h"
+#include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3TransferRuns.h"
 
 #include <QCoreApplication>
@@ -50,47 +54,32 @@ bool X3TransferHoldsTheX3() {
 }
 
 X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
-    TimSyx = new QTimer(this);
-    TimSyx->setSingleShot(true);
-    TimSyx->setInterval(kLoaderSendIntervalMs);
-    connect(TimSyx, &QTimer::timeout, this, [this] {
-        if (!stillEarly(TimSyx)) TimSyx_Timer();
-    });
-    Timer1 = new QTimer(this);
-    ReplyTm = new QTimer(this);
-    ReplyTm->setSingleShot(true);
-    ReplyTm->setInterval(kX3PullReplyLimitMs);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (!stillEarly(Timer1)) Timer1_Timer();
-    });
-    connect(ReplyTm, &QTimer::timeout, this, [this] {
-        if (!stillEarly(ReplyTm)) ReplyTm_Timer();
-    });
-    DumpTm = new QTimer(this);
-    DumpTm->setSingleShot(true);
-    DumpTm->setInterval(kDrumDumpIntervalMs);
-    connect(DumpTm, &QTimer::timeout, this, [this] {
-        if (!stillEarly(DumpTm)) DumpTm_Timer();
-    });
+    const auto cableTimer = [this](int intervalMs, bool singleShot, void (X3TransferTimers::*due)()) {
+        auto* cable = new MidiioLib::CableTimer([this, due] { (this->*due)(); }, this);
+        cable->timer()->setInterval(intervalMs);
+        cable->timer()->setSingleShot(singleShot);
+        return cable;
+    };
+    loaderSpacing = cableTimer(kLoaderSendIntervalMs, true, &X3TransferTimers::TimSyx_Timer);
+    TimSyx = loaderSpacing->timer();
+    pullChoiceWait = cableTimer(0, false, &X3TransferTimers::Timer1_Timer);
+    Timer1 = pullChoiceWait->timer();
+    pullReplyLimit = cableTimer(kX3PullReplyLimitMs, true, &X3TransferTimers::ReplyTm_Timer);
+    ReplyTm = pullReplyLimit->timer();
+    drumDumpSpacing = cableTimer(kDrumDumpIntervalMs, true, &X3TransferTimers::DumpTm_Timer);
+    DumpTm = drumDumpSpacing->timer();
+    handshakeWatchdog = cableTimer(kX3HandshakeWatchdogMs, false, &X3TransferTimers::MidiOKTm_Timer);
+    MidiOKTm = handshakeWatchdog->timer();
+    receiveLimit = cableTimer(kX3ReceiveReplyLimitMs, true, &X3TransferTimers::RecLimit_Timer);
+    RecLimit = receiveLimit->timer();
     MidiStart = new QTimer(this);
     MidiStart->setInterval(kX3HandshakeStartDelayMs);
-    MidiOKTm = new QTimer(this);
-    MidiOKTm->setInterval(kX3HandshakeWatchdogMs);
     connect(MidiStart, &QTimer::timeout, this, &X3TransferTimers::MidiStart_Timer);
-    connect(MidiOKTm, &QTimer::timeout, this, [this] {
-        if (!stillEarly(MidiOKTm)) MidiOKTm_Timer();
-    });
-    RecLimit = new QTimer(this);
-    RecLimit->setSingleShot(true);
-    RecLimit->setInterval(kX3ReceiveReplyLimitMs);
-    connect(RecLimit, &QTimer::timeout, this, [this] {
-        if (!stillEarly(RecLimit)) RecLimit_Timer();
-    });
     Timer2 = new QTimer(this);
     Timer2->setInterval(kSelectionTickMs);
     connect(Timer2, &QTimer::timeout, this, &X3TransferTimers::Timer2_Timer);
-    // The spacings and limits are floors: a coarse timer may fire up to 5 % early.
-    for (QTimer* timer : {TimSyx, Timer1, ReplyTm, DumpTm, MidiStart, MidiOKTm, RecLimit, Timer2})
+    // The start and selection ticks are floors too: a coarse timer may fire up to 5 % early.
+    for (QTimer* timer : {MidiStart, Timer2})
         timer->setTimerType(Qt::PreciseTimer);
 }
 

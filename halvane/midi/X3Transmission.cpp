@@ -1,8 +1,10 @@
 #include "halvane/midi/X3Transmission.h"
 
 #include "halvane/State.h"
-#include "halvane/midi/CrossingEdits.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/midi/CrossingEdits.h"
+#include "halvane/midi/X3CableWait.h"
+#include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/WaitCursor.h"

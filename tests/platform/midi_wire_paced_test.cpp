@@ -1,6 +1,7 @@
 #include "platform/midi/MidiPorts.h"
 #include "platform/midi/PacedSender.h"
 #include "platform/midi/VirtualMidi.h"
+#include "midi_paced_cable.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/HexBytes.h"
 
@@ -46,25 +47,7 @@ int64_t scheduledMicros(const QByteArray& message) {
     return now;
 }
 
-class MidiWirePaced : public ::testing::Test {
-protected:
-    void SetUp() override {
-        backend = &installVirtualMidiBackend();
-        synth = backend->addDevice("Synth");
-        ASSERT_TRUE(output.open(0));
-        ASSERT_TRUE(input.open(0));
-        synth->setWirePaced(true); // ports already open are paced too
-    }
-    void TearDown() override {
-        output.close();
-        input.close();
-    }
-
-    VirtualMidiBackend* backend = nullptr;
-    std::shared_ptr<VirtualMidiDevice> synth;
-    MIDIOutput output;
-    MIDIInput input;
-};
+class MidiWirePaced : public PacedSynthesizerCable {};
 
 TEST_F(MidiWirePaced, A3125ByteSysexFromTheProgramTakesOneSecondToArrive) {
     const QByteArray dump = sysexOfLength(3125);

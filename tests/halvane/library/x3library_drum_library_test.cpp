@@ -5,6 +5,7 @@
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3WhatRuns.h"
 #include "platform/forms/DragSeam.h"
 #include "support/common/FullDisk.h"
 #include "support/common/HandTickedTimers.h"
@@ -118,6 +119,25 @@ protected:
     testsupport::HandTickedTimers dumpTimer;
     QTemporaryDir folder;
 };
+
+// Halvane says the drum library's dump runs from the click until its audition after the last step,
+// and nothing afterwards.
+TEST_F(X3DrumLibraryTest, WhatRunsNamesTheDumpUntilItsAudition) {
+    paste(hex("BE2C4BF6800559"));
+    QTest::mouseClick(lib->Check1, Qt::LeftButton);
+    ASSERT_TRUE(halvane::X3WhatRuns().idle());
+    clickCell(1, kAuditionColumn);
+    for (int step = 0; step < 9; ++step) {
+        const halvane::X3RunningExchanges running = halvane::X3WhatRuns();
+        EXPECT_TRUE(running.drumDump) << step;
+        EXPECT_FALSE(running.idle()) << step;
+        EXPECT_TRUE(running.names().contains(QStringLiteral("the drum library's dump"))) << step;
+        runDumpTicks(1);
+        testsupport::drainEvents();
+    }
+    EXPECT_EQ(state().DrumDumpRun.DumpStep, 0);
+    EXPECT_TRUE(halvane::X3WhatRuns().idle()) << halvane::X3WhatRuns().names().join(QStringLiteral(", ")).toStdString();
+}
 
 TEST_F(X3DrumLibraryTest, AutoDumpSendsEightParameterChangesThenPlaysTheNote) {
     // Sound code 190, key 2C, group 2 and pan 11, tune F6, level 80, decay 05, sends 5 and 9.

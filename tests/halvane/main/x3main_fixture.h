@@ -6,12 +6,12 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/X3Ports.h"
-#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 #include "support/common/HandTickedTimers.h"
+#include "support/common/HexBytes.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
-#include "support/common/HexBytes.h"
 
 #include <QByteArray>
 #include <QList>

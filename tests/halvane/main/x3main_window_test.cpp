@@ -6,9 +6,9 @@
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
 #include "halvane/procedures/BankChoice.h"
+#include "platform/forms/FillingControls.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/X3DumpBuilder.h"
-#include "platform/forms/FillingControls.h"
 
 #include <QAction>
 #include <QApplication>

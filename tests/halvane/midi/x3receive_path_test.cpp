@@ -3,19 +3,22 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/models/EditedCurrent.h"
+#include "platform/forms/FillingControls.h"
 #include "support/common/HandTickedTimers.h"
+#include "support/common/HexBytes.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
-#include "support/common/HexBytes.h"
-#include "platform/forms/FillingControls.h"
 
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+
+#include <vector>
 
 namespace {
 
@@ -308,14 +311,15 @@ TEST_F(X3ReceivePath, AnInquiryReplyStartsOnlyTheStartTimerOfAHandshakeThatWaits
     for (const halvane::X3TransferKind kind : {halvane::X3TransferKind::ReceiveRun, halvane::X3TransferKind::Transmit}) {
         SCOPED_TRACE(int(kind));
         halvane::X3TransferBegins(kind);
-        int started = 0;
-        halvane::X3BeginHandshake(kind, &receivingWindow, {[&] { ++started; }, {}});
+        std::vector<halvane::X3HandshakeEnd> ends;
+        halvane::X3BeginHandshake(kind, &receivingWindow, [&](halvane::X3HandshakeEnd how) { ends.push_back(how); });
         ASSERT_TRUE(timers.MidiOKTm->isActive());
         ASSERT_TRUE(waitUntil([&] { return timers.MidiStart->isActive(); }));
         EXPECT_FALSE(timers.MidiOKTm->isActive());
         halvane::x3TransferTimers().MidiStart_Timer();
-        EXPECT_EQ(started, 1);
+        EXPECT_EQ(ends, std::vector<halvane::X3HandshakeEnd>{halvane::X3HandshakeEnd::Started});
         halvane::X3StopHandshake(kind);
+        EXPECT_EQ(ends.size(), 1u) << "its end is heard once";
         halvane::X3TransferEnds(kind);
     }
 

@@ -5,6 +5,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/midi/Selection.h"
+#include "halvane/midi/X3BankPullRun.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/x3transfer_fixture.h"

@@ -9,7 +9,9 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/TransmitWindow.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3WhatRuns.h"
 #include "halvane/play/JoystickWindow.h"
 #include "platform/midi/PacedSender.h"
 #include "support/common/MidiTestSupport.h"
@@ -945,3 +947,26 @@ TEST_F(X3TransferGateTest, ANewBankDuringTheSendChangesHalvanesMemoryOnly) {
 }
 
 } // namespace
+
+// Halvane says what runs: the loader's send, and an edit made meanwhile held behind it; once the
+// send has ended, nothing runs and nothing is held.
+TEST_F(X3TransferGateTest, WhatRunsNamesTheSendAndTheEditHeldBehindIt) {
+    halvane::Combi* editor = openCombinationEditor();
+    testsupport::drainEvents();
+    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3WhatRuns().idle(); }, kSendEnds));
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+    const qsizetype heldBefore = halvane::X3WhatRuns().heldSends;
+    testsupport::clickArrow(editor->volp[0], QStyle::SC_ScrollBarAddLine);
+    const halvane::X3RunningExchanges running = halvane::X3WhatRuns();
+    EXPECT_EQ(running.transfer, halvane::X3TransferKind::LoaderSend);
+    EXPECT_EQ(running.heldSends, heldBefore + 1);
+    EXPECT_FALSE(running.idle());
+    EXPECT_TRUE(running.names().contains(QStringLiteral("the combination loader's send")))
+        << running.names().join(QStringLiteral(", ")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3WhatRuns().idle(); }, kSendEnds))
+        << halvane::X3WhatRuns().names().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(halvane::X3WhatRuns().heldSends, 0);
+    EXPECT_TRUE(afterTheWrite().contains(hex("F0423035" "41080039" "00F7")));
+}

@@ -1,6 +1,7 @@
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/ReceiveWindow.h"
 
+#include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/x3transfer_fixture.h"
 

@@ -21,10 +21,11 @@
 #include "halvane/main/TransmitWindow.h"
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/X3Ports.h"
-#include "platform/midi/ProceduresUnderWay.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3WhatRuns.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
+#include "platform/midi/ProceduresUnderWay.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/RandomUser.h"
@@ -148,23 +149,15 @@ testsupport::SynthesizerActions x3Transfers() {
     };
 }
 
-// A transfer the program started waits for its answer, or a message is still on a cable.
+// A transfer or paced procedure the program started still runs (Halvane says what runs), or a
+// message is still on a cable.
 bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
-    return halvane::X3RunningTransfer() != halvane::X3TransferKind::None || !device.cableToProgramIdle() ||
-           !device.cableFromProgramIdle();
+    return !halvane::X3WhatRuns().idle() || !device.cableToProgramIdle() || !device.cableFromProgramIdle();
 }
 
-// What keeps the round's end waiting, for its failure: the transfer that runs, and the cables.
+// What keeps the round's end waiting, for its failure: what Halvane says runs, and the cables.
 QStringList halvaneStillRunning(const MidiioLib::VirtualMidiDevice& device) {
-    static const std::map<halvane::X3TransferKind, const char*> transfers = {
-        {halvane::X3TransferKind::LoaderSend, "the combination loader's send"},
-        {halvane::X3TransferKind::BankPull, "the bank pull"},
-        {halvane::X3TransferKind::ReceiveRun, "the receive run"},
-        {halvane::X3TransferKind::Transmit, "the transmission"},
-    };
-    QStringList runs;
-    if (const auto running = transfers.find(halvane::X3RunningTransfer()); running != transfers.end())
-        runs.append(QString::fromLatin1(running->second));
+    QStringList runs = halvane::X3WhatRuns().names();
     if (!device.cableToProgramIdle()) runs.append(QStringLiteral("a message on its way to Halvane"));
     if (!device.cableFromProgramIdle()) runs.append(QStringLiteral("a message on its way to the X3"));
     return runs;
