@@ -660,6 +660,34 @@ TEST_F(X3BankPull, AnAnswerBehindALongMessageOfTheX3sOwnIsStillOwed) {
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
 }
 
+// At the cable's pace the X3 begins a dump of its own sent as two messages back to back (0.3 s, then
+// 3.2 s, longer than the reply limit) just as the pull asks for C 01. The answer queues behind both:
+// the limit waits through the second message too, and the item taken after it is C 01.
+TEST_F(X3BankPull, AnItemBehindTwoMessagesTheX3SendsBackToBackIsWaitedFor) {
+    writeCaches();
+    halvane::forms().AMAIN->showForm();
+    halvane::PullB* pull = openProgramPull(X3ProgramBanks::C);
+    pull->SSPanel1->click();
+    answerProgram(X3ProgramBanks::C, 0);
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    device->keepItsSchedule();
+    device->setWirePaced(true);
+    x3->chunkSize = 256;
+    x3->send(hex("F07D") + QByteArray(1000, '\0') + hex("F7"));
+    x3->send(hex("F07D") + QByteArray(10000, '\0') + hex("F7"));
+    x3->chunkSize = 0;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303510F7")); }));
+    constexpr int DumpOnTheWireMs = 20000; // 3.5 s, more on a busy machine
+    ASSERT_TRUE(testsupport::waitUntil([&] { return device->everythingDelivered(); }, DumpOnTheWireMs));
+    x3->silent = false;
+    x3->send(x3->programDump(x3->programs[2][1]));
+    x3->silent = true;
+    ASSERT_TRUE(testsupport::waitUntil([] { return state().BankPullRun.Pull_T == 2; }, DumpOnTheWireMs));
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+    EXPECT_EQ(state().PulledItems.value(1), x3->programs[2][1]);
+}
+
 // The user chose a combination just before Start: its request for the combination waits behind the
 // combination pull and goes out as the pull ends. Its answer is owed then, and a pull started next
 // begins once it came; taken for that pull's first item, it would put every item one place on.
