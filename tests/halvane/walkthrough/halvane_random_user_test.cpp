@@ -39,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -263,6 +264,7 @@ public:
                                        [this](forms::StateChanges::Kinds kinds) { banksChanged(kinds); });
         halvane::stateChanges().listen(&m_listener, halvane::X3StateChange::Transfers,
                                        [this](forms::StateChanges::Kinds) { pullBeganOrEnded(); });
+        followTheOutput();
     }
     ~X3Agreement() {
         m_x3.onStored = {};
@@ -278,6 +280,7 @@ public:
         for (const auto& [place, value] : m_writesFollowed)
             m_values.push_back(value);
         m_writesFollowed.clear();
+        judgeTheWritesMade();
         compareTheEditBuffers();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
@@ -289,7 +292,8 @@ public:
     bool follow() {
         ++m_moment;
         look();
-        return halvaneTransferRunning(*m_device);
+        followTheHeldWrites();
+        return halvaneTransferRunning(*m_device) || writesStillOnTheOutput();
     }
 
     // A port control was pressed (START, STOP, another port, an "Activate", the buffer bar), with
@@ -391,6 +395,9 @@ public:
              "port control closed its ports (by design: Halvane cannot tell which device its output reaches, and "
              "applies a change that left after a dump began to what the dump brought; the X3 never heard it)",
              &X3Agreement::m_kitsDumpsWithChangesSentElsewhere},
+            {"a write Halvane made while its output was stopped or on another device (by design: the user cut the "
+             "two apart with STOP or another port; the X3 never heard it, and Halvane keeps the item in its memory)",
+             &X3Agreement::m_writesCutApart},
         };
         return all;
     }
@@ -410,7 +417,8 @@ public:
         QString text = QStringLiteral("%1 writes compared, %2 transmissions compared, %3 bank dumps and %4 bank "
                                       "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
                                       "looks (%9 with the effect block), %7 drum kit notes compared; %8 requests "
-                                      "left unanswered, %10 pulled items taken from their own request's answer")
+                                      "left unanswered, %10 pulled items taken from their own request's answer, %11 writes Halvane made stored "
+                                      "by the X3")
                            .arg(m_writesCompared - m_leftOutForALaterWrite)
                            .arg(m_transmissionsCompared)
                            .arg(m_bankDumpsCompared)
@@ -420,7 +428,8 @@ public:
                            .arg(m_drumNotesCompared)
                            .arg(m_x3.requestsLeftUnanswered())
                            .arg(m_effectBlocksCompared)
-                           .arg(m_pulledItemsAnswered);
+                           .arg(m_pulledItemsAnswered)
+                           .arg(m_writesStored);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
         return text;
@@ -462,6 +471,7 @@ private:
     // function of the X3's message reaching Halvane's input at this moment, not yet in its queue
     // (-1 for none): the input is not empty then.
     void look(int arriving = -1) {
+        followTheOutput();
         if (!writesMayBeOnTheirWay()) {
             m_noWriteOnItsWayAt = m_moment;
             m_heldSinceNoneOnItsWay.clear();
@@ -860,6 +870,7 @@ private:
         look();
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
+            writeReachedTheX3(function, bank, number);
             const bool program = function == 0x11;
             // This write replaced the one stored here before: what Halvane held for that one may
             // have been this one's item.
@@ -936,9 +947,117 @@ private:
     }
 
     void refused(int function, int bank, int number) {
+        writeReachedTheX3(function, bank, number);
         m_values.push_back({function == 0x11 ? "the program banks" : "the combination banks",
                             QStringLiteral("the write to bank %1 number %2").arg(bank).arg(number),
                             QStringLiteral("a write the X3 stores"), QStringLiteral("refused")});
+    }
+
+    // Every write Halvane makes is noted, with its place and the record its memory holds there, as
+    // the gate holds it or its output is handed it; the X3 storing it (or refusing its place) ends
+    // the note. Once nothing is on its way, a note left is a write that never reached the X3: a
+    // difference, unless the user had cut the two apart. (The program's end forgets what the gate
+    // holds, but it is refused while a transfer holds the X3, and only then does a write wait.)
+    enum class WriteWent { HeldAtTheGate, ToTheX3, ToNoX3, DroppedAtTheGate };
+    struct WriteMade {
+        QByteArray request; // F0 42 3g 35 11|1A bank number F7
+        QByteArray record;
+        WriteWent went;
+    };
+    static bool isWriteRequest(const QByteArray& message) {
+        return message.size() == 8 && message.startsWith(QByteArray::fromHex("F042")) && quint8(message[3]) == 0x35 &&
+               (quint8(message[4]) == 0x11 || quint8(message[4]) == 0x1A) && quint8(message[7]) == 0xF7;
+    }
+    static bool writesTo(const QByteArray& request, int function, int bank, int number) {
+        return quint8(request[4]) == function && quint8(request[5]) == bank && quint8(request[6]) == number;
+    }
+    void noteAWrite(const QByteArray& request, WriteWent went) {
+        const bool program = quint8(request[4]) == 0x11;
+        const int bank = quint8(request[5]), number = quint8(request[6]);
+        m_writesMade.push_back({request,
+                                program ? state().programBanks.record(bank, number)
+                                        : state().combinationBanks.record(bank, number),
+                                went});
+    }
+
+    // Halvane's output, once its ports are set up (again after a restart).
+    void followTheOutput() {
+        if (!halvane::X3PortsSetUp() || m_output == &halvane::X3Output()) return;
+        m_output = &halvane::X3Output();
+        QObject::connect(m_output, &MidiioLib::MIDIOutput::lastSysexKept, &m_listener,
+                         [this, output = m_output.data()] { handedOver(*output); });
+    }
+
+    // Halvane's output was handed a message (before it goes on the cable): a write reaches the X3
+    // only through an output open on the X3's port. One the gate held is the held one let go.
+    void handedOver(const MidiioLib::MIDIOutput& output) {
+        const QByteArray message = output.lastSysex();
+        if (!isWriteRequest(message)) return;
+        const WriteWent went = output.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first
+                                   ? WriteWent::ToTheX3
+                                   : WriteWent::ToNoX3;
+        const auto held = std::find_if(m_writesMade.begin(), m_writesMade.end(), [&](const WriteMade& write) {
+            return write.went == WriteWent::HeldAtTheGate && write.request == message;
+        });
+        if (held != m_writesMade.end())
+            held->went = went;
+        else
+            noteAWrite(message, went);
+    }
+
+    // The writes the gate holds now against those noted as held: one noted beyond them went without
+    // being handed to the output; one beyond the notes is new.
+    void followTheHeldWrites() {
+        std::map<QByteArray, int> heldNow, noted;
+        for (const halvane::HalvaneState::X3HeldSend& send : state().X3HeldSends)
+            if (isWriteRequest(send.message)) ++heldNow[send.message];
+        for (WriteMade& write : m_writesMade)
+            if (write.went == WriteWent::HeldAtTheGate && ++noted[write.request] > heldNow[write.request])
+                write.went = WriteWent::DroppedAtTheGate;
+        for (const auto& [request, count] : heldNow)
+            for (int n = noted[request]; n < count; ++n)
+                noteAWrite(request, WriteWent::HeldAtTheGate);
+    }
+
+    // The X3 took a write: the oldest noted write to that place ends (one noted as gone elsewhere
+    // did not reach it).
+    void writeReachedTheX3(int function, int bank, int number) {
+        const auto write = std::find_if(m_writesMade.begin(), m_writesMade.end(), [&](const WriteMade& made) {
+            return made.went != WriteWent::ToNoX3 && writesTo(made.request, function, bank, number);
+        });
+        if (write == m_writesMade.end()) return;
+        m_writesMade.erase(write);
+        ++m_writesStored;
+    }
+
+    // A write handed to the output on the X3's port may still be in the output or on a cable.
+    bool writesStillOnTheOutput() const {
+        const bool noted = std::any_of(m_writesMade.begin(), m_writesMade.end(),
+                                       [](const WriteMade& write) { return write.went == WriteWent::ToTheX3; });
+        return noted && ((m_output && m_output->holdsMessages()) || MidiioLib::outputsStillSending() ||
+                         !m_device->cableFromProgramIdle() || m_x3.takingAMessage());
+    }
+
+    // Nothing is on its way: every write noted has been stored, or a rule leaves it out.
+    void judgeTheWritesMade() {
+        if (writesStillOnTheOutput()) return;
+        std::erase_if(m_writesMade, [this](const WriteMade& write) {
+            switch (write.went) {
+            case WriteWent::HeldAtTheGate: return false;
+            case WriteWent::ToNoX3: ++m_writesCutApart; return true;
+            case WriteWent::ToTheX3:
+            case WriteWent::DroppedAtTheGate: break;
+            }
+            const bool program = quint8(write.request[4]) == 0x11;
+            m_values.push_back({program ? "the program banks" : "the combination banks",
+                                QStringLiteral("the write to bank %1 number %2 Halvane %3")
+                                    .arg(quint8(write.request[5]))
+                                    .arg(quint8(write.request[6]))
+                                    .arg(write.went == WriteWent::ToTheX3 ? "sent"
+                                                                          : "held behind a transfer and dropped unsent"),
+                                recordText(write.record), QStringLiteral("no write stored")});
+            return true;
+        });
     }
 
     x3test::SimulatedX3& m_x3;
@@ -1028,6 +1147,11 @@ private:
     bool m_kitsTakenBeforeTheSends = false;
     int m_kitsDumpsASendCrossed = 0;
     int m_kitsDumpsWithChangesSentElsewhere = 0;
+    // The writes Halvane made, oldest first, until the X3 stored them or a rule left them out.
+    std::vector<WriteMade> m_writesMade;
+    QPointer<MidiioLib::MIDIOutput> m_output;
+    int m_writesStored = 0;
+    int m_writesCutApart = 0;
 };
 
 // The port controls of the MIDI setup (from the Midi menu; it stays up beside the other windows),
@@ -2563,6 +2687,79 @@ TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
     }
 }
 
+// The check's own test: every write Halvane makes is noted as the gate holds it or its output is
+// handed it, and once nothing is on its way each has been stored by the X3. The user writes the
+// program editor's item to bank A: stored, the check agrees; lost on the cable, it fails on that
+// write. Written while STOP has the ports closed, it never reaches the X3 and is left out by the
+// rule for the two cut apart. Written while the combination loader sends, the gate holds it behind
+// the send and lets it go once the send ended: stored; dropped unsent instead (the gate's held
+// sends forgotten while the program runs), the check fails on it.
+TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    enum How { Sent, Lost, WhileStopped, BehindTheLoader, DroppedBehindTheLoader };
+    const struct {
+        const char* name;
+        int number;
+        How how;
+        const char* failure; // how the write that failed the check went, or none
+    } cases[] = {
+        {"Sent", 20, Sent, nullptr},
+        {"Lost", 21, Lost, "sent"},
+        {"Stopped", 22, WhileStopped, nullptr},
+        {"Behind", 23, BehindTheLoader, nullptr},
+        {"Dropped", 24, DroppedBehindTheLoader, "held behind a transfer and dropped unsent"},
+    };
+    constexpr std::size_t cutApart = 14;
+    std::mt19937_64 random(1);
+    halvanetest::openWindow("MIDI_IOI");
+    halvanetest::openWindow("Prg");
+    ASSERT_TRUE(shown("Prg"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->clearReceived();
+        x3->writesToLose = c.how == Lost ? 1 : 0;
+        if (c.how == WhileStopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), "STOP");
+        const bool behindTheLoader = c.how >= BehindTheLoader;
+        if (behindTheLoader) {
+            halvanetest::openWindow("CombiLoad");
+            ASSERT_TRUE(shown("CombiLoad"));
+            forms().CombiLoad->tbSend->trigger();
+            ASSERT_TRUE(processEventsUntil(loaderSends));
+        }
+        // The loader leaves Halvane in combination mode: the dialog writes the current combination.
+        const bool program = state().X3EditMode == halvane::X3EditModes::Program;
+        ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(c.name, c.number));
+        if (behindTheLoader) {
+            ASSERT_TRUE(loaderSends());
+            ASSERT_FALSE(agreement.follow() && state().X3HeldSends.isEmpty()) << "the write was not held";
+            if (c.how == DroppedBehindTheLoader) halvane::X3ForgetHeldSends();
+        }
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        const QByteArray stored = program ? x3->programs[0][c.number] : x3->combinations[0][c.number];
+        EXPECT_EQ(stored.left(10) == QByteArray(c.name).leftJustified(10, ' '), c.how == Sent || c.how == BehindTheLoader);
+        const QString failure =
+            c.failure ? QStringLiteral("the %1 banks disagrees with the synthesizer on the write to bank 0 number %2 "
+                                       "Halvane %3: the program says \"\"%4")
+                            .arg(program ? "program" : "combination")
+                            .arg(c.number)
+                            .arg(QLatin1String(c.failure), QLatin1String(c.name))
+                      : QString();
+        expectTheCheckAtTheEnd(agreement, failure, cutApart, c.how == WhileStopped ? 1 : 0);
+        // The loader's own writes among them.
+        const QList<QByteArray> received = x3->receivedSysex();
+        const auto writes = std::count_if(received.begin(), received.end(), [](const QByteArray& message) {
+            return message.size() == 8 && (quint8(message[4]) == 0x11 || quint8(message[4]) == 0x1A);
+        });
+        EXPECT_TRUE(agreement.summary().split(u'\n').value(0).endsWith(
+            QStringLiteral(", %1 writes Halvane made stored by the X3").arg(writes - (c.how == Lost ? 1 : 0))))
+            << qPrintable(agreement.summary());
+        if (c.how == WhileStopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), "START");
+    }
+}
+
 // Every rule of the check, by the start of its reason, with the check's own tests that show the
 // case it leaves out and a case it must not (a self-test fails when the rule is widened or dropped).
 // Every rule is printed with its count at a round's end.
@@ -2618,6 +2815,9 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          "another device",
          {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"},
          {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"}},
+        {"a write Halvane made while its output was stopped or on another device",
+         {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"},
+         {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
