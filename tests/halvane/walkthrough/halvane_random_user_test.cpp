@@ -264,6 +264,8 @@ public:
                                        [this](forms::StateChanges::Kinds kinds) { banksChanged(kinds); });
         halvane::stateChanges().listen(&m_listener, halvane::X3StateChange::Transfers,
                                        [this](forms::StateChanges::Kinds) { pullBeganOrEnded(); });
+        halvane::stateChanges().listen(&m_listener, ~forms::StateChanges::Kinds(0),
+                                       [this](forms::StateChanges::Kinds kinds) { placeChanged(kinds); });
         followTheOutput();
     }
     ~X3Agreement() {
@@ -398,6 +400,9 @@ public:
             {"a write Halvane made while its output was stopped or on another device (by design: the user cut the "
              "two apart with STOP or another port; the X3 never heard it, and Halvane keeps the item in its memory)",
              &X3Agreement::m_writesCutApart},
+            {"a write Halvane made after the program ended (by design: once its main window closed, its ports stay "
+             "let go for the rest of the run, while its windows, opened again, still store items in its memory)",
+             &X3Agreement::m_writesAfterTheEnd},
         };
         return all;
     }
@@ -954,30 +959,57 @@ private:
     }
 
     // Every write Halvane makes is noted, with its place and the record its memory holds there, as
-    // the gate holds it or its output is handed it; the X3 storing it (or refusing its place) ends
-    // the note. Once nothing is on its way, a note left is a write that never reached the X3: a
-    // difference, unless the user had cut the two apart. (The program's end forgets what the gate
-    // holds, but it is refused while a transfer holds the X3, and only then does a write wait.)
-    enum class WriteWent { HeldAtTheGate, ToTheX3, ToNoX3, DroppedAtTheGate };
+    // it stores the write in its memory (it tells the place and the banks changed at once), or, for
+    // the loader's writes, as its output is handed them; then as the gate holds it or its output is
+    // handed it. The X3 storing it (or refusing its place) ends the note. Once nothing is on its way,
+    // a note left is a write that never reached the X3: a difference, unless the user had cut the two
+    // apart or the program had ended. (The program's end forgets what the gate holds, but it is
+    // refused while a transfer holds the X3, and only then does a write wait.)
+    enum class WriteWent { Made, HeldAtTheGate, ToTheX3, ToNoX3, DroppedAtTheGate };
+    // A write's function (11 or 1A), bank and number.
+    using WritePlace = std::tuple<int, int, int>;
     struct WriteMade {
-        QByteArray request; // F0 42 3g 35 11|1A bank number F7
+        WritePlace place;
         QByteArray record;
         WriteWent went;
+        bool afterTheEnd; // made once the program had ended: its ports are let go
     };
-    static bool isWriteRequest(const QByteArray& message) {
-        return message.size() == 8 && message.startsWith(QByteArray::fromHex("F042")) && quint8(message[3]) == 0x35 &&
-               (quint8(message[4]) == 0x11 || quint8(message[4]) == 0x1A) && quint8(message[7]) == 0xF7;
+    // The place of a write request (F0 42 3g 35 11|1A bank number F7), if `message` is one.
+    static std::optional<WritePlace> writePlace(const QByteArray& message) {
+        if (message.size() != 8 || !message.startsWith(QByteArray::fromHex("F042")) || quint8(message[3]) != 0x35 ||
+            (quint8(message[4]) != 0x11 && quint8(message[4]) != 0x1A) || quint8(message[7]) != 0xF7)
+            return std::nullopt;
+        return WritePlace{quint8(message[4]), quint8(message[5]), quint8(message[6])};
     }
-    static bool writesTo(const QByteArray& request, int function, int bank, int number) {
-        return quint8(request[4]) == function && quint8(request[5]) == bank && quint8(request[6]) == number;
+    void noteAWrite(const WritePlace& place, WriteWent went) {
+        const auto [function, bank, number] = place;
+        m_writesMade.push_back({place,
+                                function == 0x11 ? state().programBanks.record(bank, number)
+                                                 : state().combinationBanks.record(bank, number),
+                                went, state().PortsReleased});
     }
-    void noteAWrite(const QByteArray& request, WriteWent went) {
-        const bool program = quint8(request[4]) == 0x11;
-        const int bank = quint8(request[5]), number = quint8(request[6]);
-        m_writesMade.push_back({request,
-                                program ? state().programBanks.record(bank, number)
-                                        : state().combinationBanks.record(bank, number),
-                                went});
+    // The oldest write to `place` noted as gone `went`.
+    WriteMade* writeNoted(const WritePlace& place, WriteWent went) {
+        const auto write = std::find_if(m_writesMade.begin(), m_writesMade.end(), [&](const WriteMade& made) {
+            return made.went == went && made.place == place;
+        });
+        return write == m_writesMade.end() ? nullptr : &*write;
+    }
+
+    // Halvane stored a write in its memory: it tells the place and the banks of the write's kind
+    // changed, those two alone. (Changes told together as one, as the start-up tells its own, name
+    // more; a bank pull tells the place of each item it chose and then the bank it read, and the
+    // user makes no write while its window is up: what it holds back is noted at the gate.)
+    void placeChanged(forms::StateChanges::Kinds kinds) {
+        namespace Told = halvane::X3StateChange;
+        const bool programs = kinds == (Told::Place | Told::ProgramBanks);
+        if ((!programs && kinds != (Told::Place | Told::CombinationBanks)) ||
+            halvane::X3TransferRuns(halvane::X3TransferKind::BankPull))
+            return;
+        const halvane::HalvaneState& s = state();
+        noteAWrite(programs ? WritePlace{0x11, s.CurrentProgramBank, s.CurrentProgramNumber}
+                            : WritePlace{0x1A, s.CurrentCombinationBank, s.CurrentCombinationNumber},
+                   WriteWent::Made);
     }
 
     // Halvane's output, once its ports are set up (again after a restart).
@@ -991,42 +1023,41 @@ private:
     // Halvane's output was handed a message (before it goes on the cable): a write reaches the X3
     // only through an output open on the X3's port. One the gate held is the held one let go.
     void handedOver(const MidiioLib::MIDIOutput& output) {
-        const QByteArray message = output.lastSysex();
-        if (!isWriteRequest(message)) return;
+        const std::optional<WritePlace> place = writePlace(output.lastSysex());
+        if (!place) return;
         const WriteWent went = output.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first
                                    ? WriteWent::ToTheX3
                                    : WriteWent::ToNoX3;
-        const auto held = std::find_if(m_writesMade.begin(), m_writesMade.end(), [&](const WriteMade& write) {
-            return write.went == WriteWent::HeldAtTheGate && write.request == message;
-        });
-        if (held != m_writesMade.end())
-            held->went = went;
+        WriteMade* write = writeNoted(*place, WriteWent::HeldAtTheGate);
+        if (!write) write = writeNoted(*place, WriteWent::Made);
+        if (write)
+            write->went = went;
         else
-            noteAWrite(message, went);
+            noteAWrite(*place, went);
     }
 
     // The writes the gate holds now against those noted as held: one noted beyond them went without
-    // being handed to the output; one beyond the notes is new.
+    // being handed to the output; one beyond the notes is a write made, or a new one.
     void followTheHeldWrites() {
-        std::map<QByteArray, int> heldNow, noted;
+        std::map<WritePlace, int> heldNow, noted;
         for (const halvane::HalvaneState::X3HeldSend& send : state().X3HeldSends)
-            if (isWriteRequest(send.message)) ++heldNow[send.message];
+            if (const std::optional<WritePlace> place = writePlace(send.message)) ++heldNow[*place];
         for (WriteMade& write : m_writesMade)
-            if (write.went == WriteWent::HeldAtTheGate && ++noted[write.request] > heldNow[write.request])
+            if (write.went == WriteWent::HeldAtTheGate && ++noted[write.place] > heldNow[write.place])
                 write.went = WriteWent::DroppedAtTheGate;
-        for (const auto& [request, count] : heldNow)
-            for (int n = noted[request]; n < count; ++n)
-                noteAWrite(request, WriteWent::HeldAtTheGate);
+        for (const auto& [place, count] : heldNow)
+            for (int n = noted[place]; n < count; ++n)
+                if (WriteMade* made = writeNoted(place, WriteWent::Made))
+                    made->went = WriteWent::HeldAtTheGate;
+                else
+                    noteAWrite(place, WriteWent::HeldAtTheGate);
     }
 
-    // The X3 took a write: the oldest noted write to that place ends (one noted as gone elsewhere
-    // did not reach it).
+    // The X3 took a write: the oldest write to that place handed to the output on its port ends.
     void writeReachedTheX3(int function, int bank, int number) {
-        const auto write = std::find_if(m_writesMade.begin(), m_writesMade.end(), [&](const WriteMade& made) {
-            return made.went != WriteWent::ToNoX3 && writesTo(made.request, function, bank, number);
-        });
-        if (write == m_writesMade.end()) return;
-        m_writesMade.erase(write);
+        const WriteMade* write = writeNoted({function, bank, number}, WriteWent::ToTheX3);
+        if (!write) return;
+        m_writesMade.erase(m_writesMade.begin() + (write - m_writesMade.data()));
         ++m_writesStored;
     }
 
@@ -1042,19 +1073,25 @@ private:
     void judgeTheWritesMade() {
         if (writesStillOnTheOutput()) return;
         std::erase_if(m_writesMade, [this](const WriteMade& write) {
+            if (write.went == WriteWent::HeldAtTheGate) return false;
+            if (write.afterTheEnd) {
+                ++m_writesAfterTheEnd;
+                return true;
+            }
+            const char* how = nullptr;
             switch (write.went) {
             case WriteWent::HeldAtTheGate: return false;
             case WriteWent::ToNoX3: ++m_writesCutApart; return true;
-            case WriteWent::ToTheX3:
-            case WriteWent::DroppedAtTheGate: break;
+            case WriteWent::Made: how = "stored in its memory and never sent"; break;
+            case WriteWent::ToTheX3: how = "sent"; break;
+            case WriteWent::DroppedAtTheGate: how = "held behind a transfer and dropped unsent"; break;
             }
-            const bool program = quint8(write.request[4]) == 0x11;
-            m_values.push_back({program ? "the program banks" : "the combination banks",
+            const auto [function, bank, number] = write.place;
+            m_values.push_back({function == 0x11 ? "the program banks" : "the combination banks",
                                 QStringLiteral("the write to bank %1 number %2 Halvane %3")
-                                    .arg(quint8(write.request[5]))
-                                    .arg(quint8(write.request[6]))
-                                    .arg(write.went == WriteWent::ToTheX3 ? "sent"
-                                                                          : "held behind a transfer and dropped unsent"),
+                                    .arg(bank)
+                                    .arg(number)
+                                    .arg(QLatin1String(how)),
                                 recordText(write.record), QStringLiteral("no write stored")});
             return true;
         });
@@ -1152,6 +1189,7 @@ private:
     QPointer<MidiioLib::MIDIOutput> m_output;
     int m_writesStored = 0;
     int m_writesCutApart = 0;
+    int m_writesAfterTheEnd = 0;
 };
 
 // The port controls of the MIDI setup (from the Midi menu; it stays up beside the other windows),
@@ -2693,11 +2731,14 @@ TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
 // write. Written while STOP has the ports closed, it never reaches the X3 and is left out by the
 // rule for the two cut apart. Written while the combination loader sends, the gate holds it behind
 // the send and lets it go once the send ended: stored; dropped unsent instead (the gate's held
-// sends forgotten while the program runs), the check fails on it.
+// sends forgotten while the program runs), the check fails on it, whether or not it had seen the
+// write held (it notes a write as Halvane stores it in its memory). Once the main window has closed,
+// its ports stay let go: the program editor, opened again, writes into Halvane's memory alone, left
+// out by the end's rule.
 TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum How { Sent, Lost, WhileStopped, BehindTheLoader, DroppedBehindTheLoader };
+    enum How { Sent, Lost, WhileStopped, BehindTheLoader, DroppedBehindTheLoader, DroppedUnseen, AfterTheEnd };
     const struct {
         const char* name;
         int number;
@@ -2709,8 +2750,10 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         {"Stopped", 22, WhileStopped, nullptr},
         {"Behind", 23, BehindTheLoader, nullptr},
         {"Dropped", 24, DroppedBehindTheLoader, "held behind a transfer and dropped unsent"},
+        {"Unseen", 25, DroppedUnseen, "stored in its memory and never sent"},
+        {"Ended", 26, AfterTheEnd, nullptr},
     };
-    constexpr std::size_t cutApart = 14;
+    constexpr std::size_t cutApart = 14, afterTheEnd = 15;
     std::mt19937_64 random(1);
     halvanetest::openWindow("MIDI_IOI");
     halvanetest::openWindow("Prg");
@@ -2722,6 +2765,13 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         x3->clearReceived();
         x3->writesToLose = c.how == Lost ? 1 : 0;
         if (c.how == WhileStopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), "STOP");
+        if (c.how == AfterTheEnd) {
+            forms().AMAIN->close();
+            ASSERT_TRUE(processEventsUntil([] { return !forms().AMAIN.isLoaded(); }));
+            halvanetest::openWindow("AMAIN");
+            halvanetest::openWindow("Prg");
+            ASSERT_TRUE(shown("Prg"));
+        }
         const bool behindTheLoader = c.how >= BehindTheLoader;
         if (behindTheLoader) {
             halvanetest::openWindow("CombiLoad");
@@ -2734,7 +2784,9 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(c.name, c.number));
         if (behindTheLoader) {
             ASSERT_TRUE(loaderSends());
-            ASSERT_FALSE(agreement.follow() && state().X3HeldSends.isEmpty()) << "the write was not held";
+            ASSERT_FALSE(state().X3HeldSends.isEmpty()) << "the write was not held";
+            if (c.how == DroppedUnseen) halvane::X3ForgetHeldSends();
+            agreement.follow();
             if (c.how == DroppedBehindTheLoader) halvane::X3ForgetHeldSends();
         }
         ASSERT_TRUE(settles(agreement, *device, 20000));
@@ -2748,6 +2800,16 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
                             .arg(QLatin1String(c.failure), QLatin1String(c.name))
                       : QString();
         expectTheCheckAtTheEnd(agreement, failure, cutApart, c.how == WhileStopped ? 1 : 0);
+        // The main window opened again tells a place and its banks changed as it comes up: after the end,
+        // the end's rule counts those too.
+        const QStringList summary = agreement.summary().split(u'\n');
+        const QString endsRule = X3Agreement::rules()[afterTheEnd].why;
+        EXPECT_EQ(std::any_of(summary.begin(), summary.end(),
+                              [&](const QString& line) {
+                                  return line.endsWith(endsRule) && line != QStringLiteral("  left out 0: ") + endsRule;
+                              }),
+                  c.how == AfterTheEnd)
+            << qPrintable(agreement.summary());
         // The loader's own writes among them.
         const QList<QByteArray> received = x3->receivedSysex();
         const auto writes = std::count_if(received.begin(), received.end(), [](const QByteArray& message) {
@@ -2816,6 +2878,9 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"},
          {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"}},
         {"a write Halvane made while its output was stopped or on another device",
+         {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"},
+         {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"}},
+        {"a write Halvane made after the program ended",
          {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"},
          {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"}},
     };
