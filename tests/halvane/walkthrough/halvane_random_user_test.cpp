@@ -398,7 +398,9 @@ public:
              "applies a change that left after a dump began to what the dump brought; the X3 never heard it)",
              &X3Agreement::m_kitsDumpsWithChangesSentElsewhere},
             {"a write Halvane made while its output was stopped or on another device (by design: the user cut the "
-             "two apart with STOP or another port; the X3 never heard it, and Halvane keeps the item in its memory)",
+             "two apart with STOP or another port; the X3 never heard it, and Halvane keeps the item in its memory; "
+             "the combination loader's send, which stores its writes as it starts, ends at the first message its "
+             "output drops and says so)",
              &X3Agreement::m_writesCutApart},
             {"a write Halvane made after the program ended (by design: once its main window closed, its ports stay "
              "let go for the rest of the run, while its windows, opened again, still store items in its memory)",
@@ -973,6 +975,7 @@ private:
         QByteArray record;
         WriteWent went;
         bool afterTheEnd; // made once the program had ended: its ports are let go
+        bool whileApart;  // made while Halvane's output was closed or on another device
     };
     // The place of a write request (F0 42 3g 35 11|1A bank number F7), if `message` is one.
     static std::optional<WritePlace> writePlace(const QByteArray& message) {
@@ -986,7 +989,7 @@ private:
         m_writesMade.push_back({place,
                                 function == 0x11 ? state().programBanks.record(bank, number)
                                                  : state().combinationBanks.record(bank, number),
-                                went, state().PortsReleased});
+                                went, state().PortsReleased, !(m_output && reachesTheX3(*m_output))});
     }
     // The oldest write to `place` noted as gone `went`.
     WriteMade* writeNoted(const WritePlace& place, WriteWent went) {
@@ -1020,14 +1023,17 @@ private:
                          [this, output = m_output.data()] { handedOver(*output); });
     }
 
-    // Halvane's output was handed a message (before it goes on the cable): a write reaches the X3
-    // only through an output open on the X3's port. One the gate held is the held one let go.
+    // A write reaches the X3 only through an output open on the X3's port.
+    bool reachesTheX3(const MidiioLib::MIDIOutput& output) const {
+        return output.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first;
+    }
+
+    // Halvane's output was handed a message (before it goes on the cable). One the gate held is the
+    // held one let go.
     void handedOver(const MidiioLib::MIDIOutput& output) {
         const std::optional<WritePlace> place = writePlace(output.lastSysex());
         if (!place) return;
-        const WriteWent went = output.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first
-                                   ? WriteWent::ToTheX3
-                                   : WriteWent::ToNoX3;
+        const WriteWent went = reachesTheX3(output) ? WriteWent::ToTheX3 : WriteWent::ToNoX3;
         WriteMade* write = writeNoted(*place, WriteWent::HeldAtTheGate);
         if (!write) write = writeNoted(*place, WriteWent::Made);
         if (write)
@@ -1079,9 +1085,13 @@ private:
                 return true;
             }
             const char* how = nullptr;
+            if (write.went == WriteWent::ToNoX3 || (write.went == WriteWent::Made && write.whileApart)) {
+                ++m_writesCutApart;
+                return true;
+            }
             switch (write.went) {
-            case WriteWent::HeldAtTheGate: return false;
-            case WriteWent::ToNoX3: ++m_writesCutApart; return true;
+            case WriteWent::HeldAtTheGate:
+            case WriteWent::ToNoX3: return false;
             case WriteWent::Made: how = "stored in its memory and never sent"; break;
             case WriteWent::ToTheX3: how = "sent"; break;
             case WriteWent::DroppedAtTheGate: how = "held behind a transfer and dropped unsent"; break;
@@ -2729,7 +2739,8 @@ TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
 // handed it, and once nothing is on its way each has been stored by the X3. The user writes the
 // program editor's item to bank A: stored, the check agrees; lost on the cable, it fails on that
 // write. Written while STOP has the ports closed, it never reaches the X3 and is left out by the
-// rule for the two cut apart. Written while the combination loader sends, the gate holds it behind
+// rule for the two cut apart; so are the writes the combination loader stores as its send starts
+// while the ports are closed (the send ends at its first message, which the output drops). Written while the combination loader sends, the gate holds it behind
 // the send and lets it go once the send ended: stored; dropped unsent instead (the gate's held
 // sends forgotten while the program runs), the check fails on it, whether or not it had seen the
 // write held (it notes a write as Halvane stores it in its memory). Once the main window has closed,
@@ -2738,7 +2749,8 @@ TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
 TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum How { Sent, Lost, WhileStopped, BehindTheLoader, DroppedBehindTheLoader, DroppedUnseen, AfterTheEnd };
+    enum How { Sent, Lost, WhileStopped, LoaderWhileStopped, BehindTheLoader, DroppedBehindTheLoader, DroppedUnseen,
+               AfterTheEnd };
     const struct {
         const char* name;
         int number;
@@ -2748,6 +2760,7 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         {"Sent", 20, Sent, nullptr},
         {"Lost", 21, Lost, "sent"},
         {"Stopped", 22, WhileStopped, nullptr},
+        {"LoaderStopped", 22, LoaderWhileStopped, nullptr},
         {"Behind", 23, BehindTheLoader, nullptr},
         {"Dropped", 24, DroppedBehindTheLoader, "held behind a transfer and dropped unsent"},
         {"Unseen", 25, DroppedUnseen, "stored in its memory and never sent"},
@@ -2764,7 +2777,14 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         ASSERT_TRUE(settles(agreement, *device, 20000));
         x3->clearReceived();
         x3->writesToLose = c.how == Lost ? 1 : 0;
-        if (c.how == WhileStopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), "STOP");
+        const bool stopped = c.how == WhileStopped || c.how == LoaderWhileStopped;
+        if (stopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), "STOP");
+        if (c.how == LoaderWhileStopped) {
+            halvanetest::openWindow("CombiLoad");
+            ASSERT_TRUE(shown("CombiLoad"));
+            forms().CombiLoad->tbSend->trigger();
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        }
         if (c.how == AfterTheEnd) {
             forms().AMAIN->close();
             ASSERT_TRUE(processEventsUntil([] { return !forms().AMAIN.isLoaded(); }));
@@ -2781,7 +2801,7 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         }
         // The loader leaves Halvane in combination mode: the dialog writes the current combination.
         const bool program = state().X3EditMode == halvane::X3EditModes::Program;
-        ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(c.name, c.number));
+        if (c.how != LoaderWhileStopped) ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(c.name, c.number));
         if (behindTheLoader) {
             ASSERT_TRUE(loaderSends());
             ASSERT_FALSE(state().X3HeldSends.isEmpty()) << "the write was not held";
@@ -2792,6 +2812,16 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         ASSERT_TRUE(settles(agreement, *device, 20000));
         const QByteArray stored = program ? x3->programs[0][c.number] : x3->combinations[0][c.number];
         EXPECT_EQ(stored.left(10) == QByteArray(c.name).leftJustified(10, ' '), c.how == Sent || c.how == BehindTheLoader);
+        if (c.how == LoaderWhileStopped) {
+            const auto [agrees, stale] = checkAtTheEnd(agreement);
+            EXPECT_TRUE(agrees) << qPrintable(stale);
+            // Each of the loader's writes, none of them sent.
+            const QStringList summary = agreement.summary().split(u'\n');
+            EXPECT_TRUE(std::any_of(summary.begin(), summary.end(), [](const QString& line) {
+                return line.endsWith(X3Agreement::rules()[cutApart].why) &&
+                       line != QStringLiteral("  left out 0: ") + X3Agreement::rules()[cutApart].why;
+            })) << qPrintable(agreement.summary());
+        }
         const QString failure =
             c.failure ? QStringLiteral("the %1 banks disagrees with the synthesizer on the write to bank 0 number %2 "
                                        "Halvane %3: the program says \"\"%4")
@@ -2799,7 +2829,7 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
                             .arg(c.number)
                             .arg(QLatin1String(c.failure), QLatin1String(c.name))
                       : QString();
-        expectTheCheckAtTheEnd(agreement, failure, cutApart, c.how == WhileStopped ? 1 : 0);
+        if (c.how != LoaderWhileStopped) expectTheCheckAtTheEnd(agreement, failure, cutApart, c.how == WhileStopped ? 1 : 0);
         // The main window opened again tells a place and its banks changed as it comes up: after the end,
         // the end's rule counts those too.
         const QStringList summary = agreement.summary().split(u'\n');
@@ -2818,7 +2848,7 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         EXPECT_TRUE(agreement.summary().split(u'\n').value(0).endsWith(
             QStringLiteral(", %1 writes Halvane made stored by the X3").arg(writes - (c.how == Lost ? 1 : 0))))
             << qPrintable(agreement.summary());
-        if (c.how == WhileStopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), "START");
+        if (stopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), "START");
     }
 }
 
