@@ -40,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -256,6 +257,9 @@ public:
                                        [this](forms::StateChanges::Kinds kinds) { banksChanged(kinds); });
         halvane::stateChanges().listen(&m_listener, halvane::X3StateChange::Transfers,
                                        [this](forms::StateChanges::Kinds) { pullBeganOrEnded(); });
+        halvane::stateChanges().listen(&m_listener, ~forms::StateChanges::Kinds(0),
+                                       [this](forms::StateChanges::Kinds kinds) { placeChanged(kinds); });
+        followTheOutput();
     }
     ~X3Agreement() {
         m_x3.onStored = {};
@@ -271,6 +275,7 @@ public:
         for (const auto& [place, value] : m_writesFollowed)
             m_values.push_back(value);
         m_writesFollowed.clear();
+        judgeTheWritesMade();
         compareTheEditBuffers();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
@@ -282,7 +287,8 @@ public:
     bool follow() {
         ++m_moment;
         look();
-        return halvaneTransferRunning(*m_device);
+        followTheHeldWrites();
+        return halvaneTransferRunning(*m_device) || writesStillOnTheOutput();
     }
 
     // A port control was pressed (START, STOP, another port, an "Activate", the buffer bar), with
@@ -384,6 +390,14 @@ public:
              "port control closed its ports (by design: Halvane cannot tell which device its output reaches, and "
              "applies a change that left after a dump began to what the dump brought; the X3 never heard it)",
              &X3Agreement::m_kitsDumpsWithChangesSentElsewhere},
+            {"a write Halvane made while its output was stopped or on another device (by design: the user cut the "
+             "two apart with STOP or another port; the X3 never heard it, and Halvane keeps the item in its memory; "
+             "the combination loader's send, which stores its writes as it starts, ends at the first message its "
+             "output drops and says so)",
+             &X3Agreement::m_writesCutApart},
+            {"a write Halvane made after the program ended (by design: once its main window closed, its ports stay "
+             "let go for the rest of the run, while its windows, opened again, still store items in its memory)",
+             &X3Agreement::m_writesAfterTheEnd},
         };
         return all;
     }
@@ -403,7 +417,8 @@ public:
         QString text = QStringLiteral("%1 writes compared, %2 transmissions compared, %3 bank dumps and %4 bank "
                                       "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
                                       "looks (%9 with the effect block), %7 drum kit notes compared; %8 requests "
-                                      "left unanswered, %10 pulled items taken from their own request's answer")
+                                      "left unanswered, %10 pulled items taken from their own request's answer, %11 writes Halvane made stored "
+                                      "by the X3")
                            .arg(m_writesCompared - m_leftOutForALaterWrite)
                            .arg(m_transmissionsCompared)
                            .arg(m_bankDumpsCompared)
@@ -413,7 +428,8 @@ public:
                            .arg(m_drumNotesCompared)
                            .arg(m_x3.requestsLeftUnanswered())
                            .arg(m_effectBlocksCompared)
-                           .arg(m_pulledItemsAnswered);
+                           .arg(m_pulledItemsAnswered)
+                           .arg(m_writesStored);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
         return text;
@@ -455,6 +471,7 @@ private:
     // function of the X3's message reaching Halvane's input at this moment, not yet in its queue
     // (-1 for none): the input is not empty then.
     void look(int arriving = -1) {
+        followTheOutput();
         if (!writesMayBeOnTheirWay()) {
             m_noWriteOnItsWayAt = m_moment;
             m_heldSinceNoneOnItsWay.clear();
@@ -853,6 +870,7 @@ private:
         look();
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
+            writeReachedTheX3(function, bank, number);
             const bool program = function == 0x11;
             // This write replaced the one stored here before: what Halvane held for that one may
             // have been this one's item.
@@ -929,9 +947,157 @@ private:
     }
 
     void refused(int function, int bank, int number) {
+        writeReachedTheX3(function, bank, number);
         m_values.push_back({function == 0x11 ? "the program banks" : "the combination banks",
                             QStringLiteral("the write to bank %1 number %2").arg(bank).arg(number),
                             QStringLiteral("a write the X3 stores"), QStringLiteral("refused")});
+    }
+
+    // Every write Halvane makes is noted, with its place and the record its memory holds there, as
+    // it stores the write in its memory (it tells the place and the banks changed at once), or, for
+    // the loader's writes, as its output is handed them; then as the gate holds it or its output is
+    // handed it. The X3 storing it (or refusing its place) ends the note. Once nothing is on its way,
+    // a note left is a write that never reached the X3: a difference, unless the user had cut the two
+    // apart or the program had ended. (The program's end forgets what the gate holds, but it is
+    // refused while a transfer holds the X3, and only then does a write wait.)
+    enum class WriteWent { Made, HeldAtTheGate, ToTheX3, ToNoX3, DroppedAtTheGate };
+    // A write's function (11 or 1A), bank and number.
+    using WritePlace = std::tuple<int, int, int>;
+    struct WriteMade {
+        WritePlace place;
+        QByteArray record;
+        WriteWent went;
+        bool afterTheEnd; // made once the program had ended: its ports are let go
+        bool whileApart;  // made while Halvane's output was closed or on another device
+    };
+    // The place of a write request (F0 42 3g 35 11|1A bank number F7), if `message` is one.
+    static std::optional<WritePlace> writePlace(const QByteArray& message) {
+        if (message.size() != 8 || !message.startsWith(QByteArray::fromHex("F042")) || quint8(message[3]) != 0x35 ||
+            (quint8(message[4]) != 0x11 && quint8(message[4]) != 0x1A) || quint8(message[7]) != 0xF7)
+            return std::nullopt;
+        return WritePlace{quint8(message[4]), quint8(message[5]), quint8(message[6])};
+    }
+    void noteAWrite(const WritePlace& place, WriteWent went) {
+        const auto [function, bank, number] = place;
+        m_writesMade.push_back({place,
+                                function == 0x11 ? state().programBanks.record(bank, number)
+                                                 : state().combinationBanks.record(bank, number),
+                                went, state().PortsReleased, !(m_output && reachesTheX3(*m_output))});
+    }
+    // The oldest write to `place` noted as gone `went`.
+    WriteMade* writeNoted(const WritePlace& place, WriteWent went) {
+        const auto write = std::find_if(m_writesMade.begin(), m_writesMade.end(), [&](const WriteMade& made) {
+            return made.went == went && made.place == place;
+        });
+        return write == m_writesMade.end() ? nullptr : &*write;
+    }
+
+    // Halvane stored a write in its memory: it tells the place and the banks of the write's kind
+    // changed, those two alone. (Changes told together as one, as the start-up tells its own, name
+    // more; a bank pull tells the place of each item it chose and then the bank it read, and the
+    // user makes no write while its window is up: what it holds back is noted at the gate.)
+    void placeChanged(forms::StateChanges::Kinds kinds) {
+        namespace Told = halvane::X3StateChange;
+        const bool programs = kinds == (Told::Place | Told::ProgramBanks);
+        if ((!programs && kinds != (Told::Place | Told::CombinationBanks)) ||
+            halvane::X3TransferRuns(halvane::X3TransferKind::BankPull))
+            return;
+        const halvane::HalvaneState& s = state();
+        noteAWrite(programs ? WritePlace{0x11, s.CurrentProgramBank, s.CurrentProgramNumber}
+                            : WritePlace{0x1A, s.CurrentCombinationBank, s.CurrentCombinationNumber},
+                   WriteWent::Made);
+    }
+
+    // Halvane's output, once its ports are set up (again after a restart).
+    void followTheOutput() {
+        if (!halvane::X3PortsSetUp() || m_output == &halvane::X3Output()) return;
+        m_output = &halvane::X3Output();
+        QObject::connect(m_output, &MidiioLib::MIDIOutput::lastSysexKept, &m_listener,
+                         [this, output = m_output.data()] { handedOver(*output); });
+    }
+
+    // A write reaches the X3 only through an output open on the X3's port.
+    bool reachesTheX3(const MidiioLib::MIDIOutput& output) const {
+        return output.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first;
+    }
+
+    // Halvane's output was handed a message (before it goes on the cable). One the gate held is the
+    // held one let go.
+    void handedOver(const MidiioLib::MIDIOutput& output) {
+        const std::optional<WritePlace> place = writePlace(output.lastSysex());
+        if (!place) return;
+        const WriteWent went = reachesTheX3(output) ? WriteWent::ToTheX3 : WriteWent::ToNoX3;
+        WriteMade* write = writeNoted(*place, WriteWent::HeldAtTheGate);
+        if (!write) write = writeNoted(*place, WriteWent::Made);
+        if (write)
+            write->went = went;
+        else
+            noteAWrite(*place, went);
+    }
+
+    // The writes the gate holds now against those noted as held: one noted beyond them went without
+    // being handed to the output; one beyond the notes is a write made, or a new one.
+    void followTheHeldWrites() {
+        std::map<WritePlace, int> heldNow, noted;
+        for (const halvane::HalvaneState::X3HeldSend& send : state().X3HeldSends)
+            if (const std::optional<WritePlace> place = writePlace(send.message)) ++heldNow[*place];
+        for (WriteMade& write : m_writesMade)
+            if (write.went == WriteWent::HeldAtTheGate && ++noted[write.place] > heldNow[write.place])
+                write.went = WriteWent::DroppedAtTheGate;
+        for (const auto& [place, count] : heldNow)
+            for (int n = noted[place]; n < count; ++n)
+                if (WriteMade* made = writeNoted(place, WriteWent::Made))
+                    made->went = WriteWent::HeldAtTheGate;
+                else
+                    noteAWrite(place, WriteWent::HeldAtTheGate);
+    }
+
+    // The X3 took a write: the oldest write to that place handed to the output on its port ends.
+    void writeReachedTheX3(int function, int bank, int number) {
+        const WriteMade* write = writeNoted({function, bank, number}, WriteWent::ToTheX3);
+        if (!write) return;
+        m_writesMade.erase(m_writesMade.begin() + (write - m_writesMade.data()));
+        ++m_writesStored;
+    }
+
+    // A write handed to the output on the X3's port may still be in the output or on a cable.
+    bool writesStillOnTheOutput() const {
+        const bool noted = std::any_of(m_writesMade.begin(), m_writesMade.end(),
+                                       [](const WriteMade& write) { return write.went == WriteWent::ToTheX3; });
+        return noted && ((m_output && m_output->holdsMessages()) || MidiioLib::outputsStillSending() ||
+                         !m_device->cableFromProgramIdle() || m_x3.takingAMessage());
+    }
+
+    // Nothing is on its way: every write noted has been stored, or a rule leaves it out.
+    void judgeTheWritesMade() {
+        if (writesStillOnTheOutput()) return;
+        std::erase_if(m_writesMade, [this](const WriteMade& write) {
+            if (write.went == WriteWent::HeldAtTheGate) return false;
+            if (write.afterTheEnd) {
+                ++m_writesAfterTheEnd;
+                return true;
+            }
+            const char* how = nullptr;
+            if (write.went == WriteWent::ToNoX3 || (write.went == WriteWent::Made && write.whileApart)) {
+                ++m_writesCutApart;
+                return true;
+            }
+            switch (write.went) {
+            case WriteWent::HeldAtTheGate:
+            case WriteWent::ToNoX3: return false;
+            case WriteWent::Made: how = "stored in its memory and never sent"; break;
+            case WriteWent::ToTheX3: how = "sent"; break;
+            case WriteWent::DroppedAtTheGate: how = "held behind a transfer and dropped unsent"; break;
+            }
+            const auto [function, bank, number] = write.place;
+            m_values.push_back({function == 0x11 ? "the program banks" : "the combination banks",
+                                QStringLiteral("the write to bank %1 number %2 Halvane %3")
+                                    .arg(bank)
+                                    .arg(number)
+                                    .arg(QLatin1String(how)),
+                                recordText(write.record), QStringLiteral("no write stored")});
+            return true;
+        });
     }
 
     x3test::SimulatedX3& m_x3;
@@ -1021,6 +1187,12 @@ private:
     bool m_kitsTakenBeforeTheSends = false;
     int m_kitsDumpsASendCrossed = 0;
     int m_kitsDumpsWithChangesSentElsewhere = 0;
+    // The writes Halvane made, oldest first, until the X3 stored them or a rule left them out.
+    std::vector<WriteMade> m_writesMade;
+    QPointer<MidiioLib::MIDIOutput> m_output;
+    int m_writesStored = 0;
+    int m_writesCutApart = 0;
+    int m_writesAfterTheEnd = 0;
 };
 
 // The port controls of the MIDI setup (from the Midi menu; it stays up beside the other windows),
@@ -2556,6 +2728,123 @@ TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
     }
 }
 
+// The check's own test: every write Halvane makes is noted as the gate holds it or its output is
+// handed it, and once nothing is on its way each has been stored by the X3. The user writes the
+// program editor's item to bank A: stored, the check agrees; lost on the cable, it fails on that
+// write. Written while STOP has the ports closed, it never reaches the X3 and is left out by the
+// rule for the two cut apart; so are the writes the combination loader stores as its send starts
+// while the ports are closed (the send ends at its first message, which the output drops). Written while the combination loader sends, the gate holds it behind
+// the send and lets it go once the send ended: stored; dropped unsent instead (the gate's held
+// sends forgotten while the program runs), the check fails on it, whether or not it had seen the
+// write held (it notes a write as Halvane stores it in its memory). Once the main window has closed,
+// its ports stay let go: the program editor, opened again, writes into Halvane's memory alone, left
+// out by the end's rule.
+TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    enum How { Sent, Lost, WhileStopped, LoaderWhileStopped, BehindTheLoader, DroppedBehindTheLoader, DroppedUnseen,
+               AfterTheEnd };
+    const struct {
+        const char* name;
+        int number;
+        How how;
+        const char* failure; // how the write that failed the check went, or none
+    } cases[] = {
+        {"Sent", 20, Sent, nullptr},
+        {"Lost", 21, Lost, "sent"},
+        {"Stopped", 22, WhileStopped, nullptr},
+        {"LoaderStopped", 22, LoaderWhileStopped, nullptr},
+        {"Behind", 23, BehindTheLoader, nullptr},
+        {"Dropped", 24, DroppedBehindTheLoader, "held behind a transfer and dropped unsent"},
+        {"Unseen", 25, DroppedUnseen, "stored in its memory and never sent"},
+        {"Ended", 26, AfterTheEnd, nullptr},
+    };
+    constexpr std::size_t cutApart = 14, afterTheEnd = 15;
+    std::mt19937_64 random(1);
+    halvanetest::openWindow("MIDI_IOI");
+    halvanetest::openWindow("Prg");
+    ASSERT_TRUE(shown("Prg"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->clearReceived();
+        x3->writesToLose = c.how == Lost ? 1 : 0;
+        const bool stopped = c.how == WhileStopped || c.how == LoaderWhileStopped;
+        if (stopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), "STOP");
+        if (c.how == LoaderWhileStopped) {
+            halvanetest::openWindow("CombiLoad");
+            ASSERT_TRUE(shown("CombiLoad"));
+            forms().CombiLoad->tbSend->trigger();
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        }
+        if (c.how == AfterTheEnd) {
+            forms().AMAIN->close();
+            ASSERT_TRUE(processEventsUntil([] { return !forms().AMAIN.isLoaded(); }));
+            halvanetest::openWindow("AMAIN");
+            halvanetest::openWindow("Prg");
+            ASSERT_TRUE(shown("Prg"));
+        }
+        const bool behindTheLoader = c.how >= BehindTheLoader;
+        if (behindTheLoader) {
+            halvanetest::openWindow("CombiLoad");
+            ASSERT_TRUE(shown("CombiLoad"));
+            forms().CombiLoad->tbSend->trigger();
+            ASSERT_TRUE(processEventsUntil(loaderSends));
+        }
+        // The loader leaves Halvane in combination mode: the dialog writes the current combination.
+        const bool program = state().X3EditMode == halvane::X3EditModes::Program;
+        if (c.how != LoaderWhileStopped) ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(c.name, c.number));
+        if (behindTheLoader) {
+            ASSERT_TRUE(loaderSends());
+            ASSERT_FALSE(state().X3HeldSends.isEmpty()) << "the write was not held";
+            if (c.how == DroppedUnseen) halvane::X3ForgetHeldSends();
+            agreement.follow();
+            if (c.how == DroppedBehindTheLoader) halvane::X3ForgetHeldSends();
+        }
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        const QByteArray stored = program ? x3->programs[0][c.number] : x3->combinations[0][c.number];
+        EXPECT_EQ(stored.left(10) == QByteArray(c.name).leftJustified(10, ' '), c.how == Sent || c.how == BehindTheLoader);
+        if (c.how == LoaderWhileStopped) {
+            const auto [agrees, stale] = checkAtTheEnd(agreement);
+            EXPECT_TRUE(agrees) << qPrintable(stale);
+            // Each of the loader's writes, none of them sent.
+            const QStringList summary = agreement.summary().split(u'\n');
+            EXPECT_TRUE(std::any_of(summary.begin(), summary.end(), [](const QString& line) {
+                return line.endsWith(X3Agreement::rules()[cutApart].why) &&
+                       line != QStringLiteral("  left out 0: ") + X3Agreement::rules()[cutApart].why;
+            })) << qPrintable(agreement.summary());
+        }
+        const QString failure =
+            c.failure ? QStringLiteral("the %1 banks disagrees with the synthesizer on the write to bank 0 number %2 "
+                                       "Halvane %3: the program says \"\"%4")
+                            .arg(program ? "program" : "combination")
+                            .arg(c.number)
+                            .arg(QLatin1String(c.failure), QLatin1String(c.name))
+                      : QString();
+        if (c.how != LoaderWhileStopped) expectTheCheckAtTheEnd(agreement, failure, cutApart, c.how == WhileStopped ? 1 : 0);
+        // The main window opened again tells a place and its banks changed as it comes up: after the end,
+        // the end's rule counts those too.
+        const QStringList summary = agreement.summary().split(u'\n');
+        const QString endsRule = X3Agreement::rules()[afterTheEnd].why;
+        EXPECT_EQ(std::any_of(summary.begin(), summary.end(),
+                              [&](const QString& line) {
+                                  return line.endsWith(endsRule) && line != QStringLiteral("  left out 0: ") + endsRule;
+                              }),
+                  c.how == AfterTheEnd)
+            << qPrintable(agreement.summary());
+        // The loader's own writes among them.
+        const QList<QByteArray> received = x3->receivedSysex();
+        const auto writes = std::count_if(received.begin(), received.end(), [](const QByteArray& message) {
+            return message.size() == 8 && (quint8(message[4]) == 0x11 || quint8(message[4]) == 0x1A);
+        });
+        EXPECT_TRUE(agreement.summary().split(u'\n').value(0).endsWith(
+            QStringLiteral(", %1 writes Halvane made stored by the X3").arg(writes - (c.how == Lost ? 1 : 0))))
+            << qPrintable(agreement.summary());
+        if (stopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), "START");
+    }
+}
+
 // Every rule of the check, by the start of its reason, with the check's own tests that show the
 // case it leaves out and a case it must not (a self-test fails when the rule is widened or dropped).
 // Every rule is printed with its count at a round's end.
@@ -2611,6 +2900,12 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          "another device",
          {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"},
          {"AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice"}},
+        {"a write Halvane made while its output was stopped or on another device",
+         {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"},
+         {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"}},
+        {"a write Halvane made after the program ended",
+         {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"},
+         {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();

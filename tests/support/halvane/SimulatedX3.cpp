@@ -205,8 +205,11 @@ void SimulatedX3::onSysex(const QByteArray& message) {
         at(message, kChannelOffset) != 0x30 + globalChannel)
         return;
     const int function = at(message, kFunctionOffset);
-    if ((function == 0x40 || function == 0x49) && itemsToLose > 0) {
-        --itemsToLose;
+    int* toLose = function == 0x40 || function == 0x49   ? &itemsToLose
+                  : function == 0x11 || function == 0x1A ? &writesToLose
+                                                         : nullptr;
+    if (toLose && *toLose > 0) {
+        --*toLose;
         return;
     }
     switch (function) {

@@ -132,6 +132,8 @@ public:
     // The next this many items the program sends for its edit buffers (program and combination
     // dumps) are lost on the way, as on a damaged cable: the X3 neither takes nor answers them.
     int itemsToLose = 0;
+    // The same for the next this many write requests (function 11 or 1A): the X3 stores nothing.
+    int writesToLose = 0;
     // True while it takes a message the program sent: a write is stored at its end.
     bool takingAMessage() const { return m_taking; }
     // Called when it refuses a write (function 11 or 1A) to a place it cannot store: a bank other
