@@ -20,6 +20,7 @@
 #include "halvane/main/StartUp.h"
 #include "halvane/main/TransmitWindow.h"
 #include "halvane/main/WriteDialog.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3WhatRuns.h"
