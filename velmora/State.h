@@ -150,7 +150,7 @@ struct PerformanceState : PartTables {
     QByteArray PerformanceDumpData; // kept by the receive path before the handler runs
     int CurrentPart = 0;            // the selected part 0 .. 7 of the grid
     // The part the last part select that reached the synthesizer named; -1 before the first, -2 once
-    // forgotten (midi/SelectMemory.h).
+    // forgotten (midi/WavestationLink.h, which alone writes the three selects).
     int PartSelectedLast = -1;
     int PerformanceShown = 0;       // 1 once the grid showed a performance
 };

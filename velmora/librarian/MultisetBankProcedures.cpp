@@ -9,6 +9,7 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WavestationLink.h"
 #include "velmora/Message.h"
 
 namespace velmora {
@@ -136,7 +137,7 @@ void SendMultisetBank() {
     if (multisetBankOfFile(s.MultisetBankData, multisetModel())) {
         // A "Get" still waiting is answered with what the synthesizer held before it took this bank:
         // the editor keeps the bank sent.
-        QByteArray sent = wholeDumpResend(s.MultisetBankData, currentHeaderChannelByte());
+        QByteArray sent = wholeDumpResend(s.MultisetBankData, link().channelByte());
         sent.truncate(sent.indexOf(char(SysexEnd)) + 1);
         s.TransferState.bankSentOverRequests(sent);
         SendWholeDump(s.MultisetBankData);

@@ -265,7 +265,6 @@ waveseq::waveseq() {
     Timer2 = new QTimer(this);
     WaveSequenceUploadEditor& editor = *this;
     m_upload = std::make_unique<WaveSequenceUpload>(editor, *Timer2);
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Tick(); });
     connect(mnuSave, &QAction::triggered, this, [this] { SaveSingleWaveSequence(); });
     connect(mnuLoad, &QAction::triggered, this, [this] { LoadSingleWaveSequence(); });
     connect(cmdws, &QPushButton::clicked, this, [] { OpenWaveStepEditor(); });

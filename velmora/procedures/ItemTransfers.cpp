@@ -8,6 +8,7 @@
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WavestationLink.h"
 
 #include <QFileInfo>
 
@@ -88,7 +89,7 @@ bool loadItemFile(const ItemFileKind& kind) {
     if (!file) return false;
     SendWholeDump(*file);
     QByteArray sent = *file;
-    sent[ChannelByteOffset] = char(currentHeaderChannelByte());
+    sent[ChannelByteOffset] = char(link().channelByte());
     kind.buffer = sent;
     return true;
 }
