@@ -210,10 +210,10 @@ struct EffectLibraryState {
     bool EffectLibraryUnsaved = false;
 };
 
-// The receive path: the message being dispatched and the last message of each kind, held whole.
-// Each buffer is replaced by the next message of its kind and never cleared.
+// The receive path: the last message of each kind, held whole, as the program's memory of it (what
+// handles a message is given the message itself). Each buffer is replaced by the next message of
+// its kind and never cleared.
 struct ReceiveState {
-    QByteArray ReceivedMessage;      // from F0 to F7; bank tools also put a dump here to load it
     QByteArray PatchBankData;        // function 4C
     QByteArray PerformanceBankData;  // function 4D
     QByteArray WaveSequenceBankData; // function 54

@@ -204,13 +204,8 @@ void unpk::onLoad() {
         List1->addItem(entry.text);
     resetRows(false);
     state().FileDialogFolder = QDir::currentPath();
-    state().ReceivedMessage.clear();
     toolButton("savef")->setEnabled(false);
     toolButton("transmit")->setEnabled(false);
-}
-
-void unpk::onUnload() {
-    state().ReceivedMessage.clear();
 }
 
 QAction* unpk::toolButton(const QString& key) const {

@@ -284,7 +284,6 @@ TEST_F(BankManager, WithNoOutputOpenADumpSaysNothingWasSentAndNoListTakesTheBank
             EXPECT_EQ(main.comboperf[list]->count(), 0) << list;
             EXPECT_EQ(main.combopatch[list]->count(), 0) << list;
         }
-        EXPECT_TRUE(velmora::state().ReceivedMessage.isEmpty());
     });
     EXPECT_TRUE(takeReceived().isEmpty());
     EXPECT_FALSE(QFile::exists(homeFile("Performance Bank 1.syx")));
@@ -1082,9 +1081,12 @@ TEST_F(BankManager, AnUploadBehindABankKeepsItsGapsOnTheCable) {
     const QString bank = writeFile("bank.syx", wstest::patchBankDump(0, {"From File"}, 2));
     testsupport::drainEvents();
 
-    // When each message the program sends from here on reaches the Wavestation.
+    // When each message the program sends from here on reaches the Wavestation, by the cable's
+    // schedule (the event loop may get round to it a little later).
     QList<std::pair<int64_t, QByteArray>> heard;
-    synth->messageHeard = [&heard](const QByteArray& message) { heard.append({MidiioLib::steadyMicros(), message}); };
+    synth->messageHeard = [this, &heard](const QByteArray& message) {
+        heard.append({synth->device().arrivalOfMessageReceived(), message});
+    };
     synth->device().setWirePaced(true);
     withManager([&](unpk& window) { sendTheFilesFirstBank(window, bank); }, WsModel::SR);
     ASSERT_FALSE(synth->device().cableFromProgramIdle());
