@@ -27,7 +27,7 @@ struct AskedFor {
 };
 const AskedFor kAskedFor[] = {{},
                               {[](const QByteArray&) {}, true},
-                              {[](const QByteArray&) { DecodeWaveSequence(); }},
+                              {DecodeWaveSequence},
                               {CompleteAnsweredWrite}};
 
 void checkBuffers(const VelmoraState& s) {

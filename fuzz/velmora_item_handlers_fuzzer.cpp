@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString nameBefore = patch ? window.spat->text() : window.sper->text();
     if (patch) {
         s.PatchDumpData = dump;
-        save ? void(ShowPatchDumpToSave()) : HandlePatchDump();
+        save ? void(ShowPatchDumpToSave(dump)) : HandlePatchDump();
     } else {
         s.PerformanceDumpData = dump;
-        save ? void(ShowPerformanceDumpToSave()) : HandlePerformanceDump();
+        save ? void(ShowPerformanceDumpToSave(dump)) : HandlePerformanceDump();
     }
     const bool usable = dump.size() >= (patch ? PatchDump::Length : PerformanceDump::Length);
     if (!usable) {

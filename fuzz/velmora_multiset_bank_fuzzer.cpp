@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(s.MultisetBankData.isEmpty() || s.MultisetBankData == multisetBankOfFile(bytes, model),
                     "a loaded bank that is not the file's first bank");
     } else {
-        s.ReceivedMessage = bytes;
-        DispatchSysex();
+        DispatchSysex(bytes);
         fuzz::check(s.MultisetBankData.isEmpty() || s.MultisetBankData == bytes, "a received bank changed");
         fuzz::check(s.MultisetBankData.isEmpty() || isReceivedMultisetBank(s.MultisetBankData),
                     "a received bank of a wrong length was kept");

@@ -1,4 +1,4 @@
-// The message builders over any stored dump, caption, name and value: every message keeps the
+// The message builders over any stored dump, channel, name and value: every message keeps the
 // Wavestation's header, and every byte between F0 and the end is a data byte.
 
 #include "FuzzSupport.h"
@@ -8,8 +8,9 @@ using namespace velmora;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
-    const QString caption = QString::fromLatin1(input.take(input.choice(6)));
-    const quint8 channelByte = headerChannelByte(caption);
+    const int channel =
+        int(quint32(input.byte()) << 24 | quint32(input.byte()) << 16 | input.byte() << 8 | input.byte());
+    const quint8 channelByte = headerChannelByte(channel);
     fuzz::check(channelByte >= 0x30 && channelByte <= 0x3F, "header channel byte");
 
     const int value =

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes[5] = char(bankCode);
         if (shape == 2) bytes[WaveSequenceBankDump::Length - 1] = char(0xF7);
     }
-    const int asked = s.TransferState.awaitAnyAnswer([](const QByteArray&) { DecodeWaveSequence(); });
+    const int asked = s.TransferState.awaitAnyAnswer(DecodeWaveSequence);
     s.OpenWaveSequenceNumber = std::clamp(sequence, 0, 31);
     s.OpenWaveSequenceBank = askedBank;
     // The dispatcher knows a wave-sequence bank by its model and function bytes, not by its length: an
@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool wavestation = bytes.size() > FunctionByteOffset && quint8(bytes[ModelByteOffset]) == WavestationModel;
     const bool bank = wavestation && quint8(bytes[FunctionByteOffset]) == WaveSequenceBankDump::Function;
     const bool wholeBank = bank && bytes.size() == WaveSequenceBankDump::Length;
-    s.ReceivedMessage = bytes;
-    DispatchSysex();
+    DispatchSysex(bytes);
     // A whole bank is the answer and ends the wait, whichever bank it is (only the one asked for
     // fills the editor); anything less leaves it waiting.
     if (bank || !wavestation)

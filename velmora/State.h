@@ -150,7 +150,7 @@ struct PerformanceState : PartTables {
     QByteArray PerformanceDumpData; // kept by the receive path before the handler runs
     int CurrentPart = 0;            // the selected part 0 .. 7 of the grid
     // The part the last part select that reached the synthesizer named; -1 before the first, -2 once
-    // forgotten (midi/SelectMemory.h).
+    // forgotten (midi/WavestationLink.h, which alone writes the three selects).
     int PartSelectedLast = -1;
     int PerformanceShown = 0;       // 1 once the grid showed a performance
 };
@@ -210,10 +210,10 @@ struct EffectLibraryState {
     bool EffectLibraryUnsaved = false;
 };
 
-// The receive path: the message being dispatched and the last message of each kind, held whole.
-// Each buffer is replaced by the next message of its kind and never cleared.
+// The receive path: the last message of each kind, held whole, as the program's memory of it (what
+// handles a message is given the message itself). Each buffer is replaced by the next message of
+// its kind and never cleared.
 struct ReceiveState {
-    QByteArray ReceivedMessage;      // from F0 to F7; bank tools also put a dump here to load it
     QByteArray PatchBankData;        // function 4C
     QByteArray PerformanceBankData;  // function 4D
     QByteArray WaveSequenceBankData; // function 54

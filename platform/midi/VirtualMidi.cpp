@@ -46,7 +46,7 @@ private:
     // Without a cable a message has left as soon as the device took it.
     void recordAtOnce(const QByteArray& message) {
         if (m_device->failsToTake()) return failNow();
-        m_device->record(message);
+        m_device->record(message, steadyMicros());
         reportDeparted(1);
     }
 
@@ -63,7 +63,7 @@ private:
         if (ends && !m_sending.empty()) {
             const QByteArray message = std::move(m_sending.front());
             m_sending.pop_front();
-            m_device->record(message);
+            m_device->record(message, m_cable->arrivalOfItemHandedOver());
         }
         return true;
     }
@@ -206,8 +206,9 @@ bool VirtualMidiDevice::admits(Role role, QString* error) const {
     return false;
 }
 
-void VirtualMidiDevice::record(const QByteArray& message) {
+void VirtualMidiDevice::record(const QByteArray& message, int64_t arrivedMicros) {
     m_received.append(message);
+    m_arrivalOfMessageReceived = arrivedMicros;
     if (m_onReceive) m_onReceive(message);
 }
 

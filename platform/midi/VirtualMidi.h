@@ -85,6 +85,9 @@ public:
     void setOnReceive(std::function<void(const QByteArray& message)> handler) {
         m_onReceive = std::move(handler);
     }
+    // While that handler runs: when the message's last byte arrived, by its cable's schedule (the
+    // event loop may get round to it later), or when the device took it where it is not wire-paced.
+    int64_t arrivalOfMessageReceived() const { return m_arrivalOfMessageReceived; }
 
     // Called on every whole message that reaches an input the program has open on this device (once
     // for each such input, with the port name it was opened under), as it reaches it: what a device
@@ -124,7 +127,7 @@ private:
     friend class VirtualOutput;
 
     bool admits(Role role, QString* error) const; // false (with the reason) while opening is set to fail
-    void record(const QByteArray& message);
+    void record(const QByteArray& message, int64_t arrivedMicros);
     // Runs `act` through the event loop on every input still open on this device by then; `ends`
     // is the message of `sendToProgram` whose last bytes it hands over, if any.
     void toOpenInputsLater(std::function<void(VirtualInput&)> act, std::optional<MidiMessage> ends = {});
@@ -142,6 +145,7 @@ private:
     bool m_failsToTake = false;
     QString m_takeFailureText;
     QList<QByteArray> m_received;
+    int64_t m_arrivalOfMessageReceived = 0;
     std::function<void(const QByteArray&)> m_onReceive;
     std::function<void(const MidiMessage&, const QString&)> m_onDelivered;
     DeliveryEnded m_onDeliveryEnded;

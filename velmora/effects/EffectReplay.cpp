@@ -4,6 +4,7 @@
 #include "velmora/effects/EffectsEditorWindow.h"
 
 #include "velmora/State.h"
+#include "velmora/midi/PacedSendTimer.h"
 #include "velmora/midi/WaitPointer.h"
 #include "platform/midi/ProceduresUnderWay.h"
 
@@ -84,7 +85,7 @@ void exf1::dochChange() {
         (MidiioLib::addProcedureUnderWay([] { return replayTicks && replayTicks->isActive(); }), true);
     (void)waitedFor;
     replayTicks = Timer1;
-    Timer1->start();
+    m_replayPacing->start();
 }
 
 // Steps 1 .. 20 of one effect: the bars of slots 0 .. 8, the amounts of 9 .. 11, the bus bars 15

@@ -10,6 +10,7 @@
 #include "velmora/data/EffectCatalogue.h"
 #include "velmora/data/EffectValueFormat.h"
 #include "velmora/WindowPlacement.h"
+#include "velmora/midi/PacedSendTimer.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"
@@ -242,7 +243,7 @@ exf1::exf1() {
     joystick2->setShortcut(Qt::Key_F4);
     mnuel = menuBar()->addAction("Effect Library");
     connect(mnuel, &QAction::triggered, this, [this] { mnuelClick(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { EffectReplay(); });
+    m_replayPacing = new PacedSendTimer(*Timer1, [this] { EffectReplay(); });
 }
 
 QGroupBox* exf1::buildEffectFrame(QWidget* parent, int effect) {

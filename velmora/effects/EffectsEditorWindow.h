@@ -22,6 +22,8 @@ class QTimer;
 
 namespace velmora {
 
+class PacedSendTimer;
+
 // What the effect library says when another effect block became current while an applied entry
 // was being replayed into the editor.
 inline const QString EffectReplayCutShortText = QStringLiteral(" Apply stopped - other Effects current!");
@@ -93,7 +95,7 @@ public:
     QPushButton* Command3D1; // "Exit"
     QLabel* go;              // hidden: the send switch
     QLabel* doch;            // hidden: starts the library replay
-    QTimer* Timer1; // 30 ms, off: the library replay's clock
+    QTimer* Timer1; // 30 ms after the step before has left, off: the library replay's clock
     QAction* mnuel; // "Effect Library"
 
     void onLoad() override;
@@ -155,6 +157,7 @@ public:
     void sendEffectParameter(int effect, EffectControl control, const QByteArray& valueText);
 
 private:
+    PacedSendTimer* m_replayPacing = nullptr; // Timer1's gaps, counted from departures
     struct EffectSide {
         QComboBox* type;
         CaptionPanel** p;

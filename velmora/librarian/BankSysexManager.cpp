@@ -12,7 +12,7 @@
 #include "velmora/midi/BankSends.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
-#include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WavestationLink.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/Message.h"
 
@@ -204,13 +204,8 @@ void unpk::onLoad() {
         List1->addItem(entry.text);
     resetRows(false);
     state().FileDialogFolder = QDir::currentPath();
-    state().ReceivedMessage.clear();
     toolButton("savef")->setEnabled(false);
     toolButton("transmit")->setEnabled(false);
-}
-
-void unpk::onUnload() {
-    state().ReceivedMessage.clear();
 }
 
 QAction* unpk::toolButton(const QString& key) const {
@@ -425,7 +420,7 @@ bool unpk::DumpBankToSynth() {
         return true;
     }
     showWaitPointer();
-    const QByteArray message = bankDumpForDestination(dump, currentHeaderChannelByte(), *bankCode);
+    const QByteArray message = bankDumpForDestination(dump, link().channelByte(), *bankCode);
     const bool patch = bankDumpKindOfFunction(quint8(dump[4])) == BankDumpKind::Patch;
     const bool sent = SendBankAndTakeIn(message, patch ? PatchBankFirstPiece : 0);
     showDefaultPointer();

@@ -81,7 +81,6 @@ public:
     CommonDialog CMDialog1;
 
     void onLoad() override;
-    void onUnload() override;
 
     // The tool button with `key` ("newf", "bm", "openf", "savef", "addf", "mnm", "transmit", "receive").
     QAction* toolButton(const QString& key) const;

@@ -16,9 +16,11 @@
 #include "velmora/midi/BankSends.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/MidiPorts.h"
+#include "velmora/midi/PacedSendTimer.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WavestationLink.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/Message.h"
 #include "velmora/procedures/WriteCompletion.h"
@@ -193,7 +195,7 @@ util::util() {
     Timer3->setInterval(WriteRequestMilliseconds);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Tick(); });
-    connect(Timer3, &QTimer::timeout, this, [this] { Timer3Tick(); });
+    m_writeRequestPacing = new PacedSendTimer(*Timer3, [this] { Timer3Tick(); });
 
     connect(Prpc, &QPushButton::clicked, this, [this] { PrpcClick(); });
     connect(savb, &QPushButton::clicked, this, [this] { LoadSourceBankFile(); });
@@ -400,7 +402,7 @@ void util::itemInEditBuffer(const QString& name) const {
 }
 
 std::optional<QByteArray> util::singleFromSourceFile(int row) const {
-    const quint8 channel = currentHeaderChannelByte();
+    const quint8 channel = link().channelByte();
     return patchMode() ? SinglePatchFromBank(m_bank, row, channel) : SinglePerformanceFromBank(m_bank, row, channel);
 }
 
@@ -432,7 +434,7 @@ void util::prepareWrite(const Destination& destination, const QString& name, int
                   .written = slot};
     const VelmoraState& s = state();
     Timer3->setInterval(interval);
-    Timer3->start();
+    m_writeRequestPacing->start();
     if (patchMode() || modelOfSetting(s.SynthModel) == WsModel::SR) forms().srmess->showForm();
 }
 
@@ -475,11 +477,11 @@ void util::onUnload() {
     if (Timer3->isActive() && forms().f1.isLoaded()) {
         auto* request = new QTimer(forms().f1.get());
         request->setSingleShot(true);
-        connect(request, &QTimer::timeout, request, [request, serial = dueCopy().serial] {
+        auto* pacing = new PacedSendTimer(*request, [request, serial = dueCopy().serial] {
             request->deleteLater();
             sendWriteRequestOf(serial);
         });
-        request->start(std::max(0, Timer3->remainingTime()));
+        pacing->continueFrom(*m_writeRequestPacing);
         dueCopy().requestTimer = request;
     }
     // Its "Edit" of a performance ends with it; a bank asked for saving still goes to its save.
@@ -557,7 +559,7 @@ void util::SendBankFileToSynth() {
     const quint8 function = patchMode() ? PatchBankDump::Function : PerformanceBankDump::Function;
     if (m_bank.size() <= FunctionByteOffset || quint8(m_bank[FunctionByteOffset]) != function) return;
     showWaitPointer();
-    const bool sent = SendBankAndTakeIn(bankDumpForDestination(m_bank, currentHeaderChannelByte(), m_destinationBank));
+    const bool sent = SendBankAndTakeIn(bankDumpForDestination(m_bank, link().channelByte(), m_destinationBank));
     showDefaultPointer();
     // A refused send changes nothing here: the destination still holds what its list shows, and the
     // bank can go again once the output is open.
@@ -612,7 +614,7 @@ void util::CopyItemFileToSlot() {
     const QByteArray file = opened->content.value_or(QByteArray());
     if (file.size() != length || !isLoadableDump(file, function)) return;
     QByteArray sent = file;
-    sent[ChannelByteOffset] = char(currentHeaderChannelByte());
+    sent[ChannelByteOffset] = char(link().channelByte());
     if (patch) {
         ports().moutc.sendSysex(sent);
         state().PatchDumpData = sent;

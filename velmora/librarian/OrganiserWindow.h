@@ -27,6 +27,8 @@ class QTimer;
 
 namespace velmora {
 
+class PacedSendTimer;
+
 class util : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
@@ -54,7 +56,7 @@ public:
     QLabel* SSPanel;   // the hint line
     QTimer* Timer1;    // 500 ms: "<< Replace >>" back
     QTimer* Timer2;    // 1000 ms: the source list back after an item was sent from a file
-    QTimer* Timer3;    // 300 ms (400 for a single-item file): the write request
+    QTimer* Timer3;    // 300 ms (400 for a single-item file) after the source has left: the write request
 
     bool patchMode() const;
     bool sourceIsFile() const { return m_sourceIsFile; }
@@ -122,6 +124,7 @@ private:
     int m_listedDestinationBank = -1;
     QByteArray m_bank; // the bank file loaded as the source
     std::vector<int> m_editRequests; // its Edit of a performance, each request until it ends
+    PacedSendTimer* m_writeRequestPacing = nullptr; // Timer3's gap, counted from the source's departure
 };
 
 } // namespace velmora

@@ -4,7 +4,7 @@
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WavestationLink.h"
 #include "velmora/midi/PartParameters.h"
 #include "velmora/midi/SysexMessages.h"
 
@@ -120,7 +120,7 @@ void v1::showData() {
 }
 
 void v1::sendZone(int part, int parameter, const QLabel* panel) {
-    sendPartSelectAndValueAsOne(currentHeaderChannelByte(), part, PartParameter(parameter),
+    sendPartSelectAndValueAsOne(link().channelByte(), part, PartParameter(parameter),
                                 panel->text().toLatin1());
 }
 

@@ -19,16 +19,16 @@ namespace {
 
 struct BankKind {
     ItemKind kind;
-    QByteArray& data;
+    const QByteArray& data;
     std::array<QStringList, BankListCount + 1>& lists;
 };
 
-BankKind patchBank() {
-    return {ItemKind::Patch, state().PatchBankData, state().combopatch};
+BankKind patchBank(const QByteArray& data) {
+    return {ItemKind::Patch, data, state().combopatch};
 }
 
-BankKind performanceBank() {
-    return {ItemKind::Performance, state().PerformanceBankData, state().comboperf};
+BankKind performanceBank(const QByteArray& data) {
+    return {ItemKind::Performance, data, state().comboperf};
 }
 
 int itemLength(ItemKind kind) {
@@ -96,19 +96,19 @@ QStringList bankDumpEntries(ItemKind kind, const QByteArray& dump) {
 }
 
 void ListReceivedPatchBank() {
-    listReceivedBank(patchBank());
+    listReceivedBank(patchBank(state().PatchBankData));
 }
 
 void ListReceivedPerformanceBank() {
-    listReceivedBank(performanceBank());
+    listReceivedBank(performanceBank(state().PerformanceBankData));
 }
 
-void ListPatchBankDump() {
-    listAnsweredBank(patchBank());
+void ListPatchBankDump(const QByteArray& bank) {
+    listAnsweredBank(patchBank(bank));
 }
 
-void ListPerformanceBankDump() {
-    listAnsweredBank(performanceBank());
+void ListPerformanceBankDump(const QByteArray& bank) {
+    listAnsweredBank(performanceBank(bank));
 }
 
 void ShowBankReceived(const QByteArray& bank) {

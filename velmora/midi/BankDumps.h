@@ -38,11 +38,11 @@ std::optional<int> bankListOfBankDump(int bankCode, WsModel model);
 // (7F and FF read as blanks). Empty unless the dump has its exact length.
 QStringList bankDumpEntries(ItemKind kind, const QByteArray& dump);
 
-// Function 4C / 4D: what the dispatcher does with every bank of the kind, the dump in PatchBankData /
-// PerformanceBankData: listed, cached and kept as the automatic bank file, unless it answers a
-// request that a bank the program sent since has overtaken (the lists keep the bank sent).
-void ListPatchBankDump();
-void ListPerformanceBankDump();
+// Function 4C / 4D: what the dispatcher does with every bank `bank` of the kind: listed, cached and
+// kept as the automatic bank file, unless it answers a request that a bank the program sent since
+// has overtaken (the lists keep the bank sent).
+void ListPatchBankDump(const QByteArray& bank);
+void ListPerformanceBankDump(const QByteArray& bank);
 // The message area says a bank of patches (" received...") or performances ("Received...") came;
 // a bank of another kind says nothing here.
 void ShowBankReceived(const QByteArray& bank);

@@ -74,8 +74,7 @@ bool SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece) {
     bankGoesOverWhatWaits(message);
     // The bank is the program's own, not an answer: a request waiting for that bank waits on for
     // the synthesizer's.
-    state().ReceivedMessage = message;
-    DispatchSysex(MessageSource::Program);
+    DispatchSysex(message, MessageSource::Program);
     return true;
 }
 

@@ -17,7 +17,7 @@ inline const QString NothingSentText = QStringLiteral("is not open - nothing was
 inline const QString BankNotArrivedText = QStringLiteral(" did not reach the Wavestation!");
 
 // Hands `message` to mj.moutc (in two pieces, the first `firstPiece` bytes long, when that is between
-// 0 and the message's size; otherwise whole), then puts it into ReceivedMessage and dispatches it.
+// 0 and the message's size; otherwise whole), then dispatches it.
 // With the output not open nothing is sent and nothing taken in: the synthesizer does not hold the
 // bank, so no list may say it does. The user is told, and the result is false. Should the device fail
 // before the bank has left, the user is told which bank did not arrive.

@@ -115,13 +115,25 @@ void sendParameterChanges(const std::array<ParameterChangeParts, 2>& changes) {
         SendSysexMessage(change.functionBytes, change.dataBytes);
 }
 
-} // namespace
-
-void DecodePatchName() {
-    if (const auto name = decodePatchName(state().PatchDumpData)) {
+// The name boxes keep 15 of the 16 characters.
+void showPatchNameOf(const QByteArray& dump) {
+    if (const auto name = decodePatchName(dump)) {
         state().spat = name->left(ItemNameBoxLength);
         stateChanges().changed(StateChange::Patch);
     }
+}
+
+void showPerformanceNameOf(const QByteArray& dump) {
+    if (const auto name = decodePerformanceName(dump)) {
+        state().sper = name->left(ItemNameBoxLength);
+        stateChanges().changed(StateChange::Performance);
+    }
+}
+
+} // namespace
+
+void DecodePatchName() {
+    showPatchNameOf(state().PatchDumpData);
 }
 
 void DecodePatchDump() {
@@ -137,11 +149,7 @@ void DecodePatchDump() {
 }
 
 void DecodePerformanceName() {
-    // The name box keeps 15 of the 16 characters.
-    if (const auto name = decodePerformanceName(state().PerformanceDumpData)) {
-        state().sper = name->left(ItemNameBoxLength);
-        stateChanges().changed(StateChange::Performance);
-    }
+    showPerformanceNameOf(state().PerformanceDumpData);
 }
 
 void DecodePerformanceDump() {
@@ -191,23 +199,22 @@ void ShowPatchPlace(int bankList, int number) {
               number);
 }
 
-bool ShowPatchDumpToSave() {
-    const auto location = patchLocation(state().PatchDumpData, dumpHandlersCurrentModel());
+bool ShowPatchDumpToSave(const QByteArray& dump) {
+    const auto location = patchLocation(dump, dumpHandlersCurrentModel());
     if (!location) return false; // cut short: nothing is shown or saved
     const forms::StateChanges::Batch oneChange(stateChanges());
     showLocation(patchFields(), *location);
-    DecodePatchName();
+    showPatchNameOf(dump);
     WriteDialogFollowsTheCurrentItem(true, false);
     return true;
 }
 
-bool ShowPerformanceDumpToSave() {
-    const QByteArray& dump = state().PerformanceDumpData;
+bool ShowPerformanceDumpToSave(const QByteArray& dump) {
     const auto location = performanceLocation(dump, dumpHandlersCurrentModel());
     if (!location || !selectReceivedPerformanceChanges(dump)) return false; // cut short: nothing is shown or saved
     const forms::StateChanges::Batch oneChange(stateChanges());
     showLocation(performanceFields(), *location);
-    DecodePerformanceName();
+    showPerformanceNameOf(dump);
     WriteDialogFollowsTheCurrentItem(false, false);
     return true;
 }

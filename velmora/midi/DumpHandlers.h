@@ -11,6 +11,8 @@
 
 #include "velmora/midi/PendingRequests.h"
 
+#include <QByteArray>
+
 #include <functional>
 
 namespace velmora {
@@ -27,10 +29,10 @@ void HandlePerformanceDump();
 // tells the change.
 void ShowPatchPlace(int bankList, int number);
 
-// An item asked for to be saved: its location and name shown, the write dialog told; whether the
-// dump was whole (one cut short shows nothing and is not saved).
-bool ShowPatchDumpToSave();
-bool ShowPerformanceDumpToSave();
+// An item asked for to be saved, `dump`: its location and name shown, the write dialog told; whether
+// the dump was whole (one cut short shows nothing and is not saved).
+bool ShowPatchDumpToSave(const QByteArray& dump);
+bool ShowPerformanceDumpToSave(const QByteArray& dump);
 
 // The steps the file loaders use as well; each works on the dump in state() and does nothing when
 // that dump is shorter than its fixed length.

@@ -3,8 +3,8 @@
 #include "platform/midi/MidiMessage.h"
 #include "velmora/State.h"
 #include "velmora/midi/ReceivePath.h"
-#include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/WavestationLink.h"
 #include "velmora/midi/WaveSequenceUploads.h"
 
 namespace velmora {
@@ -19,7 +19,7 @@ void ChangeGlobalChannel(int channel) {
     if (channel != before) {
         MidiAddressChanged();
         // The selects went out on the old channel, which the synthesizer may not hear.
-        ForgetSynthesizerSelects();
+        link().forgetSelects();
     }
     s.glb = QString::number(channel + HeaderChannelCaptionBase);
     stateChanges().changed(StateChange::MidiSetup);

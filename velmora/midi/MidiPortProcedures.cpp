@@ -2,7 +2,7 @@
 
 #include "velmora/State.h"
 #include "velmora/midi/MidiPorts.h"
-#include "velmora/midi/SelectMemory.h"
+#include "velmora/midi/WavestationLink.h"
 #include "velmora/Message.h"
 #include "platform/forms/OutputWaitWindow.h"
 
@@ -19,13 +19,13 @@ void reportPortFailure(const QString& tag) {
 
 void openOutput(MidiPorts& host) {
     // Another device, or the same one again, may have another part, oscillator and step selected.
-    ForgetSynthesizerSelects();
+    link().forgetSelects();
     // Entry 0 of the output list is the system's default output, device -1.
     if (!host.moutc.open(state().MidiOutSelection - 1)) reportPortFailure(host.moutc.Tag);
 }
 
 void closeOutput(MidiPorts& host) {
-    ForgetSynthesizerSelects();
+    link().forgetSelects();
     if (host.moutc.state() > 0 || host.moutc.deviceId() == -1) host.moutc.close();
 }
 

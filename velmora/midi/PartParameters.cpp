@@ -1,22 +1,17 @@
 #include "velmora/midi/PartParameters.h"
 
 #include "velmora/State.h"
-#include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WavestationLink.h"
 
 namespace velmora {
 
 namespace {
 
-// The part a select handed on now names, as far as the synthesizer is known to have it.
-void rememberPartSelect(int part) {
-    state().PartSelectedLast = SelectsReachTheSynthesizer() ? part : PartSelectForgotten;
-}
-
 void sendPartSelectText(int part, const QByteArray& valueText) {
     SendParameterChange(ParameterChangeMessage::Function, PartSelectParameter, valueText);
-    rememberPartSelect(part);
+    link().partSelectSent(part);
 }
 
 } // namespace
@@ -52,7 +47,7 @@ void sendPartSelectAndValueAsOne(uint8_t channelByte, int part, PartParameter pa
     dataBytes.append(char(WavestationModel));
     dataBytes += parameterAddress(ParameterChangeMessage::Function, parameter) + valueText;
     SendSysexMessage(parameterAddress(ParameterChangeMessage::Function, PartSelectParameter), dataBytes);
-    rememberPartSelect(part);
+    link().partSelectSent(part);
 }
 
 } // namespace velmora

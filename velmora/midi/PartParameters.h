@@ -37,7 +37,7 @@ void sendPartSelect(int part);
 // Parameter 56 = the part number without sign: the mute box's release sends it so.
 void sendUnsignedPartSelect(int part);
 // Parameter 56 = "+" and the part number when the last part select named another part or the
-// synthesizer's part is no longer known (SelectMemory.h); nothing when it named this one, or before
+// synthesizer's part is no longer known (WavestationLink.h); nothing when it named this one, or before
 // any went out.
 void sendPartSelectUnlessSelected(int part);
 // One part parameter with its value text as given.

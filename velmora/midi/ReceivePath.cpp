@@ -139,36 +139,36 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
         const int64_t began = input.currentBeganMicros();
         input.dropCurrent();
         if (message.size() < ShortestReceivedMessage) continue;
-        VelmoraState& s = state();
+        QByteArray received;
         switch (receivePathByteAt(message, 0)) {
         case KorgId:
-            s.ReceivedMessage = char(SysexStart) + message;
+            received = char(SysexStart) + message;
             break;
         case SysexStart:
-            s.ReceivedMessage = message;
+            received = message;
             break;
         default:
             continue;
         }
         // At the program's end only the confirmations of the writes it sent are taken.
-        if (s.TakesOnlyWriteConfirmations && !ConfirmsAWriteWaiting(s.ReceivedMessage)) continue;
-        if (receivePathByteAt(s.ReceivedMessage, DeviceInquiry::ReplyMarkOffset) == UniversalNonRealTime) {
-            ShowDeviceInquiryReply();
-            s.ReceivedMessage.clear();
+        if (state().TakesOnlyWriteConfirmations && !ConfirmsAWriteWaiting(received)) continue;
+        // The reply goes no further than the setup window: the dispatcher takes nothing.
+        if (receivePathByteAt(received, DeviceInquiry::ReplyMarkOffset) == UniversalNonRealTime) {
+            ShowDeviceInquiryReply(received);
+            received.clear();
         }
         showDefaultPointer();
         // The requests asked since the last look (a handler before this one may have asked) are
         // seen as they stand on the cable: one still in the output is answered by nothing begun
         // before.
         RequestsHeard();
-        DispatchSysex(MessageSource::Synthesizer, began);
+        DispatchSysex(received, MessageSource::Synthesizer, began);
         StopSilenceWhenNoneCounts();
     }
 }
 
-void ShowDeviceInquiryReply() {
+void ShowDeviceInquiryReply(const QByteArray& message) {
     VelmoraState& s = state();
-    const QByteArray& message = s.ReceivedMessage;
     // The inquiry goes to every device on the port: only the Wavestation's reply names its channel.
     // Another instrument's changes nothing, neither the channel nor what the setup says.
     if (message.size() <= DeviceInquiry::ReplyFamilyOffset ||
@@ -184,9 +184,9 @@ void ShowDeviceInquiryReply() {
     if (known && s.EditorWindowOpen == 1) ChangeGlobalChannel(*channel);
 }
 
-void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
+void DispatchSysex(const QByteArray& received, MessageSource source, std::optional<int64_t> beganMicros) {
     VelmoraState& s = state();
-    QByteArray message = s.ReceivedMessage;
+    QByteArray message = received;
     if (message.size() <= FunctionByteOffset || receivePathByteAt(message, ModelByteOffset) != WavestationModel) return;
     if (s.MidiSetupCommunication != CommunicationOkText) {
         s.MidiSetupCommunication = CommunicationOkText;
@@ -214,7 +214,6 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
         // answered, and what it does (an editor's decode, the chain's next step) it does with the
         // bank sent, which the synthesizer holds now. A save saves the answer as it came.
         message = asked->bankSent;
-        s.ReceivedMessage = message;
     }
     // What every message of its kind does is done below; then its asker's code runs, or what a
     // message nobody asked for does (`unasked`).
@@ -236,7 +235,6 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
         break;
     case PatchDump::Function:
         s.PatchDumpData = message;
-        s.ReceivedMessage.clear();
         thenTheAsker(HandlePatchDump);
         // Values the user set meanwhile are the patch's again, over what was decoded.
         if (const std::optional<BufferKey> buffer = bufferOfDump(message))
@@ -244,23 +242,20 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
         break;
     case PerformanceDump::Function:
         s.PerformanceDumpData = message;
-        s.ReceivedMessage.clear();
         thenTheAsker(HandlePerformanceDump);
         break;
     case PatchBankDump::Function:
         s.PatchBankData = message;
-        ListPatchBankDump();
+        ListPatchBankDump(message);
         thenTheAsker([&] { ShowBankReceived(message); });
         break;
     case PerformanceBankDump::Function:
         s.PerformanceBankData = message;
-        s.ReceivedMessage.clear();
-        ListPerformanceBankDump();
+        ListPerformanceBankDump(message);
         thenTheAsker([&] { ShowBankReceived(message); });
         break;
     case SystemSetupDump::Function:
         s.SystemDumpData = message;
-        s.ReceivedMessage.clear();
         points.DecodeSystemSetupDump();
         ReplayEditsCrossingTheAnswer(BufferKey{EditedBuffer::SystemSetup}, crossingSince);
         stateChanges().changed(StateChange::Global);
@@ -271,7 +266,10 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
         const std::optional<BufferKey> buffer = bufferOfDump(message);
         const bool holdsEveryEdit =
             !buffer || ReplayEditsCrossingTheAnswer(*buffer, crossingSince) != CrossedAnswer::LacksAnUnknownEdit;
-        ListWaveSequenceBankDump();
+        // From here on the bank is what the Wavestation holds now: the step values that crossed it
+        // done again on it (its file, the editor's decode).
+        message = s.WaveSequenceBankData;
+        ListWaveSequenceBankDump(message);
         // A step command or another sequence chosen crossed the editor's answer: the bank lacks it,
         // and the editor keeps what it shows (the user's steps) until the bank asked for anew, which
         // the Wavestation makes after all of them, fills it.
@@ -284,13 +282,11 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
     }
     case MultisetBankDump::Function:
         s.MultisetBankData = message;
-        s.ReceivedMessage.clear();
         ReplayEditsCrossingTheAnswer(BufferKey{EditedBuffer::Multisets}, crossingSince);
         // A bank that cannot be read answers nothing.
         if ((model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX)()) thenTheAsker({});
         break;
     case MicroTuneDump::Function: {
-        s.ReceivedMessage.clear();
         const CrossingEditLog::Crossing crossing =
             EditsCrossingTheAnswer(BufferKey{EditedBuffer::MicroTuneScales}, crossingSince);
         // Scales loaded from a file and sent since replace the answer, which no request waits for
@@ -304,7 +300,6 @@ void DispatchSysex(MessageSource source, std::optional<int64_t> beganMicros) {
     }
     case MultisetBankDump::FunctionSR: {
         s.MultisetBankData = message;
-        s.ReceivedMessage.clear();
         ReplayEditsCrossingTheAnswer(BufferKey{EditedBuffer::Multisets}, crossingSince);
         // The set and the names of one bank: the windows hear one change.
         const forms::StateChanges::Batch oneChange(stateChanges());

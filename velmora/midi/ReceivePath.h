@@ -45,13 +45,13 @@ inline const QString WriteErrorTitle = QStringLiteral("Write error");
 // previous message again.
 void ReceiveSysexMessages(MidiioLib::MIDIInput& input);
 
-// The device-inquiry reply in ReceivedMessage: its third byte is the synthesizer's global channel.
+// The device-inquiry reply `message`: its third byte is the synthesizer's global channel.
 // The setup window's caption (MidiSetupCaption) says "MIDI OK - Korg WaveStation Glb Chn: " and the
 // channel + 1, and with the main window open the channel becomes the global channel. A third byte above 15 is no
 // channel: the caption then says "MIDI OK - Device Unknown" and the channel stays.
-void ShowDeviceInquiryReply();
+void ShowDeviceInquiryReply(const QByteArray& message);
 
-// Routes ReceivedMessage by its function code (only Wavestation messages: byte 4 is 28). Bank dumps
+// Routes `received` (F0 .. F7) by its function code (only Wavestation messages: byte 4 is 28). Bank dumps
 // of a length other than their own, and single dumps shorter than theirs, change nothing: they are
 // neither kept nor handled, so the bank or item held before stays, and the request waits on. A dump
 // that answers none of the requests waiting (Ask) is handled as a dump the synthesizer sent
@@ -61,7 +61,7 @@ void ShowDeviceInquiryReply();
 // known) before a request left is not that request's answer, which queues behind it: a write
 // completed already in the input when the user wrote names no slot of that write, and is handled
 // as the panel's own. At the program's end a confirmation is taken by its order alone.
-void DispatchSysex(MessageSource source = MessageSource::Synthesizer,
+void DispatchSysex(const QByteArray& received, MessageSource source = MessageSource::Synthesizer,
                    std::optional<int64_t> beganMicros = std::nullopt);
 
 // Asks `request`: it waits in the list of pending requests for its own answer (its kind, bank and

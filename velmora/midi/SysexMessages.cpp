@@ -6,9 +6,8 @@ QByteArray DeviceInquiry::message() {
     return QByteArray::fromHex("F07E7F0601F7");
 }
 
-uint8_t headerChannelByte(const QString& glbCaption) {
-    const int value = glbCaption.trimmed().toInt();
-    return uint8_t(0x30 | (value & 0x0F));
+uint8_t headerChannelByte(int channel) {
+    return uint8_t(0x30 | (channel & 0x0F));
 }
 
 QByteArray sysexMessage(uint8_t channelByte, const QByteArray& functionBytes, const QByteArray& dataBytes) {

@@ -11,7 +11,7 @@ namespace velmora {
 // The Wavestation's System Exclusive messages as byte strings, without any window or port.
 // Every message of the one sender is: F0 42 3n 28, the function bytes, the data bytes, 00 F7.
 
-constexpr int HeaderChannelCaptionBase = 48; // state().glb holds 48 + GlobalChannel
+constexpr int HeaderChannelCaptionBase = 48; // state().glb shows 48 + GlobalChannel
 
 // Every edit: header, function, parameter number (low 7 bits, then the high bits), the value as
 // ASCII decimal text, 00 F7.
@@ -46,9 +46,9 @@ struct DeviceInquiry {
 // Names travel as exactly this many characters.
 constexpr int NameValueLength = 15;
 
-// The header's channel byte from state().glb ("48" .. "63" gives 30h .. 3Fh). A caption
+// The header's channel byte of global channel `channel` (0 .. 15 gives 30h .. 3Fh). A channel
 // outside that range keeps its low four bits, so the byte is always a Korg channel byte.
-uint8_t headerChannelByte(const QString& glbCaption);
+uint8_t headerChannelByte(int channel);
 
 // F0 42 <channelByte> 28, then functionBytes, then dataBytes, then 00 F7. The parts are joined as
 // they are: callers may split one message (or even two) between them in any way.

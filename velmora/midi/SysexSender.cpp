@@ -1,19 +1,14 @@
 #include "velmora/midi/SysexSender.h"
 
-#include "velmora/State.h"
-#include "velmora/midi/MidiPorts.h"
+#include "platform/midi/MidiPorts.h"
 #include "velmora/midi/SysexMessages.h"
-
+#include "velmora/midi/WavestationLink.h"
 
 namespace velmora {
 
-uint8_t currentHeaderChannelByte() {
-    // The main window's glb caption follows GlobalChannel, which the settings give before it loads.
-    return headerChannelByte(QString::number(HeaderChannelCaptionBase + state().GlobalChannel));
-}
-
 quint64 SendSysexMessage(const QByteArray& functionBytes, const QByteArray& dataBytes) {
-    return ports().moutc.sendSysex(sysexMessage(currentHeaderChannelByte(), functionBytes, dataBytes));
+    const WavestationLink& wavestation = link();
+    return wavestation.output().sendSysex(sysexMessage(wavestation.channelByte(), functionBytes, dataBytes));
 }
 
 void SendParameterChange(uint8_t function, int parameter, const QByteArray& valueText) {
@@ -21,7 +16,8 @@ void SendParameterChange(uint8_t function, int parameter, const QByteArray& valu
 }
 
 void SendWholeDump(const QByteArray& stored) {
-    ports().moutc.sendSysex(wholeDumpResend(stored, currentHeaderChannelByte()));
+    const WavestationLink& wavestation = link();
+    wavestation.output().sendSysex(wholeDumpResend(stored, wavestation.channelByte()));
 }
 
 } // namespace velmora

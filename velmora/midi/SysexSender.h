@@ -5,9 +5,9 @@
 
 namespace velmora {
 
-// The one sender: SysexHeader (channel byte of GlobalChannel, as glb shows it) + `functionBytes`
-// (the function code and, as a rule, its address bytes) + `dataBytes` (a value text, bank and
-// number bytes, or nothing) + 00 F7, handed to the output mj.moutc. A closed output sends nothing.
+// The one sender: SysexHeader (the link's channel byte) + `functionBytes` (the function code and,
+// as a rule, its address bytes) + `dataBytes` (a value text, bank and number bytes, or nothing)
+// + 00 F7, handed to the link's output. A closed output sends nothing.
 // Gives the output's number of the message, by which the output says when it has left on the cable.
 quint64 SendSysexMessage(const QByteArray& functionBytes, const QByteArray& dataBytes);
 
@@ -18,8 +18,5 @@ void SendParameterChange(uint8_t function, int parameter, const QByteArray& valu
 // Hands a stored whole dump back to the synthesizer with the current channel in its third byte
 // and 7F after its F7. The output sends the message up to its F7 and keeps the string as given.
 void SendWholeDump(const QByteArray& stored);
-
-// The header's channel byte: that of the caption glb (48 + GlobalChannel).
-uint8_t currentHeaderChannelByte();
 
 } // namespace velmora

@@ -59,12 +59,11 @@ void AskForTheOpenWaveSequenceBank() {
     VelmoraState& s = state();
     s.OpenWaveSequenceRequest = Ask({.functionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank)),
                                      .dataBytes = QByteArray(1, char(s.OpenWaveSequenceBank)),
-                                     .answered = [](const QByteArray&) { DecodeWaveSequence(); }});
+                                     .answered = DecodeWaveSequence});
 }
 
-void DecodeWaveSequence() {
+void DecodeWaveSequence(const QByteArray& dump) {
     VelmoraState& s = state();
-    const QByteArray& dump = s.WaveSequenceBankData;
     // Only the bank that was asked for fills the editor, and only once: a later bank (another one
     // asked for elsewhere, or one fed from a file) would replace the sequence being edited.
     if (dump.size() <= BankCodeOffset || quint8(dump[BankCodeOffset]) != s.OpenWaveSequenceBank) return;
@@ -96,11 +95,9 @@ void DecodeWaveSequence() {
     showDefaultPointer();
 }
 
-void ListWaveSequenceBankDump() {
+void ListWaveSequenceBankDump(const QByteArray& dump) {
     VelmoraState& s = state();
-    const QByteArray dump = s.WaveSequenceBankData;
     if (dump.size() != WaveSequenceBankDump::Length) return;
-    s.ReceivedMessage.clear();
     const int bankCode = quint8(dump[BankCodeOffset]);
     const PendingRequest* answered = s.TransferState.answered();
     // What the synthesizer held before it took a bank the program sent since (a save's answer):

@@ -24,14 +24,14 @@ inline constexpr int WaveSequenceNamesDataOffset = 8528; // data byte of sequenc
 QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label);
 
 
-// What the dispatcher does with every wave-sequence bank, the dump in WaveSequenceBankData: listed
-// and cached, unless it answers a request that a bank the program sent since has overtaken.
-void ListWaveSequenceBankDump();
+// What the dispatcher does with every wave-sequence bank `dump`: listed and cached, unless it
+// answers a request that a bank the program sent since has overtaken.
+void ListWaveSequenceBankDump(const QByteArray& dump);
 
-// Decodes sequence OpenWaveSequenceNumber of WaveSequenceBankData into the open sequence (its steps,
-// waves, loop and modulation), when the bank is the one the editor asked for, and tells the change:
-// the editors show it from its first step.
-void DecodeWaveSequence();
+// Decodes sequence OpenWaveSequenceNumber of the bank `dump` into the open sequence (its steps, waves, loop
+// and modulation), when the bank is the one the editor asked for, and tells the change: the editors
+// show it from its first step.
+void DecodeWaveSequence(const QByteArray& dump);
 
 // Asks the Wavestation for the bank of the sequence the editor has open; its answer fills the editor
 // (DecodeWaveSequence). The editor's own request, kept in OpenWaveSequenceRequest.

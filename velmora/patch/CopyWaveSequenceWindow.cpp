@@ -11,6 +11,7 @@
 #include "velmora/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WavestationLink.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSelectWindow.h"
@@ -165,7 +166,7 @@ void cws::copy(int model) {
         SendParameterChange(ParameterChangeMessage::Function, change.parameter, change.valueText);
     // The copy names the open sequence anew (176, 175): which step the synthesizer edits afterwards
     // is not known, so the editor's next step value selects its own step first.
-    s.SynthWaveStep = 0;
+    link().waveStepUnknown();
     if (wsModel == WsModel::SR) {
         SendParameterChange(ParameterChangeMessage::FrontPanelFunction, CopyCommandParameter, "+1");
     } else {

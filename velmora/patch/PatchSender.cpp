@@ -3,10 +3,10 @@
 #include "velmora/State.h"
 #include "velmora/data/PatchParameterMap.h"
 #include "velmora/data/WaveSequenceDump.h"
-#include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/CrossingEdits.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WavestationLink.h"
 #include "velmora/procedures/PartPatches.h"
 
 namespace velmora {
@@ -15,7 +15,7 @@ namespace {
 
 void sendSelect(const QByteArray& valueBytes, int oscillator) {
     SendParameterChange(ParameterChangeMessage::Function, OscillatorSelectParameter, valueBytes);
-    state().LastOscillatorSelect = SelectsReachTheSynthesizer() ? oscillator : -1;
+    link().oscillatorSelectSent(oscillator);
 }
 
 bool patchSenderSend(WsSending sending, const PatchParameter& parameter, const QByteArray& valueBytes, int index) {
@@ -147,13 +147,12 @@ void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray
     const auto function = waveSequenceParameterFunction(int(parameter));
     if (!function) return;
     SendParameterChange(*function, int(parameter), valueText);
-    int& synthStep = state().SynthWaveStep;
     switch (parameter) {
     case WaveSequenceParameter::SelectStep: {
         // "+3" and "3" name the same step.
         bool number = false;
         const int step = (valueText.startsWith('+') ? valueText.mid(1) : valueText).toInt(&number);
-        synthStep = number && SelectsReachTheSynthesizer() ? step : 0;
+        link().waveStepSelectSent(number ? std::optional<int>(step) : std::nullopt);
         break;
     }
     // An inserted step takes the selected step's place, and the synthesizer edits it there: the
@@ -162,7 +161,7 @@ void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray
     case WaveSequenceParameter::Bank:
     case WaveSequenceParameter::DeleteStep:
     case WaveSequenceParameter::ResetWaveSequence:
-        synthStep = 0;
+        link().waveStepUnknown();
         break;
     default:
         break;

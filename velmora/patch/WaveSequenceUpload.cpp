@@ -2,6 +2,7 @@
 
 #include "velmora/State.h"
 #include "velmora/data/WaveDirectory.h"
+#include "velmora/midi/PacedSendTimer.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/patch/PatchSender.h"
 
@@ -38,7 +39,7 @@ const std::array<const char*, 5> ValuePhaseTexts{"Level ", "Duration ", "Cross F
 } // namespace
 
 WaveSequenceUpload::WaveSequenceUpload(WaveSequenceUploadEditor& editor, QTimer& clock)
-    : m_editor(editor), m_clock(clock) {}
+    : m_editor(editor), m_clock(clock), m_pacing(new PacedSendTimer(clock, [this] { Timer2Tick(); })) {}
 
 void WaveSequenceUpload::start(const WaveSequenceFileContent& content) {
     m_content = content;
@@ -51,7 +52,7 @@ void WaveSequenceUpload::start(const WaveSequenceFileContent& content) {
     m_step = UploadFirstStep;
     m_clock.setInterval(FirstTickDelay);
     m_editor.uploadBegins();
-    m_clock.start();
+    m_pacing->start();
 }
 
 void WaveSequenceUpload::stop() {

@@ -8,6 +8,8 @@ class QTimer;
 
 namespace velmora {
 
+class PacedSendTimer;
+
 // The wave-sequence editor as an upload plays on it: the editor's own commands, each sending what
 // the user's command sends, and what the editor shows of the run. The upload keeps the run; the
 // editor keeps its controls.
@@ -47,13 +49,15 @@ public:
 
 // The upload of a wave-sequence file: it rebuilds the open sequence, and only that one, on the
 // synthesizer and in its editor, one group of messages a tick of `clock` (500 ms to the first step,
-// 600 ms for each step inserted, then 100 ms a group): a reset and the first step, the steps
+// 600 ms for each step inserted, then 100 ms a group, each counted from when the messages before
+// have left on the cable): a reset and the first step, the steps
 // inserted, the direction, the four loop values, each step's wave, then the five step values of
 // every step. While it runs the state names its target (WaveSequenceUploadTarget): what would move
 // the synthesizer's edit target away asks RefusedWhileWaveSequenceUploads first.
 class WaveSequenceUpload {
 public:
-    // `clock` paces the run; its owner calls Timer2Tick when it runs out.
+    // `clock` paces the run: its time runs Timer2Tick once the gap since the messages before has
+    // passed (a test may call Timer2Tick itself).
     WaveSequenceUpload(WaveSequenceUploadEditor& editor, QTimer& clock);
 
     // Starts rebuilding the open sequence as `content` holds it.
@@ -74,6 +78,7 @@ private:
     static constexpr int Idle = -1;
     WaveSequenceUploadEditor& m_editor;
     QTimer& m_clock;
+    PacedSendTimer* m_pacing; // goes with the clock
     WaveSequenceFileContent m_content;
     int m_step = Idle;
     int m_counter = 0;

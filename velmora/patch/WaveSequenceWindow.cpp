@@ -9,6 +9,7 @@
 #include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/PacedSendTimer.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"
@@ -263,11 +264,10 @@ waveseq::waveseq() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
     Timer3 = new QTimer(this);
     Timer3->setInterval(PasteInterval);
-    connect(Timer3, &QTimer::timeout, this, [this] { Timer3Tick(); });
+    m_pastePacing = new PacedSendTimer(*Timer3, [this] { Timer3Tick(); });
     Timer2 = new QTimer(this);
     WaveSequenceUploadEditor& editor = *this;
     m_upload = std::make_unique<WaveSequenceUpload>(editor, *Timer2);
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Tick(); });
     connect(mnuSave, &QAction::triggered, this, [this] { SaveSingleWaveSequence(); });
     connect(mnuLoad, &QAction::triggered, this, [this] { LoadSingleWaveSequence(); });
     connect(cmdws, &QPushButton::clicked, this, [] { OpenWaveStepEditor(); });
@@ -746,7 +746,7 @@ void waveseq::PasteStep() {
         (MidiioLib::addProcedureUnderWay([] { return pasteTicks && pasteTicks->isActive(); }), true);
     (void)waitedFor;
     pasteTicks = Timer3;
-    Timer3->start();
+    m_pastePacing->start();
 }
 
 // The paste's messages, one a tick: the step, then level, duration, crossfade, semitone, fine. They

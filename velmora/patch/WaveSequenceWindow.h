@@ -28,6 +28,8 @@ class QTimer;
 
 namespace velmora {
 
+class PacedSendTimer;
+
 struct VelmoraState;
 
 // The wave-sequence editor: the steps of the open sequence, the values of the selected step, the
@@ -80,7 +82,7 @@ public:
     QStatusBar* StatusBar = nullptr;
     std::array<QLabel*, 2> StatusPanels{}; // panel 1 free steps, panel 2 hints and progress
     QTimer* Timer1 = nullptr;              // shows the step commands again
-    QTimer* Timer3 = nullptr;              // the paste's six messages
+    QTimer* Timer3 = nullptr;              // the paste's six messages, each its gap after the one before has left
     QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;
     QAction* mnuSave = nullptr;  // "Save Single WaveSequence"
@@ -205,6 +207,7 @@ private:
     void chooseWave(int wave);
     void setUploadLock(bool locked);
     std::unique_ptr<WaveSequenceUpload> m_upload;
+    PacedSendTimer* m_pastePacing = nullptr; // Timer3's gaps, counted from departures
     QString waveEntry(int row) const;
 };
 

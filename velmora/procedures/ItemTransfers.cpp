@@ -8,6 +8,7 @@
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WavestationLink.h"
 
 #include <QFileInfo>
 
@@ -19,10 +20,10 @@ void requestItemForSave(quint8 request, const std::optional<ItemPlace>& place, I
     if (!place || place->number < 0 || place->number >= itemsPerBank(kind)) return;
     // The answer is shown where it came from and offered to the save dialog.
     const AnswerCall save = kind == ItemKind::Patch ? AnswerCall([](const QByteArray& dump) {
-        if (ShowPatchDumpToSave()) SavePatchFileOf(dump);
+        if (ShowPatchDumpToSave(dump)) SavePatchFileOf(dump);
     })
                                                     : AnswerCall([](const QByteArray& dump) {
-                                                          if (ShowPerformanceDumpToSave()) SavePerformanceFileOf(dump);
+                                                          if (ShowPerformanceDumpToSave(dump)) SavePerformanceFileOf(dump);
                                                       });
     Ask({.functionBytes = QByteArray(1, char(request)) + char(place->bankCode),
          .dataBytes = QByteArray(1, char(place->number)),
@@ -88,7 +89,7 @@ bool loadItemFile(const ItemFileKind& kind) {
     if (!file) return false;
     SendWholeDump(*file);
     QByteArray sent = *file;
-    sent[ChannelByteOffset] = char(currentHeaderChannelByte());
+    sent[ChannelByteOffset] = char(link().channelByte());
     kind.buffer = sent;
     return true;
 }

@@ -236,6 +236,7 @@ QList<QByteArray> SimulatedWavestation::received() const {
 }
 
 void SimulatedWavestation::onReceive(const QByteArray& message) {
+    if (messageHeard) messageHeard(message);
     // What the program took from its input before it sent this has told it what it tells, before
     // this message changes the memory (a write into a slot a confirmation taken named).
     settleNamesInTheInput();

@@ -107,6 +107,9 @@ public:
     // Called on every parameter change (function 41) it takes on its channel, the whole message,
     // with the selects as they stood before it.
     std::function<void(const QByteArray& message, const Selects& before)> parameterHeard;
+    // Called on every message it receives, as it reaches it (at the cable's pace when the device is
+    // wire-paced), before it takes it.
+    std::function<void(const QByteArray& message)> messageHeard;
 
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).

@@ -176,7 +176,6 @@ const testsupport::DisplayRules& displayRules() {
                 statePart("Effect2Addresses", state.Effect2Addresses),
                 statePart("EffectLibraryEntries", state.EffectLibraryEntries),
                 statePart("EffectLibrarySelection", state.EffectLibrarySelection),
-                statePart("ReceivedMessage", state.ReceivedMessage),
                 statePart("LastSysexSent", state.LastSysexSent),
                 statePart("PatchBankData", state.PatchBankData),
                 statePart("PerformanceBankData", state.PerformanceBankData),

@@ -9,6 +9,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
 #include "velmora/patch/WaveSelectWindow.h"
+#include "velmora/patch/WaveSequenceWindow.h"
 #include "velmora/librarian/MidiSetupWindow.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/PacedSender.h"
@@ -83,6 +84,16 @@ protected:
         return shown;
     }
     QStringList shown() const { return testsupport::shownMessages(messages); }
+    // From oscillator A's wave cell the user chooses S:01:05 in Wave Select and "Edit Wave Sequence":
+    // the editor opens and asks for RAM 1's sequences.
+    static constexpr int Sequence5OfRam1 = 484 + 5;
+    static void editSequence5OfRam1(f1& main) {
+        state().Osc[0].OscWaveIndex = Sequence5OfRam1;
+        QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+        waveselect& select = *velmora::forms().waveselect.get();
+        ASSERT_TRUE(testsupport::clickListRow(select.wavenames, Sequence5OfRam1));
+        QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+    }
     // The file at `path` opened, its first bank chosen and sent to the bank it names.
     void sendTheFilesFirstBank(unpk& window, const QString& path) {
         openFile(window, files, path);
@@ -273,7 +284,6 @@ TEST_F(BankManager, WithNoOutputOpenADumpSaysNothingWasSentAndNoListTakesTheBank
             EXPECT_EQ(main.comboperf[list]->count(), 0) << list;
             EXPECT_EQ(main.combopatch[list]->count(), 0) << list;
         }
-        EXPECT_TRUE(velmora::state().ReceivedMessage.isEmpty());
     });
     EXPECT_TRUE(takeReceived().isEmpty());
     EXPECT_FALSE(QFile::exists(homeFile("Performance Bank 1.syx")));
@@ -925,12 +935,7 @@ TEST_F(BankManager, AWaveSequenceBankSentOverTheEditorsRequestLeavesEverythingWi
     setModel(WsModel::SR);
     f1& main = openEditor();
     synth->device().setWirePaced(true);
-    constexpr int Sequence5OfRam1 = 484 + 5;
-    state().Osc[0].OscWaveIndex = Sequence5OfRam1;
-    QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
-    waveselect& select = *velmora::forms().waveselect.get();
-    ASSERT_TRUE(testsupport::clickListRow(select.wavenames, Sequence5OfRam1));
-    QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(editSequence5OfRam1(main));
     ASSERT_TRUE(velmora::forms().waveseq.isLoaded());
     withManager(
         [&](unpk& window) {
@@ -1054,4 +1059,72 @@ TEST_F(BankManager, ABankAFailingInterfaceDroppedIsNamedAsNotArrived) {
     EXPECT_NE(synth->itemName(wstest::WsItemKind::Patch, 0, 0), "From File");
     EXPECT_EQ(shown(), (QStringList{"WS Velmora - Velmora|Patch Bank 1 did not reach the Wavestation!",
                                     "WS Velmora - Midi OUT - WS Sysex|MIDI data could not be sent: the device is gone."}));
+}
+
+// On the SR the wave-sequence editor is open on S:01:05 (two steps) when the user sends "Patch Bank 1"
+// from a file (29,828 bytes, some 9.5 s on the cable) and at once loads a three-step ".wss" into the
+// editor. The upload gives 500 ms before its first step, 600 ms for each step it inserts (and the tick
+// that finds them all in) and 100 ms before each group after; each counts from when the messages
+// before it have left. So behind the bank the groups reach the Wavestation as far apart as the upload
+// gives, not back to back once the bank is through, and the editor shows the file's sequence.
+TEST_F(BankManager, AnUploadBehindABankKeepsItsGapsOnTheCable) {
+    wstest::WaveSequenceBankBuilder sequences(0, {}, 2);
+    sequences.chain(5, 1, {{0, 40, 0, 0, 10, 20, 30}, {0, 41, 0, 0, 10, 20, 31}});
+    synth->setReply(hexBytes("0C 00"), sequences.message());
+    setModel(WsModel::SR);
+    f1& main = openEditor();
+    ASSERT_NO_FATAL_FAILURE(editSequence5OfRam1(main));
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return state().WaveSequenceWaves.size() == 2; }));
+    waveseq& editor = *velmora::forms().waveseq.get();
+    const QString wss = writeFile("three.wss", "3    Back/2    3    1    127  405  100  515  "
+                                               "80   99   0    500  30   0    10   24   998  -12  -12  2    -5   3    0    ");
+    const QString bank = writeFile("bank.syx", wstest::patchBankDump(0, {"From File"}, 2));
+    testsupport::drainEvents();
+
+    // When each message the program sends from here on reaches the Wavestation, by the cable's
+    // schedule (the event loop may get round to it a little later).
+    QList<std::pair<int64_t, QByteArray>> heard;
+    synth->messageHeard = [this, &heard](const QByteArray& message) {
+        heard.append({synth->device().arrivalOfMessageReceived(), message});
+    };
+    synth->device().setWirePaced(true);
+    withManager([&](unpk& window) { sendTheFilesFirstBank(window, bank); }, WsModel::SR);
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    files.queueChoice(wss);
+    editor.mnuLoad->trigger();
+    ASSERT_TRUE(editor.uploading());
+    constexpr int BankAndUploadOnTheWireMs = 60000; // some 16 s, and more on a busy machine
+    ASSERT_TRUE(testsupport::processEventsUntil(
+        [&] { return !editor.uploading() && synth->device().cableFromProgramIdle(); }, BankAndUploadOnTheWireMs));
+    testsupport::drainEvents();
+    synth->messageHeard = nullptr;
+
+    // The upload's messages, from the one after the bank on, in groups: a group's messages follow
+    // each other on the cable, with less than the shortest gap the upload gives between them.
+    const auto bankHeard = std::find_if(heard.begin(), heard.end(), [](const auto& message) {
+        return message.second.size() == wstest::patchBankDump(0).size();
+    });
+    ASSERT_NE(bankHeard, heard.end());
+    constexpr int64_t ShortestGapMicros = 100000;
+    QList<int64_t> gapsMs;
+    QList<int> groupSizes{0};
+    for (auto message = std::next(bankHeard); message != heard.end(); ++message) {
+        const int64_t pause = message->first - std::prev(message)->first;
+        if (message != std::next(bankHeard) && pause >= ShortestGapMicros / 2) {
+            gapsMs.append(pause / 1000);
+            groupSizes.append(0);
+        }
+        ++groupSizes.last();
+    }
+    // 500 before the first step, 600 before each insert, 600 and 100 before the direction (the tick
+    // between finds every step in), 100 before each loop value and each wave, then the five columns
+    // of values, 100 before each step's and 100 more before each column's first (a tick ends the
+    // waves and each column).
+    const QList<int64_t> given{500, 600, 600, 700, 100, 100, 100, 100, 100, 100, 100, 200,
+                               100, 100, 200, 100, 100, 200, 100, 100, 200, 100, 100, 200, 100, 100};
+    ASSERT_EQ(gapsMs.size(), given.size()) << "gaps (ms) " << ::testing::PrintToString(gapsMs)
+                                           << ", messages per group " << ::testing::PrintToString(groupSizes);
+    for (qsizetype gap = 0; gap < given.size(); ++gap)
+        EXPECT_GE(gapsMs[gap], given[gap]) << "gap " << gap;
+    EXPECT_EQ(state().WaveSequenceWaves, (QList<int>{405, 100, 515}));
 }

@@ -8,16 +8,16 @@ namespace {
 
 using testsupport::hex;
 
-TEST(SysexMessages, HeaderChannelByteComesFromTheCaptionOfTheChannelLabel) {
+TEST(SysexMessages, HeaderChannelByteComesFromTheGlobalChannel) {
     const struct {
-        const char* caption;
+        int channel;
         uint8_t byte;
-    } cases[] = {{"48", 0x30}, {"54", 0x36}, {"63", 0x3F}};
+    } cases[] = {{0, 0x30}, {6, 0x36}, {15, 0x3F}};
     for (const auto& c : cases) {
-        EXPECT_EQ(velmora::headerChannelByte(c.caption), c.byte) << c.caption;
-        EXPECT_EQ(velmora::sysexMessage(velmora::headerChannelByte(c.caption), hex("0E00"), {}),
+        EXPECT_EQ(velmora::headerChannelByte(c.channel), c.byte) << c.channel;
+        EXPECT_EQ(velmora::sysexMessage(velmora::headerChannelByte(c.channel), hex("0E00"), {}),
                   QByteArray::fromHex("F042") + char(c.byte) + hex("280E0000F7"))
-            << c.caption;
+            << c.channel;
     }
 }
 

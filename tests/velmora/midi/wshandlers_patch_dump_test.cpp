@@ -174,7 +174,7 @@ TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver)
                                          .byte(WsDumpBuilder::oscillator(0, 146), 80)
                                          .message();
 
-    EXPECT_TRUE(velmora::ShowPatchDumpToSave());
+    EXPECT_TRUE(velmora::ShowPatchDumpToSave(velmora::state().PatchDumpData));
 
     EXPECT_FALSE(forms::isBeingFilled(main));
     EXPECT_EQ(main->spat->text(), "Bells          "); // the saver proposes the name shown

@@ -157,7 +157,7 @@ TEST_F(PerformanceDumpTest, SaveRequestShowsLocationAndNameSendsNothingAndHandsI
                                                .byte(WsDumpBuilder::part(0, 4), 99)
                                                .message();
 
-    EXPECT_TRUE(velmora::ShowPerformanceDumpToSave());
+    EXPECT_TRUE(velmora::ShowPerformanceDumpToSave(velmora::state().PerformanceDumpData));
 
     EXPECT_EQ(main->bnk1->text(), "1");
     EXPECT_EQ(main->pnk1->text(), "20");

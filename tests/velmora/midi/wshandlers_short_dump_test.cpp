@@ -80,10 +80,10 @@ TEST_F(ShortDumpTest, DumpOneByteShortChangesNothingAnywhere) {
         const Everything before = everything();
 
         velmora::state().PatchDumpData = patch.left(patch.size() - 1);
-        EXPECT_FALSE(save && velmora::ShowPatchDumpToSave()); // and so not saved
+        EXPECT_FALSE(save && velmora::ShowPatchDumpToSave(velmora::state().PatchDumpData)); // and so not saved
         if (!save) velmora::HandlePatchDump();
         velmora::state().PerformanceDumpData = performance.left(performance.size() - 1);
-        EXPECT_FALSE(save && velmora::ShowPerformanceDumpToSave());
+        EXPECT_FALSE(save && velmora::ShowPerformanceDumpToSave(velmora::state().PerformanceDumpData));
         if (!save) velmora::HandlePerformanceDump();
 
         EXPECT_TRUE(everything() == before);

@@ -62,8 +62,7 @@ protected:
     }
     // Loads a message into the dispatcher as the bank tools do.
     void dispatch(const QByteArray& message) {
-        velmora::state().ReceivedMessage = message;
-        velmora::DispatchSysex();
+        velmora::DispatchSysex(message);
     }
 
     // An asker's own code for its answer that notes `name` in `calls`.

@@ -96,7 +96,7 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         const char* what;
         int function, length, model;
         Buffer buffer;
-        bool receivedKept;
+        bool leftWaiting; // neither kept nor handled
         QStringList calls;
     } cases[] = {
         {"system setup", 0x51, 71, 0, SystemDump, false, {"DecodeSystemSetupDump", "asker"}},
@@ -123,10 +123,9 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         dispatch(m);
         EXPECT_EQ(s.SystemDumpData, c.buffer == SystemDump ? m : QByteArray("before"));
         EXPECT_EQ(s.MultisetBankData, c.buffer == MultisetBank ? m : QByteArray("before"));
-        EXPECT_EQ(s.ReceivedMessage, c.receivedKept ? m : QByteArray());
         // A message kept or handled is the answer, ends the wait and runs the asker's code after
         // what every message of its kind does; one neither kept nor handled leaves it waiting.
-        EXPECT_EQ(s.TransferState.pending().size(), c.receivedKept ? 1u : 0u);
+        EXPECT_EQ(s.TransferState.pending().size(), c.leftWaiting ? 1u : 0u);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(velmora::forms().md->Label4->text(), "MIDI COMMUNICATION - OK");
     }
@@ -149,7 +148,6 @@ TEST_F(ReceivePathTest, SingleDumpsAreKeptAndEndTheirRequestWhileCutOnesChangeNo
     s.TransferState.awaitAnyAnswer({});
     dispatch(patch);
     EXPECT_EQ(s.PatchDumpData, patch);
-    EXPECT_TRUE(s.ReceivedMessage.isEmpty());
     EXPECT_TRUE(s.TransferState.pending().empty());
     s.TransferState.awaitAnyAnswer({});
     dispatch(performance);

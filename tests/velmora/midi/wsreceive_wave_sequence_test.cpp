@@ -82,7 +82,6 @@ TEST_F(WaveSequenceBankTest, ABankOfRam1IsListedCachedAndKept) {
     EXPECT_EQ(records[515], "S:01:31 Seq 31    ");
     EXPECT_EQ(readHomeFile("WaveSequence Bank 1.syx"), bank);
     EXPECT_EQ(state().WaveSequenceBankData, bank);
-    EXPECT_TRUE(state().ReceivedMessage.isEmpty());
 }
 
 TEST_F(WaveSequenceBankTest, NamesPaddedWith00ShowBlanksWhileTheBanksKeepTheirBytes) {

@@ -113,8 +113,7 @@ TEST_F(CopyWaveSequenceTest, ABankArrivingWhileTheCopyIsOpenRenamesTheDestinatio
     cws& window = chooseDestination(editor, 32 + 7);
     wstest::WaveSequenceBankBuilder ram2(1, {"New 0", "New 1", "New 2", "New 3", "New 4", "New 5", "New 6",
                                              "Brass 7"});
-    state().ReceivedMessage = ram2.message();
-    velmora::DispatchSysex();
+    velmora::DispatchSysex(ram2.message());
     ASSERT_TRUE(window.isVisible());
     const QString renamed = state().WaveNames.entry(484 + 39);
     ASSERT_TRUE(renamed.startsWith("S:02:07 Brass 7")) << renamed.toStdString();

@@ -82,8 +82,7 @@ protected:
         velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
         QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
         QTest::mouseClick(velmora::forms().waveselect->SSCommand3, Qt::LeftButton);
-        s.ReceivedMessage = reply;
-        velmora::DispatchSysex();
+        velmora::DispatchSysex(reply);
         sent();
         return *velmora::forms().waveseq.get();
     }

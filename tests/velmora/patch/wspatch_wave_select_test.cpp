@@ -59,8 +59,7 @@ protected:
     }
 
     void receive(const QByteArray& message) {
-        state().ReceivedMessage = message;
-        DispatchSysex();
+        DispatchSysex(message);
     }
 
     QByteArray waveFile() const { return readHomeFile("wswaves.dtn"); }

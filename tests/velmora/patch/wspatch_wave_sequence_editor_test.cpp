@@ -75,8 +75,7 @@ protected:
     }
 
     void receive(const QByteArray& message) {
-        state().ReceivedMessage = message;
-        DispatchSysex();
+        DispatchSysex(message);
     }
 
     // Sequence 9 of RAM 2 opened and its bank received; the messages are taken.

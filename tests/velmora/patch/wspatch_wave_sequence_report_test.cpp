@@ -155,14 +155,12 @@ TEST_F(WaveSequenceReportTest, ABankRenamingTheOpenSequenceRebuildsTheReportShow
         window.Text1->setFocus();
         window.Text1->moveCursor(QTextCursor::Start);
         QTest::keyClicks(window.Text1, "My ");
-        state().ReceivedMessage = wstest::WaveSequenceBankBuilder(0, {"Other 0"}).message();
-        velmora::DispatchSysex();
+        velmora::DispatchSysex(wstest::WaveSequenceBankBuilder(0, {"Other 0"}).message());
         keptTyping = window.Text1->toPlainText();
         QList<QByteArray> names;
         for (int n = 0; n < 9; ++n) names << "Seq 0" + QByteArray::number(n);
         names << "Pad 9";
-        state().ReceivedMessage = wstest::WaveSequenceBankBuilder(1, names).message();
-        velmora::DispatchSysex();
+        velmora::DispatchSysex(wstest::WaveSequenceBankBuilder(1, names).message());
         afterRename = window.Text1->toPlainText();
         reportAfterRename = window.ReportText;
         QTest::mouseClick(window.SSCommand1, Qt::LeftButton);

@@ -562,8 +562,7 @@ TEST_F(SynthStepFileTest, AfterTheColumnsChangeTheSlidersShowTheEditedStepAndThe
              clickStep(2);
              for (QAction* action : editor.mnuFile->actions())
                  if (action->text() == "Refresh Data") action->trigger();
-             state().ReceivedMessage = wspatch::threeStepBank().message();
-             DispatchSysex();
+             DispatchSysex(wspatch::threeStepBank().message());
          },
          {95, 40, 300, 5, -5},
          {"95", "40", "300", "5", "-5"},

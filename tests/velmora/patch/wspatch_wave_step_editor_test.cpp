@@ -539,8 +539,7 @@ TEST_F(WaveStepEditorTest, TheStepsOfABankArrivingUnderTheWindowAreShown) {
     ASSERT_TRUE(window.isVisible());
     EXPECT_EQ(window.StepBarCount, 0);
     sent();
-    state().ReceivedMessage = wspatch::threeStepBank().message();
-    DispatchSysex();
+    DispatchSysex(wspatch::threeStepBank().message());
     ASSERT_TRUE(velmora::forms().wse.isLoaded());
     ASSERT_EQ(velmora::forms().wse.get(), &window);
     EXPECT_EQ(window.StepBarCount, 3);
