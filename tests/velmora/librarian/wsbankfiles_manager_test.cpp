@@ -1090,8 +1090,19 @@ TEST_F(BankManager, AnUploadBehindABankKeepsItsGapsOnTheCable) {
     synth->device().setWirePaced(true);
     withManager([&](unpk& window) { sendTheFilesFirstBank(window, bank); }, WsModel::SR);
     ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    // The upload's groups as the program hands them over: those of the load, then each tick's. On a
+    // loaded machine two messages of one tick may cross the cable apart, as the event loop hands
+    // the second late; the gaps the upload gives are between its ticks.
+    MidiioLib::MIDIOutput& output = velmora::ports().moutc;
+    const quint64 firstOfTheUpload = output.lastMessageNumber() + 1;
+    QList<quint64> lastOfEachGroup;
+    QObject::connect(editor.Timer2, &QTimer::timeout, &editor, [&] {
+        if (lastOfEachGroup.isEmpty() || lastOfEachGroup.last() != output.lastMessageNumber())
+            lastOfEachGroup.append(output.lastMessageNumber());
+    });
     files.queueChoice(wss);
     editor.mnuLoad->trigger();
+    lastOfEachGroup.prepend(output.lastMessageNumber());
     ASSERT_TRUE(editor.uploading());
     constexpr int BankAndUploadOnTheWireMs = 60000; // some 16 s, and more on a busy machine
     ASSERT_TRUE(testsupport::processEventsUntil(
@@ -1099,19 +1110,23 @@ TEST_F(BankManager, AnUploadBehindABankKeepsItsGapsOnTheCable) {
     testsupport::drainEvents();
     synth->messageHeard = nullptr;
 
-    // The upload's messages, from the one after the bank on, in groups: a group's messages follow
-    // each other on the cable, with less than the shortest gap the upload gives between them.
+    // The upload's messages, from the one after the bank on, each the output's next number, in the
+    // groups the program handed over: a gap runs from a group's last message on the cable to the next
+    // group's first.
     const auto bankHeard = std::find_if(heard.begin(), heard.end(), [](const auto& message) {
         return message.second.size() == wstest::patchBankDump(0).size();
     });
     ASSERT_NE(bankHeard, heard.end());
-    constexpr int64_t ShortestGapMicros = 100000;
     QList<int64_t> gapsMs;
     QList<int> groupSizes{0};
-    for (auto message = std::next(bankHeard); message != heard.end(); ++message) {
-        const int64_t pause = message->first - std::prev(message)->first;
-        if (message != std::next(bankHeard) && pause >= ShortestGapMicros / 2) {
-            gapsMs.append(pause / 1000);
+    quint64 number = firstOfTheUpload;
+    qsizetype group = 0;
+    for (auto message = std::next(bankHeard); message != heard.end(); ++message, ++number) {
+        const qsizetype before = group;
+        while (group < lastOfEachGroup.size() && lastOfEachGroup[group] < number)
+            ++group;
+        if (message != std::next(bankHeard) && group != before) {
+            gapsMs.append((message->first - std::prev(message)->first) / 1000);
             groupSizes.append(0);
         }
         ++groupSizes.last();
