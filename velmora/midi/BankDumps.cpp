@@ -95,14 +95,6 @@ QStringList bankDumpEntries(ItemKind kind, const QByteArray& dump) {
     return entries;
 }
 
-void ListReceivedPatchBank() {
-    listReceivedBank(patchBank(state().PatchBankData));
-}
-
-void ListReceivedPerformanceBank() {
-    listReceivedBank(performanceBank(state().PerformanceBankData));
-}
-
 void ListPatchBankDump(const QByteArray& bank) {
     listAnsweredBank(patchBank(bank));
 }

@@ -47,8 +47,4 @@ void ListPerformanceBankDump(const QByteArray& bank);
 // a bank of another kind says nothing here.
 void ShowBankReceived(const QByteArray& bank);
 
-// The names into the list, the name cache and the automatic bank file.
-void ListReceivedPatchBank();
-void ListReceivedPerformanceBank();
-
 } // namespace velmora
