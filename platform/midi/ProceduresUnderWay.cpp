@@ -20,4 +20,8 @@ bool aProcedureIsUnderWay() {
     return std::ranges::any_of(proceduresUnderWay(), [](const std::function<bool()>& underWay) { return underWay(); });
 }
 
+TimedProcedure::TimedProcedure() {
+    addProcedureUnderWay([this] { return m_timer && m_timer->isActive(); });
+}
+
 } // namespace MidiioLib

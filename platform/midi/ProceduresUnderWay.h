@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QTimer>
+
 #include <functional>
 
 namespace MidiioLib {
@@ -11,5 +14,17 @@ namespace MidiioLib {
 void addProcedureUnderWay(std::function<bool()> underWay);
 // Whether one of them is under way now.
 bool aProcedureIsUnderWay();
+
+// A procedure that one timer carries at a time (a paste's ticks, a replay's steps): under way while
+// that timer runs. Made once per procedure; it adds its query as it is made.
+class TimedProcedure {
+public:
+    TimedProcedure();
+    // The timer that carries the procedure from now on.
+    void runsOn(QTimer* timer) { m_timer = timer; }
+
+private:
+    QPointer<QTimer> m_timer;
+};
 
 } // namespace MidiioLib

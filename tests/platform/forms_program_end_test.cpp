@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -181,16 +180,13 @@ TEST_F(ProgramEnd, NothingLeftToSendEndsTheProgramWithoutAWindow) {
 // a timer of a window: the windows stay until it has handed its message over, with the end window
 // modal in front of them, and go only then. The synthesizer gets the request after the item.
 TEST_F(ProgramEnd, AProcedureUnderWayHandsOverItsLastMessageBeforeTheWindowsGo) {
-    static QPointer<QTimer> requestDue;
-    static const bool waitedFor =
-        (MidiioLib::addProcedureUnderWay([] { return requestDue && requestDue->isActive(); }), true);
-    (void)waitedFor;
+    static MidiioLib::TimedProcedure writeRequest;
     const QByteArray item = testsupport::sysexOfLength(600);
-    const QByteArray writeRequest = testsupport::sysexOfLength(7);
+    const QByteArray requestMessage = testsupport::sysexOfLength(7);
     auto* request = new QTimer;
     request->setSingleShot(true);
-    QObject::connect(request, &QTimer::timeout, [&] { output.sendSysex(writeRequest); });
-    requestDue = request;
+    QObject::connect(request, &QTimer::timeout, [&] { output.sendSysex(requestMessage); });
+    writeRequest.runsOn(request);
     request->start(400);
     bool unloadedWhileDue = false;
     bool endWindowModal = false;
@@ -203,7 +199,7 @@ TEST_F(ProgramEnd, AProcedureUnderWayHandsOverItsLastMessageBeforeTheWindowsGo) 
     });
     ASSERT_TRUE(quit);
     EXPECT_FALSE(unloadedWhileDue);
-    EXPECT_EQ(receivedAtTheEnd, (QList<QByteArray>{item, writeRequest}));
+    EXPECT_EQ(receivedAtTheEnd, (QList<QByteArray>{item, requestMessage}));
     EXPECT_TRUE(endWindowModal);
     EXPECT_FALSE(windowAtTheEnd);
     ASSERT_FALSE(seen.isEmpty());

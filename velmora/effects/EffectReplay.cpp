@@ -80,11 +80,8 @@ void exf1::dochChange() {
     fxClick(1);
     EffectReplayStep = 0;
     // A port control waits for the replay's last step: the synthesizer gets the whole entry.
-    static QPointer<QTimer> replayTicks;
-    static const bool waitedFor =
-        (MidiioLib::addProcedureUnderWay([] { return replayTicks && replayTicks->isActive(); }), true);
-    (void)waitedFor;
-    replayTicks = Timer1;
+    static MidiioLib::TimedProcedure replay;
+    replay.runsOn(Timer1);
     m_replayPacing->start();
 }
 

@@ -741,11 +741,8 @@ void waveseq::PasteStep() {
     PasteTick = 0;
     // A port control and the program's end wait for the paste's last message, as for what the
     // output holds: the Wavestation gets the whole step.
-    static QPointer<QTimer> pasteTicks;
-    static const bool waitedFor =
-        (MidiioLib::addProcedureUnderWay([] { return pasteTicks && pasteTicks->isActive(); }), true);
-    (void)waitedFor;
-    pasteTicks = Timer3;
+    static MidiioLib::TimedProcedure paste;
+    paste.runsOn(Timer3);
     m_pastePacing->start();
 }
 
