@@ -38,7 +38,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
