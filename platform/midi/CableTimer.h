@@ -3,6 +3,7 @@
 #include "platform/midi/AnswerLimitHold.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,8 @@ class MIDIOutput;
 // cable's time: from when a message has had its last byte leave, not from when it was handed to the
 // output (behind a dump on the cable that can be seconds later).
 //
-// It owns its QTimer, whose interval (and single shot) the owner sets as for any timer: that is the
-// span it waits. `due` runs once the span has passed, never before: a Qt timer may wake a
+// It owns its QTimer, or works the owner's, whose interval (and single shot) the owner sets as for
+// any timer: that is the span it waits. `due` runs once the span has passed, never before: a Qt timer may wake a
 // millisecond early, and this one then waits on for the rest. A later start, or a stop, supersedes
 // a start still waiting for its message to leave.
 //
@@ -28,6 +29,10 @@ class MIDIOutput;
 class CableTimer : public QObject {
 public:
     CableTimer(std::function<void()> due, QObject* parent);
+    // Works `ownersTimer` and goes with it. The owner's timer shows the span as the owner set it:
+    // active, its interval the span, from the start until `due` runs, also while the span waits for
+    // its message to leave; its timeouts before then run nothing (`due` runs only through this).
+    CableTimer(QTimer& ownersTimer, std::function<void()> due);
 
     QTimer* timer() const { return m_timer; }
 
@@ -40,6 +45,9 @@ public:
     // The span counts again from now (a limit whose answer is on its way).
     void restart();
     void stop();
+    // For a paced send going on on another timer: counts the span `other` counts (the same message
+    // to leave, or the same due time), its interval too, on this one.
+    void continueFrom(const CableTimer& other);
 
     // Whether the timer still counts towards `due`: running, waiting for its message to leave, or
     // (a limit) held by a message arriving. A port control waits while a paced send is still due.
@@ -55,8 +63,14 @@ public:
     void seeTheCable(const MIDIInput& input, const MayBeTheAnswer& mayBeTheAnswer);
 
 private:
+    void connectTheTimer();
     // Starts afresh: the number of this start.
     quint64 startAfresh();
+    // The span counts from when `message` of `output` has left (see startWhenLeft).
+    void waitForDeparture(MIDIOutput& output, quint64 message, std::function<void()> dropped);
+    bool stillWaitsForDeparture(quint64 start);
+    // The owner's timer looks again while its message is still on the cable.
+    void showTheWait();
     void countFromNow();
     // The span counts again from `micros` (steadyMicros()), never from later than now.
     void restartFrom(int64_t micros);
@@ -70,6 +84,10 @@ private:
 
     std::function<void()> m_due;
     QTimer* m_timer;
+    bool m_ownersTimer = false;
+    QPointer<MIDIOutput> m_awaitedOutput; // while m_waitsForDeparture: whose message
+    quint64 m_awaitedMessage = 0;
+    QMetaObject::Connection m_outputGone; // while m_waitsForDeparture: the output's destruction
     quint64 m_starts = 0;      // the number of the start in force
     bool m_waitsForDeparture = false;
     int m_fullInterval = 0;    // the interval given, while a shortened one is set to reach m_dueMicros

@@ -8,8 +8,11 @@
 #include "support/common/MidiTestSupport.h"
 
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 
 using namespace MidiioLib;
@@ -160,4 +163,60 @@ TEST_F(MidiCableTimer, ALimitHeldByAMessageThatCanBeTheAnswerCountsAgainFromItsL
         timer.stop();
     }
     EXPECT_EQ(heard, QStringList{}) << "the limit that was not held was stopped before it came due";
+}
+
+// A procedure that keeps its own timer (a window's, which its tests and the port controls look at)
+// spaces its sends on it: behind a dump still on the cable the owner's timer stays active, its
+// interval the span, and its timeouts before the span has passed since the departure run nothing.
+// The owner stopping its timer meanwhile ends the wait. A procedure going on on another timer
+// (its window closed) counts the same span; an output that goes with the message in it lets the
+// span count from then.
+TEST_F(MidiCableTimer, AnOwnersTimerShowsTheSpanWhileItsMessageIsOnTheCable) {
+    QTimer owners;
+    owners.setSingleShot(true);
+    owners.setInterval(kSpacingMs);
+    CableTimer paced(owners, [this] {
+        heard.append("due");
+        dueAt = steadyMicros();
+    });
+    const MIDIOutput::MessageNumber dump = output.sendSysex(sysexOfLength(625)); // 200 ms on the cable
+    paced.startWhenLeft(output);
+    EXPECT_TRUE(owners.isActive());
+    EXPECT_EQ(owners.interval(), kSpacingMs);
+    ASSERT_TRUE(waitUntil([&] { return dueAt >= 0; }, kCableTimerGiveUpMs));
+    EXPECT_GE(dueAt, output.departureMicros(dump) + kSpacingMs * 1000);
+    EXPECT_EQ(owners.interval(), kSpacingMs) << "the owner sees the span it set when it is due";
+
+    output.sendSysex(sysexOfLength(625));
+    paced.startWhenLeft(output);
+    owners.stop();
+    ASSERT_TRUE(waitUntil([&] { return !output.holdsMessages(); }, kCableTimerGiveUpMs));
+    drainEvents();
+    QTest::qWait(2 * kSpacingMs);
+    EXPECT_FALSE(owners.isActive()) << "the owner's stop ended the wait";
+    EXPECT_EQ(heard, QStringList{"due"});
+
+    const MIDIOutput::MessageNumber second = output.sendSysex(sysexOfLength(625));
+    paced.startWhenLeft(output);
+    QTimer other;
+    other.setSingleShot(true);
+    CableTimer goingOn(other, [this] { heard.append("went on"); });
+    goingOn.continueFrom(paced);
+    owners.stop();
+    EXPECT_TRUE(other.isActive());
+    EXPECT_EQ(other.interval(), kSpacingMs);
+    ASSERT_TRUE(waitUntil([&] { return heard.size() == 2; }, kCableTimerGiveUpMs));
+    EXPECT_EQ(heard.last(), "went on");
+    EXPECT_GE(steadyMicros(), output.departureMicros(second) + kSpacingMs * 1000);
+
+    auto going = std::make_unique<MIDIOutput>();
+    ASSERT_TRUE(going->open(0));
+    going->sendSysex(sysexOfLength(625));
+    dueAt = -1;
+    paced.startWhenLeft(*going);
+    const int64_t goneAt = steadyMicros();
+    going.reset();
+    ASSERT_TRUE(waitUntil([&] { return dueAt >= 0; }, kCableTimerGiveUpMs));
+    EXPECT_GE(dueAt, goneAt + kSpacingMs * 1000);
+    EXPECT_EQ(heard, (QStringList{"due", "went on", "due"}));
 }

@@ -1,31 +1,29 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 
 class QTimer;
 
 namespace MidiioLib {
-class MIDIOutput;
+class CableTimer;
 } // namespace MidiioLib
 
 namespace velmora {
 
 // Spaces the sends of a procedure that paces them (a file upload's steps, an organiser copy's write
-// request): the gap, its timer's interval, counts from when the messages handed to the link's
-// output before the timer started have left on the cable, not from when they were handed over.
-// Behind a bank still on the cable a message leaves long after it was handed over: counted from the
-// hand-over, the gap would be over before it left, and the next one would follow it back to back.
+// request, a paste, a replay) on the link's output: the gap, its timer's interval, counts from when
+// the messages handed to the output before the timer started have left on the cable, not from when
+// they were handed over. Behind a bank still on the cable a message leaves long after it was handed
+// over: counted from the hand-over, the gap would be over before it left, and the next one would
+// follow it back to back.
 //
 // The owner keeps its QTimer, which shows the procedure as before: active while a send is due, its
-// interval the gap. Its time running out runs the owner's tick only through this, which lets the
-// timer run again for what is left while the messages before are on the cable or the gap since
-// they left has not passed. A timer that repeats counts each gap from the messages its tick handed
-// over. Without the ports (not set up, let go, another output since) the gap counts from the start.
+// interval the gap. Its time running out runs the owner's tick only through this (a cable timer on
+// the owner's timer). A timer that repeats counts each gap from the messages its tick handed over.
+// Without the ports (not set up) the gap counts from the start; an output let go or closed with the
+// messages in it counts it from then.
 class PacedSendTimer : public QObject {
 public:
     // `timer` is the owner's, and this goes with it; `tick` is what the timer's time runs.
@@ -39,18 +37,11 @@ public:
     void continueFrom(const PacedSendTimer& other);
 
 private:
-    // When the gap is over; none while the messages before are still on the cable.
-    std::optional<int64_t> dueMicros() const;
-    void timedOut();
-    void startCounting();
+    void ticked();
 
     QTimer& m_timer;
     std::function<void()> m_tick;
-    int m_gapMilliseconds = 0;
-    // The output the messages before went to (none: no ports), and the newest of them.
-    QPointer<MidiioLib::MIDIOutput> m_output;
-    quint64 m_before = 0;
-    int64_t m_startedMicros = 0;
+    MidiioLib::CableTimer* m_cable;
 };
 
 } // namespace velmora
