@@ -92,16 +92,16 @@ void requestNextItem() {
 // pull ends, so that the choice made then is the user's. Whether one waited.
 bool giveTheUsersPlaceBack(int mode) {
     HalvaneState& s = state();
-    const auto choice = std::find_if(s.X3HeldSends.cbegin(), s.X3HeldSends.cend(), [mode](const auto& send) {
-        return send.message.isEmpty() && send.choiceMode == mode;
+    const auto choice = std::find_if(s.X3HeldSends.cbegin(), s.X3HeldSends.cend(), [mode](const auto& held) {
+        return held.choiceAlone() && held.choice->mode == mode;
     });
     if (choice == s.X3HeldSends.cend()) return false;
     if (mode == X3EditModes::Program) {
-        s.CurrentProgramBank = choice->choiceBank;
-        s.CurrentProgramNumber = choice->choiceNumber;
+        s.CurrentProgramBank = choice->choice->bank;
+        s.CurrentProgramNumber = choice->choice->number;
     } else {
-        s.CurrentCombinationBank = choice->choiceBank;
-        s.CurrentCombinationNumber = choice->choiceNumber;
+        s.CurrentCombinationBank = choice->choice->bank;
+        s.CurrentCombinationNumber = choice->choice->number;
     }
     stateChanges().changed(X3StateChange::Place);
     return true;
