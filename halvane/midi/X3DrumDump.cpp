@@ -42,7 +42,7 @@ void takeDrumDumpStep(HalvaneState::X3DrumDumpRun& run) {
 
 void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
     MidiioLib::CableTimer& spacing = *x3TransferTimers().drumDumpSpacing;
-    if (spacing.timer()->isActive()) return;
+    if (spacing.stillDue()) return;
     shownIn<X3DrumDumpDisplay>().window = window;
     shownIn<X3DrumDumpDisplay>().display = std::move(display);
     spacing.startWhenLeft(X3Output());
