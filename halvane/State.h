@@ -40,14 +40,12 @@ struct X3LinkState {
     // The transfers that run (X3Transfers.h), one bit per kind: only that module reads or sets it.
     unsigned X3RunningTransfers = 0;
     // The bank pull that runs (X3BankPullRun.h): the edit mode whose items it pulls (-1 none), the
-    // bank, the items that make it complete and the number being pulled; and whether, as it ended,
-    // a choice the user made during it was made on the X3 (its window then chooses nothing again).
+    // bank, the items that make it complete and the number being pulled.
     struct X3BankPullRun {
         int mode = -1;
         int bank = 0;
         int itemCount = 0;
         int Pull_T = 0;
-        bool endedInTheUsersChoice = false;
     };
     X3BankPullRun BankPullRun;
     // The drum library's dump that runs (X3DrumDump.h): the next of its steps, and what it puts
