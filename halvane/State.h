@@ -40,14 +40,12 @@ struct X3LinkState {
     // The transfers that run (X3Transfers.h), one bit per kind: only that module reads or sets it.
     unsigned X3RunningTransfers = 0;
     // The bank pull that runs (X3BankPullRun.h): the edit mode whose items it pulls (-1 none), the
-    // bank, the items that make it complete and the number being pulled; and whether, as it ended,
-    // a choice the user made during it was made on the X3 (its window then chooses nothing again).
+    // bank, the items that make it complete and the number being pulled.
     struct X3BankPullRun {
         int mode = -1;
         int bank = 0;
         int itemCount = 0;
         int Pull_T = 0;
-        bool endedInTheUsersChoice = false;
     };
     X3BankPullRun BankPullRun;
     // The drum library's dump that runs (X3DrumDump.h): the next of its steps, and what it puts
@@ -77,28 +75,40 @@ struct X3LinkState {
     QList<QByteArray> LoaderSendQueue;
     QStringList LoaderStatusQueue;
     int LoaderSendPosition = 0;
-    // What waits behind the last message of a transfer that holds the X3 (X3Gate.h), in the
-    // order made: a message (System Exclusive, or a channel message of three bytes), or (message
-    // empty) the choice of the current item of edit mode `choiceMode`, with the place (bank, number)
-    // it was made at. `modeReports` is X3ModeReportsTaken when it was made, or -1 for a message
-    // that belongs to no mode (the globals, a dump request): one made for a mode goes only while
-    // the X3 has not left that mode since. `asksForTheCurrentItem`: the message asks for the X3's
-    // edit buffer, whose answer is owed once it has gone out. `storedInHalvane`: a write or kit
-    // change Halvane's banks or kits already hold. `madeInMode`: the edit mode (X3EditModes)
-    // Halvane was in when it was made. `editedBuffer`: the buffer (X3EditedBuffer) an edit
-    // changes, -1 for any other message; an edit is noted as it goes out (midi/CrossingEdits.h).
-    struct X3HeldSend {
-        QByteArray message;
-        int choiceMode = -1;
-        int choiceBank = 0;
-        int choiceNumber = 0;
-        int modeReports = -1;
-        bool asksForTheCurrentItem = false;
-        bool storedInHalvane = false;
-        int madeInMode = -1;
-        int editedBuffer = -1;
+    // What waits behind the last message of a transfer that holds the X3 (X3Gate.h), each thing
+    // whole, in the order made: a message alone (System Exclusive, or a channel message of three
+    // bytes); the choice alone of the current item of an edit mode, with the place it was made at;
+    // or a unit Halvane has stored (a write with the dumps that fill the edit buffer it stores, a
+    // kit change, the drum library's dump into a note), which keeps the choice of the place that
+    // waited in its mode as it was held. `modeReports` is X3ModeReportsTaken when it was made, or -1
+    // for what belongs to no mode (the globals, a dump request): what was made for a mode goes only
+    // while the X3 has not left that mode since, except a stored unit, which goes whole into the mode
+    // it was made in. `madeInMode`: the edit mode (X3EditModes) Halvane was in when it was made.
+    struct X3HeldChoice {
+        int mode = -1;
+        int bank = 0;
+        int number = 0;
+        bool operator==(const X3HeldChoice&) const = default;
     };
-    QList<X3HeldSend> X3HeldSends;
+    // A held message: `editedBuffer` is the buffer (X3EditedBuffer) an edit changes, -1 for any
+    // other message (an edit is noted as it goes out, midi/CrossingEdits.h);
+    // `asksForTheCurrentItem`: it asks for the X3's edit buffer, whose answer is owed once it has
+    // gone out.
+    struct X3HeldMessage {
+        QByteArray bytes;
+        int editedBuffer = -1;
+        bool asksForTheCurrentItem = false;
+    };
+    struct X3HeldUnit {
+        QList<X3HeldMessage> messages;
+        std::optional<X3HeldChoice> choice;
+        int modeReports = -1;
+        int madeInMode = -1;
+        bool storedInHalvane = false;
+        // The choice of an item, nothing else.
+        bool choiceAlone() const { return messages.isEmpty() && choice.has_value(); }
+    };
+    QList<X3HeldUnit> X3HeldSends;
     // How often Halvane followed the X3 into another edit mode (its PROG or COMBI button).
     int X3ModeReportsTaken = 0;
     // The mode byte (X3ModeByte) of the X3's last mode message; -1 before the first.

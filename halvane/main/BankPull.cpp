@@ -128,7 +128,7 @@ void PullB::onUnload() {
     // The main window lists the bank again; after the X3 left the bank's mode it lists the new
     // mode's bank already, and selecting an item there would override the X3's own choice. A
     // choice the user made during the pull was made as the pull ended: the X3 plays it already.
-    const bool chosen = std::exchange(state().BankPullRun.endedInTheUsersChoice, false);
+    const bool chosen = std::exchange(m_endedInTheUsersChoice, false);
     if (state().X3EditMode == m_mode)
         X3ChooseBank(currentBank(), chosen ? X3BankChoice::ListedOnly : X3BankChoice::Chosen);
 }
@@ -143,7 +143,11 @@ void PullB::SSPanel1_Click() {
     if (isPulling())
         X3StopBankPull();
     else
-        X3StartBankPull(this, [this] { unloadForm(); });
+        X3StartBankPull(this, [this](X3BankPullEnd how, bool usersChoiceMade) {
+            m_endedInTheUsersChoice = usersChoiceMade;
+            // A pull that took its bank closes its window; one stopped leaves it up.
+            if (how == X3BankPullEnd::Taken) unloadForm();
+        });
 }
 
 void PullB::SSExit_Click() {

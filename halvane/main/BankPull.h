@@ -55,6 +55,9 @@ public:
 
 private:
     int m_mode = 0; // the edit mode the window was opened in: its bank is of that mode
+    // The last pull this window started ended with a choice the user made during it, made on the
+    // X3 then: closing chooses nothing again.
+    bool m_endedInTheUsersChoice = false;
 };
 
 // Shows the bank pull window modally. The caller (the main window's "Pull Current Bank") first puts

@@ -7,6 +7,7 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/CombinationModel.h"
@@ -125,6 +126,8 @@ bool X3PasteAndWrite(int bank, int number) {
     const ItemKind* kind = kindOfMode();
     if (!kind || !X3ClipboardFilled(s.*kind->clipboard)) return false;
     if (!X3SendWriteRequestMessage(s.X3GlobalChannel, s.X3EditMode, bank, number)) return false;
+    // Held behind a transfer, the pasted item's dumps and the write wait as one: the write stores them.
+    const X3StoredUnit unit;
     X3PasteItem();
     X3SendWriteRequest(bank, number);
     return true;

@@ -8,6 +8,7 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3NameField.h"
 #include "halvane/files/PatchNameFiles.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/EditedCurrent.h"
@@ -202,8 +203,12 @@ void writec::Command2_Click() {
         s.X3CurrentProgramName = X3HeldName(scnam->text());
     else
         s.X3CurrentCombinationName = X3HeldName(scnam->text());
-    X3SendEditedCurrent();
-    X3SendWriteRequest(m_bank, number);
+    {
+        // Held behind a transfer, the dump and the write wait as one: the write stores that dump.
+        const X3StoredUnit unit;
+        X3SendEditedCurrent();
+        X3SendWriteRequest(m_bank, number);
+    }
     if (s.UpdateCubaseScriptFlag != 0) {
         QString script;
         UpdateCubaseScriptFile(script);

@@ -25,10 +25,18 @@ namespace halvane {
 
 namespace {
 
-// What the bank pull tells its window: that the pull took its bank.
+// What the bank pull tells its window: how it ended.
 struct BankPullDisplay {
-    std::function<void()> finished;
+    X3BankPullEnded ended;
 };
+
+// The pull that ran ended `how`: its window hears it, once.
+void tellThePullsEnd(X3BankPullEnd how, bool usersChoiceMade) {
+    const BankPullDisplay display = std::exchange(shownIn<BankPullDisplay>().display, {});
+    const bool shown = shownIn<BankPullDisplay>().window != nullptr;
+    shownIn<BankPullDisplay>().window = nullptr;
+    if (shown && display.ended) display.ended(how, usersChoiceMade);
+}
 
 constexpr uint8_t kX3TransfersControlChange = 0xB0;
 constexpr uint8_t kX3TransfersProgramChange = 0xC0;
@@ -92,16 +100,16 @@ void requestNextItem() {
 // pull ends, so that the choice made then is the user's. Whether one waited.
 bool giveTheUsersPlaceBack(int mode) {
     HalvaneState& s = state();
-    const auto choice = std::find_if(s.X3HeldSends.cbegin(), s.X3HeldSends.cend(), [mode](const auto& send) {
-        return send.message.isEmpty() && send.choiceMode == mode;
+    const auto choice = std::find_if(s.X3HeldSends.cbegin(), s.X3HeldSends.cend(), [mode](const auto& held) {
+        return held.choiceAlone() && held.choice->mode == mode;
     });
     if (choice == s.X3HeldSends.cend()) return false;
     if (mode == X3EditModes::Program) {
-        s.CurrentProgramBank = choice->choiceBank;
-        s.CurrentProgramNumber = choice->choiceNumber;
+        s.CurrentProgramBank = choice->choice->bank;
+        s.CurrentProgramNumber = choice->choice->number;
     } else {
-        s.CurrentCombinationBank = choice->choiceBank;
-        s.CurrentCombinationNumber = choice->choiceNumber;
+        s.CurrentCombinationBank = choice->choice->bank;
+        s.CurrentCombinationNumber = choice->choice->number;
     }
     stateChanges().changed(X3StateChange::Place);
     return true;
@@ -111,7 +119,7 @@ void finishBankPull() {
     HalvaneState& s = state();
     const int mode = s.BankPullRun.mode;
     const int bank = s.BankPullRun.bank;
-    s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(mode);
+    const bool usersChoiceMade = giveTheUsersPlaceBack(mode);
     s.BankPullRun.mode = -1;
     s.BankPullAwaitingAnswer = false;
     x3TransferTimers().pullChoiceWait->stop();
@@ -131,8 +139,7 @@ void finishBankPull() {
     stateChanges().changed(mode == X3EditModes::Program ? X3StateChange::ProgramBanks
                                                         : X3StateChange::CombinationBanks);
     X3TransferEnds(X3TransferKind::BankPull);
-    const BankPullDisplay display = std::exchange(shownIn<BankPullDisplay>().display, {});
-    if (shownIn<BankPullDisplay>().window && display.finished) display.finished();
+    tellThePullsEnd(X3BankPullEnd::Taken, usersChoiceMade);
     // The bank is this run's all the same; only the next start would list the old one.
     if (!cacheWritten)
         X3ShowFileNotWritten(mode == X3EditModes::Program ? ProgramCardCachePath()
@@ -187,17 +194,17 @@ bool pullingPrograms() {
     return state().BankPullRun.mode == X3EditModes::Program;
 }
 
-void X3StartBankPull(QObject* window, std::function<void()> finished) {
+void X3StartBankPull(QObject* window, X3BankPullEnded ended) {
     HalvaneState& s = state();
     const auto say = [](const QString& text) {
         changePullProgress([&text](X3BankPullProgress& progress) { progress.received = text; });
     };
     if (X3TransferStartWaits(say)) return;
-    if (X3StartWhenTheCableIsFree(window, say, [window, finished] { X3StartBankPull(window, finished); }))
+    if (X3StartWhenTheCableIsFree(window, say, [window, ended] { X3StartBankPull(window, ended); }))
         return;
     if (anAnswerIsOwed()) {
         const bool looking = answerWait().waits();
-        answerWait() = {window, [window, finished] { X3StartBankPull(window, finished); }};
+        answerWait() = {window, [window, ended] { X3StartBankPull(window, ended); }};
         if (!looking) QTimer::singleShot(kOwedAnswerLookMs, window, [] { lookWhetherTheAnswerCame(); });
         return;
     }
@@ -217,7 +224,7 @@ void X3StartBankPull(QObject* window, std::function<void()> finished) {
     run.mode = s.X3EditMode;
     s.BankPullRun = run;
     shownIn<BankPullDisplay>().window = window;
-    shownIn<BankPullDisplay>().display = {std::move(finished)};
+    shownIn<BankPullDisplay>().display = {std::move(ended)};
     s.BankPullAwaitingAnswer = false;
     X3TransferBegins(X3TransferKind::BankPull);
     s.PulledItems.clear();
@@ -231,33 +238,35 @@ void X3StartBankPull(QObject* window, std::function<void()> finished) {
 
 namespace {
 
-// `usersChoiceStays`: the pull stops in its own mode, and a choice the user made meanwhile is made.
-void stopBankPull(bool usersChoiceStays) {
+// The pull stops `how` (not Taken): in its own mode a choice the user made meanwhile is made; after
+// the X3 left the bank's mode it is not.
+void stopBankPull(X3BankPullEnd how) {
     HalvaneState& s = state();
     const bool running = X3TransferRuns(X3TransferKind::BankPull);
-    if (running && usersChoiceStays)
-        s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(s.BankPullRun.mode);
+    const bool usersChoiceMade = running && how != X3BankPullEnd::ModeLeft && giveTheUsersPlaceBack(s.BankPullRun.mode);
     s.BankPullRun.mode = -1;
     // The item asked for last may still come: a pull started next must not take it for its own.
     if (std::exchange(s.BankPullAwaitingAnswer, false)) oweAnAnswer(true);
     x3TransferTimers().pullChoiceWait->stop();
     x3TransferTimers().pullReplyLimit->stop();
-    shownIn<BankPullDisplay>().window = nullptr;
-    shownIn<BankPullDisplay>().display = {};
     answerWait() = {};
-    if (!running) return;
+    if (!running) {
+        shownIn<BankPullDisplay>() = {};
+        return;
+    }
     s.PulledItems.clear();
     X3TransferEnds(X3TransferKind::BankPull);
     changePullProgress([](X3BankPullProgress& progress) {
         progress.barValue = 0;
         progress.pulling = false;
     });
+    tellThePullsEnd(how, usersChoiceMade);
 }
 
 } // namespace
 
 void X3StopBankPull() {
-    stopBankPull(true);
+    stopBankPull(X3BankPullEnd::Stopped);
 }
 
 void X3SetBankPullDelay(int milliseconds) {
@@ -282,7 +291,7 @@ void X3BankPullMessageArrived() {
         // made in the mode left is then dropped, not made on the X3 in that mode.
         {
             const X3HeldSendsWait wait;
-            stopBankPull(false);
+            stopBankPull(X3BankPullEnd::ModeLeft);
             X3DispatchAndEcho();
         }
         X3HoldingTransferEnded();
@@ -319,7 +328,7 @@ void X3TransferTimers::ReplyTm_Timer() {
     if (answerLimitHeld(*pullReplyLimit, canBeThePulledItem)) return;
     pullReplyLimit->stop();
     if (!X3TransferRuns(X3TransferKind::BankPull)) return;
-    X3StopBankPull();
+    stopBankPull(X3BankPullEnd::NoReply);
     X3ShowMessage(X3PullNoReplyText);
 }
 

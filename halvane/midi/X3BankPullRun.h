@@ -16,12 +16,20 @@ inline const QString X3PullNoReplyText = QStringLiteral("NO REPLY FROM X3!\r\nBa
 constexpr int kX3PullBarMaximum = 100;
 constexpr int kX3PullRaisedBarMaximum = 140;
 
+// How a bank pull ended: its bank taken whole; stopped by its window (Cancel, or the window goes);
+// stopped as the X3 left the bank's mode (its PROG or COMBI button); or stopped because an item did
+// not come within the reply limit (X3PullNoReplyText said so).
+enum class X3BankPullEnd { Taken, Stopped, ModeLeft, NoReply };
+// What the window that started a pull hears of it: its end, once, while the window lives, and
+// whether a choice the user made during the pull was made on the X3 as it ended (the window then
+// chooses nothing again).
+using X3BankPullEnded = std::function<void(X3BankPullEnd how, bool usersChoiceMade)>;
 // The bank pull: the current bank of the edit mode (program or combination) read one item at a
 // time, each number chosen on the X3 and asked for; complete, it replaces the bank in memory and the
-// card caches are written. Its progress is the state's BankPullProgress. `finished` is called, while
-// `window` lives, once the bank is taken. Nothing starts in another mode, for an empty bank, or while
-// the combination loader sends (the progress then says why).
-void X3StartBankPull(QObject* window, std::function<void()> finished);
+// card caches are written. Its progress is the state's BankPullProgress. Nothing starts in another
+// mode, for an empty bank, or while the combination loader sends (the progress then says why);
+// a pull that starts ends once, as `ended` hears.
+void X3StartBankPull(QObject* window, X3BankPullEnded ended);
 // Cancel, or the window goes: the items pulled so far are dropped, and a choice the user made
 // during the pull is made.
 void X3StopBankPull();

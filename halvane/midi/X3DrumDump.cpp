@@ -3,6 +3,7 @@
 #include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/DrumLibrary.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
@@ -28,11 +29,20 @@ void drumDumpStepDropped() {
     X3ShowMessage(QStringLiteral("Drum Library's dump into kit note %1").arg(note) + X3NotArrivedText);
 }
 
+// The next step of the dump: one parameter of the entry stored in the kit note and sent.
+void takeDrumDumpStep(HalvaneState::X3DrumDumpRun& run) {
+    X3DrumEntries& kits = state().drumEntries;
+    const int step = run.DumpStep++;
+    kits.setEntry(run.target, X3DrumDumpStepResult(kits.entry(run.target), run.entry, step));
+    X3SendDrumParameter(run.target, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
+                        X3DrumDumpStepValue(run.entry, step));
+}
+
 } // namespace
 
 void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
     MidiioLib::CableTimer& spacing = *x3TransferTimers().drumDumpSpacing;
-    if (spacing.timer()->isActive()) return;
+    if (spacing.stillDue()) return;
     shownIn<X3DrumDumpDisplay>().window = window;
     shownIn<X3DrumDumpDisplay>().display = std::move(display);
     spacing.startWhenLeft(X3Output());
@@ -68,14 +78,16 @@ void X3TransferTimers::DumpTm_Timer() {
         if (display.busy) display.busy(true);
     }
     if (run.DumpStep < kX3DrumDumpSteps) {
-        X3DrumEntries& kits = state().drumEntries;
-        const int step = run.DumpStep;
-        kits.setEntry(run.target, X3DrumDumpStepResult(kits.entry(run.target), run.entry, step));
-        ++run.DumpStep;
-        if (run.DumpStep == kX3DrumDumpSteps) DumpTm->setInterval(kDrumAuditionIntervalMs);
         const X3PacedStep sending;
-        X3SendDrumParameter(run.target, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
-                            X3DrumDumpStepValue(run.entry, step));
+        {
+            // Held behind a transfer that holds the X3, the dump waits as one unit: every step now.
+            const X3StoredUnit unit;
+            const bool held = X3GateActionNow(X3Sender::KitChange) == X3GateAction::WaitsAsStored;
+            do
+                takeDrumDumpStep(run);
+            while (held && run.DumpStep < kX3DrumDumpSteps);
+        }
+        if (run.DumpStep == kX3DrumDumpSteps) DumpTm->setInterval(kDrumAuditionIntervalMs);
         // The next step (the audition after the last) counts from when this one has left; off-line
         // this one sent nothing and is done.
         startAfterStep(*drumDumpSpacing, sending, [] { drumDumpStepDropped(); });

@@ -9,8 +9,7 @@
 #include "halvane/midi/X3TransferRuns.h"
 #include "halvane/midi/X3Transfers.h"
 
-#include <QHash>
-
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -89,8 +88,15 @@ int modeReportsFor(X3GateAction action) {
                : -1;
 }
 
-bool theX3LeftItsMode(const HalvaneState::X3HeldSend& send) {
-    return send.modeReports >= 0 && send.modeReports != state().X3ModeReportsTaken;
+bool theX3LeftItsMode(const HalvaneState::X3HeldUnit& unit) {
+    return unit.modeReports >= 0 && unit.modeReports != state().X3ModeReportsTaken;
+}
+
+// What a held unit made for a mode the X3 left meanwhile (its PROG or COMBI button, which Halvane
+// followed) does when the transfer ends: an edit, a choice or a mode change would put the X3 back
+// where Halvane no longer is, or change another item, and is dropped; what Halvane stored goes.
+bool stillGoes(const HalvaneState::X3HeldUnit& unit) {
+    return !theX3LeftItsMode(unit) || unit.storedInHalvane;
 }
 
 } // namespace
@@ -113,19 +119,51 @@ void sendEditPastTheGate(const QByteArray& message, int editedBuffer) {
     if (editedBuffer >= 0) X3EditWentOut(X3EditedBuffer(editedBuffer), message);
 }
 
+// The unit Halvane stores while an X3StoredUnit lives: what the gate holds meanwhile joins it.
+struct UnitBeingHeld {
+    int depth = 0;
+    std::optional<HalvaneState::X3HeldUnit> unit;
+};
+
+UnitBeingHeld& unitBeingHeld() {
+    static UnitBeingHeld building;
+    return building;
+}
+
+// The choice that waits to be made in the mode Halvane and the X3 are in now: a unit stored now
+// fills the edit buffer of the place chosen.
+std::optional<HalvaneState::X3HeldChoice> choiceWaitingInThisMode() {
+    const HalvaneState& s = state();
+    for (const HalvaneState::X3HeldUnit& held : s.X3HeldSends)
+        if (held.choiceAlone() && held.choice->mode == s.X3EditMode && !theX3LeftItsMode(held)) return held.choice;
+    return std::nullopt;
+}
+
+// A unit is complete: it waits whole, a stored one with the choice of its place.
+void holdWhole(HalvaneState::X3HeldUnit unit) {
+    if (unit.storedInHalvane) unit.choice = choiceWaitingInThisMode();
+    state().X3HeldSends.append(std::move(unit));
+}
+
+// `message` waits, as `action` says: alone, or in the unit being stored.
+void hold(HalvaneState::X3HeldMessage message, X3GateAction action) {
+    UnitBeingHeld& building = unitBeingHeld();
+    HalvaneState::X3HeldUnit alone;
+    if (building.depth > 0 && !building.unit) building.unit.emplace();
+    HalvaneState::X3HeldUnit& unit = building.depth > 0 ? *building.unit : alone;
+    if (unit.messages.isEmpty()) unit.madeInMode = state().X3EditMode;
+    unit.messages.append(std::move(message));
+    unit.modeReports = std::max(unit.modeReports, modeReportsFor(action));
+    unit.storedInHalvane = unit.storedInHalvane || action == X3GateAction::WaitsAsStored;
+    if (building.depth == 0) holdWhole(std::move(alone));
+}
+
 // `editedBuffer`: the X3EditedBuffer the message edits, or -1.
 bool sendOrHold(const QByteArray& message, X3Sender sender, int editedBuffer) {
     if (message.isEmpty()) return false;
     const X3GateAction action = X3GateActionNow(sender);
     if (waits(action)) {
-        HalvaneState::X3HeldSend held;
-        held.message = message;
-        held.modeReports = modeReportsFor(action);
-        held.asksForTheCurrentItem = sender == X3Sender::CurrentRequest;
-        held.storedInHalvane = action == X3GateAction::WaitsAsStored;
-        held.madeInMode = state().X3EditMode;
-        held.editedBuffer = editedBuffer;
-        state().X3HeldSends.append(held);
+        hold({message, editedBuffer, sender == X3Sender::CurrentRequest}, action);
         return false;
     }
     if (action == X3GateAction::Refused) return false;
@@ -134,6 +172,16 @@ bool sendOrHold(const QByteArray& message, X3Sender sender, int editedBuffer) {
 }
 
 } // namespace
+
+X3StoredUnit::X3StoredUnit() {
+    ++unitBeingHeld().depth;
+}
+
+X3StoredUnit::~X3StoredUnit() {
+    UnitBeingHeld& building = unitBeingHeld();
+    if (--building.depth > 0 || !building.unit) return;
+    holdWhole(*std::exchange(building.unit, std::nullopt));
+}
 
 bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
     return sendOrHold(message, sender, -1);
@@ -147,13 +195,12 @@ bool X3ChoiceWaits(int mode) {
     const X3GateAction action = X3GateActionNow(X3Sender::ItemChoice);
     if (!waits(action)) return false;
     const HalvaneState& s = state();
-    QList<HalvaneState::X3HeldSend>& held = state().X3HeldSends;
-    held.removeIf([](const HalvaneState::X3HeldSend& send) { return send.message.isEmpty(); });
+    QList<HalvaneState::X3HeldUnit>& held = state().X3HeldSends;
+    held.removeIf([](const HalvaneState::X3HeldUnit& unit) { return unit.choiceAlone(); });
     const bool program = mode == X3EditModes::Program;
-    HalvaneState::X3HeldSend choice;
-    choice.choiceMode = mode;
-    choice.choiceBank = program ? s.CurrentProgramBank : s.CurrentCombinationBank;
-    choice.choiceNumber = program ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
+    HalvaneState::X3HeldUnit choice;
+    choice.choice = HalvaneState::X3HeldChoice{mode, program ? s.CurrentProgramBank : s.CurrentCombinationBank,
+                                               program ? s.CurrentProgramNumber : s.CurrentCombinationNumber};
     choice.modeReports = modeReportsFor(action);
     choice.madeInMode = s.X3EditMode;
     held.append(choice);
@@ -177,61 +224,52 @@ void sendModeChangePastTheGate(int modeByte) {
     sendPastTheGate(X3ModeChangeMessage(state().X3GlobalChannel, modeByte));
 }
 
-// For each stretch of time in a mode the X3 left meanwhile (its count of mode reports), the last
-// held message Halvane has stored: that stretch's messages up to it are the units that still go.
-QHash<int, qsizetype> lastStoredOfModesLeft(const QList<HalvaneState::X3HeldSend>& held) {
-    QHash<int, qsizetype> last;
-    for (qsizetype i = 0; i < held.size(); ++i)
-        if (held[i].storedInHalvane && theX3LeftItsMode(held[i])) last[held[i].modeReports] = i;
-    return last;
+// The choice of `choice`'s place on the X3: the bank select and program change alone.
+void sendChoicePastTheGate(const HalvaneState::X3HeldChoice& choice) {
+    const int channel = state().X3GlobalChannel;
+    const QList<MidiioLib::MidiMessage> messages =
+        choice.mode == X3EditModes::Program ? X3ProgramSelectionMessages(channel, choice.bank, choice.number)
+                                            : X3CombinationSelectionMessages(channel, choice.bank, choice.number);
+    for (const MidiioLib::MidiMessage& message : messages)
+        X3Output().sendShort(message.status, message.data1, message.data2);
 }
 
-// Whether held message `i` still goes out when the transfer ends: made for a mode the X3 left
-// meanwhile (its PROG or COMBI button, which Halvane followed), an edit, a choice or a mode change
-// would put the X3 back where Halvane no longer is, or change another item, and is dropped; what
-// Halvane stored, and what waited before it in that mode, still goes.
-bool stillGoes(const QList<HalvaneState::X3HeldSend>& held, qsizetype i, const QHash<int, qsizetype>& lastStored) {
-    return !theX3LeftItsMode(held[i]) || i <= lastStored.value(held[i].modeReports, -1);
-}
-
-// The units of a mode the X3 left go out in that mode: the X3 is put into it before them and back
-// into the mode it last reported after them, so that it ends where it and Halvane are.
+// The units Halvane stored for a mode the X3 left go out in that mode: the X3 is put into it before
+// them and back into the mode it last reported after them, so that it ends where it and Halvane are.
 class X3ModeLeftReplay {
 public:
-    // `send`, of a mode the X3 left, which belongs to a unit: into its mode first.
-    void sendInItsMode(const HalvaneState::X3HeldSend& send) {
+    // `unit`, stored for a mode the X3 left: into its mode first, then the choice of its place.
+    void sendInItsMode(const HalvaneState::X3HeldUnit& unit) {
         // Halvane's own mode buttons may have changed the mode within the stretch.
-        if (m_stretch != send.modeReports || m_mode != send.madeInMode) {
-            m_stretch = send.modeReports;
-            m_mode = send.madeInMode;
-            if (const std::optional<int> modeByte = editModeByte(send.madeInMode)) sendModeChangePastTheGate(*modeByte);
+        if (m_stretch != unit.modeReports || m_mode != unit.madeInMode) {
+            m_stretch = unit.modeReports;
+            m_mode = unit.madeInMode;
+            m_choice.reset();
+            if (const std::optional<int> modeByte = editModeByte(unit.madeInMode)) sendModeChangePastTheGate(*modeByte);
         }
-        if (!send.message.isEmpty()) {
-            // The answer of a request would come in the mode the X3 is put back into.
-            if (!send.asksForTheCurrentItem) sendEditPastTheGate(send.message, send.editedBuffer);
-            return;
+        // The selection sequence's request would be answered in the wrong mode: the place is chosen
+        // alone, once for the units that fill its edit buffer.
+        if (unit.choice && unit.choice != m_choice) {
+            m_choice = unit.choice;
+            sendChoicePastTheGate(*unit.choice);
         }
-        // The choice of the place whose edit buffer the unit fills: the bank select and program
-        // change alone, the selection sequence's request would be answered in the wrong mode.
-        const HalvaneState& s = state();
-        const QList<MidiioLib::MidiMessage> choice =
-            send.choiceMode == X3EditModes::Program
-                ? X3ProgramSelectionMessages(s.X3GlobalChannel, send.choiceBank, send.choiceNumber)
-                : X3CombinationSelectionMessages(s.X3GlobalChannel, send.choiceBank, send.choiceNumber);
-        for (const MidiioLib::MidiMessage& message : choice)
-            X3Output().sendShort(message.status, message.data1, message.data2);
+        // The answer of a request would come in the mode the X3 is put back into.
+        for (const HalvaneState::X3HeldMessage& message : unit.messages)
+            if (!message.asksForTheCurrentItem) sendEditPastTheGate(message.bytes, message.editedBuffer);
     }
     // Before a message of the mode the X3 is in now, and at the end: back into that mode.
     void backToTheReportedMode() {
         if (m_stretch < 0) return;
         m_stretch = -1;
         m_mode = -1;
+        m_choice.reset();
         if (state().X3ReportedModeByte >= 0) sendModeChangePastTheGate(state().X3ReportedModeByte);
     }
 
 private:
     int m_stretch = -1;
     int m_mode = -1;
+    std::optional<HalvaneState::X3HeldChoice> m_choice;
 };
 
 } // namespace
@@ -239,37 +277,38 @@ private:
 void X3HoldingTransferEnded() {
     if (X3TransferHoldsTheX3() || heldSendsWaitDepth() > 0) return;
     // Taken whole first: a choice made here may start what sends again.
-    const QList<HalvaneState::X3HeldSend> held = std::exchange(state().X3HeldSends, {});
-    const QHash<int, qsizetype> lastStored = lastStoredOfModesLeft(held);
+    const QList<HalvaneState::X3HeldUnit> held = std::exchange(state().X3HeldSends, {});
     X3ModeLeftReplay replay;
-    for (qsizetype i = 0; i < held.size(); ++i) {
-        const HalvaneState::X3HeldSend& send = held[i];
-        if (theX3LeftItsMode(send)) {
-            if (stillGoes(held, i, lastStored)) replay.sendInItsMode(send);
+    for (const HalvaneState::X3HeldUnit& unit : held) {
+        if (theX3LeftItsMode(unit)) {
+            if (stillGoes(unit)) replay.sendInItsMode(unit);
             continue;
         }
-        if (send.modeReports >= 0) replay.backToTheReportedMode();
-        if (!send.message.isEmpty()) {
-            sendEditPastTheGate(send.message, send.editedBuffer);
-            if (send.asksForTheCurrentItem) X3CurrentRequestWentOut();
+        if (unit.modeReports >= 0) replay.backToTheReportedMode();
+        if (unit.choiceAlone()) {
+            // The choice belongs to the mode it was made in: Halvane left it, the X3 is not taken there.
+            if (unit.choice->mode != state().X3EditMode) continue;
+            if (unit.choice->mode == X3EditModes::Program)
+                X3SelectCurrentProgram();
+            else if (unit.choice->mode == X3EditModes::Combination)
+                X3SelectCurrentCombination();
             continue;
         }
-        // The choice belongs to the mode it was made in: Halvane left it, the X3 is not taken there.
-        if (send.choiceMode != state().X3EditMode) continue;
-        if (send.choiceMode == X3EditModes::Program)
-            X3SelectCurrentProgram();
-        else if (send.choiceMode == X3EditModes::Combination)
-            X3SelectCurrentCombination();
+        for (const HalvaneState::X3HeldMessage& message : unit.messages) {
+            sendEditPastTheGate(message.bytes, message.editedBuffer);
+            if (message.asksForTheCurrentItem) X3CurrentRequestWentOut();
+        }
     }
     replay.backToTheReportedMode();
 }
 
 QList<QByteArray> X3HeldEditsOf(X3EditedBuffer buffer) {
-    const QList<HalvaneState::X3HeldSend>& held = state().X3HeldSends;
-    const QHash<int, qsizetype> lastStored = lastStoredOfModesLeft(held);
     QList<QByteArray> edits;
-    for (qsizetype i = 0; i < held.size(); ++i)
-        if (held[i].editedBuffer == int(buffer) && stillGoes(held, i, lastStored)) edits.append(held[i].message);
+    for (const HalvaneState::X3HeldUnit& unit : state().X3HeldSends) {
+        if (!stillGoes(unit)) continue;
+        for (const HalvaneState::X3HeldMessage& message : unit.messages)
+            if (message.editedBuffer == int(buffer)) edits.append(message.bytes);
+    }
     return edits;
 }
 

@@ -42,10 +42,9 @@ enum class X3GateAction {
     Waits,          // goes out, in the order made, once the cable is free or the transfer ended
     WaitsInItsMode, // waits, and is dropped when the X3 left the mode it was made in meanwhile
     WaitsAsStored,  // waits; Halvane has stored it, so when the X3 left the mode it was made in
-                    // meanwhile it still goes out with what waited in that mode before it (its
-                    // unit: the mode change, the choice of its place, the dumps that fill the edit
-                    // buffer): the X3 is put into that mode for them and then back into the mode it
-                    // last reported
+                    // meanwhile its unit (X3StoredUnit: the dumps that fill the edit buffer, the
+                    // choice of its place) still goes out whole: the X3 is put into that mode for it
+                    // and then back into the mode it last reported
     Refused,        // nothing happens, and the user is told why
 };
 
@@ -104,6 +103,19 @@ QList<QByteArray> X3HeldEditsOf(X3EditedBuffer buffer);
 // when it waits (a later choice replaces a waiting one) to be made when the transfer ends, if
 // Halvane is still in that mode; false when it is to be made at once.
 bool X3ChoiceWaits(int mode);
+
+// While one lives, what the gate holds of the sends made is one unit Halvane has stored: a write
+// with the dumps that fill the edit buffer it stores (the write dialog, Paste + Write), the drum
+// library's dump into a kit note. It waits whole, with the choice of the place that waited in its
+// mode, and goes whole when the transfer ends, put into the mode it was made in when the X3 left that
+// mode meanwhile. A stored message held outside one (a kit note's change) is a unit of its own.
+class X3StoredUnit {
+public:
+    X3StoredUnit();
+    ~X3StoredUnit();
+    X3StoredUnit(const X3StoredUnit&) = delete;
+    X3StoredUnit& operator=(const X3StoredUnit&) = delete;
+};
 
 // While one lives, what is sent belongs to the holding transfer and passes the gate.
 class X3TransferOwnSends {

@@ -85,14 +85,14 @@ protected:
                           list->List1->visualItemRect(found.first()).center());
         QTest::mouseClick(list->cmdLoad, Qt::LeftButton);
     }
-    // The item of the mode written to place 00 of bank A under `name`, with the main window's
-    // Midi > Write and its dialog.
-    void writeToBankAWithTheDialog(const QString& name) {
+    // The item of the mode written to place `place` (00 unless given) of bank A under `name`, with
+    // the main window's Midi > Write and its dialog.
+    void writeToBankAWithTheDialog(const QString& name, int place = 0) {
         testsupport::runLater([&] {
             ASSERT_TRUE(halvane::forms().writec.isLoaded());
             halvane::writec& dialog = *halvane::forms().writec.get();
             dialog.SSBnk[0]->click();
-            EXPECT_TRUE(testsupport::clickListRow(dialog.Combo1, 0));
+            EXPECT_TRUE(testsupport::clickListRow(dialog.Combo1, place));
             dialog.scnam->setText(name);
             dialog.Command2->click();
         });

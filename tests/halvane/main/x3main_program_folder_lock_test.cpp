@@ -11,6 +11,7 @@
 #include "platform/forms/ProgramEnd.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
+#include "support/halvane/X3DumpBuilder.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -711,7 +711,9 @@ TEST_F(X3BankPull, ARequestHeldBehindAPullIsOwedItsAnswerOnceItWentOut) {
     while (t.Timer2->isActive())
         t.Timer2_Timer();
     ASSERT_EQ(std::count_if(state().X3HeldSends.begin(), state().X3HeldSends.end(),
-                            [](const auto& held) { return held.message == hex("F042303519F7"); }),
+                            [](const auto& held) {
+                                return held.messages.size() == 1 && held.messages[0].bytes == hex("F042303519F7");
+                            }),
               1);
     for (int n = 0; n < 99; ++n)
         pullNextItem();

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -764,6 +765,38 @@ TEST_F(X3TransferGateTest, AWriteHeldForAModeTheX3LeftReachesItWholeAfterTheSend
     const QByteArray image = readHomeFile(QStringLiteral("_x3.dat"));
     ASSERT_EQ(image.size(), 61708);
     EXPECT_EQ(image.mid(32800 + 20 * 136, 136), x3->combinations[0][20]);
+}
+
+// The combination editor's volume stepped during the send, then the write dialog writes the
+// combination into A:07, and the X3's PROG button is pressed before the send ends. The write waited
+// as one unit with the dump it stores: that unit reaches the X3 whole, in combination edit mode, and
+// the X3 is put back into program mode. The volume made for the mode the X3 left is dropped like
+// any edit of that mode: the dump the write stores carries it.
+TEST_F(X3TransferGateTest, AWriteDialogsWriteHeldForAModeTheX3LeftGoesAsOneUnitAlone) {
+    halvane::Combi* editor = openCombinationEditor();
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+    testsupport::clickArrow(editor->volp[0], QStyle::SC_ScrollBarAddLine);
+    ASSERT_EQ(editor->InsVol[0]->text(), "57");
+    ASSERT_NO_FATAL_FAILURE(writeToBankAWithTheDialog(QStringLiteral("VOLUME 57"), 7));
+    const QByteArray stored = state().combinationBanks.record(0, 7);
+    ASSERT_EQ(stored.left(10), "VOLUME 57 ");
+    ASSERT_EQ(quint8(stored[kVolumeByte]), 57);
+    ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+    const QByteArray programPlay = hex("F04230354E0200F7");
+    x3->mode = 2;
+    x3->send(programPlay); // its PROG button
+    ASSERT_TRUE(testsupport::waitUntil([] { return state().X3EditMode == halvane::X3EditModes::Program; }));
+    ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return afterTheWrite().contains(programPlay); }, kSendEnds));
+
+    EXPECT_EQ(afterTheWrite(), (QList<QByteArray>{hex("F04230354E0100F7"), x3test::buildDump(0x49, false, stored, 0),
+                                                  hex("F04230351A0007F7"), programPlay}));
+    EXPECT_EQ(x3->combinations[0][7], stored);
+    EXPECT_EQ(x3->mode, 2);
+    expectTheX3StoresTheBank();
+    EXPECT_EQ(messages.texts(), QStringList{});
 }
 
 // The drum kit editor's strip 1 level dragged to -10 during the loader's send waits behind it, while

@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1040,8 +1041,9 @@ private:
     // being handed to the output; one beyond the notes is a write made, or a new one.
     void followTheHeldWrites() {
         std::map<WritePlace, int> heldNow, noted;
-        for (const halvane::HalvaneState::X3HeldSend& send : state().X3HeldSends)
-            if (const std::optional<WritePlace> place = writePlace(send.message)) ++heldNow[*place];
+        for (const halvane::HalvaneState::X3HeldUnit& unit : state().X3HeldSends)
+            for (const halvane::HalvaneState::X3HeldMessage& message : unit.messages)
+                if (const std::optional<WritePlace> place = writePlace(message.bytes)) ++heldNow[*place];
         for (WriteMade& write : m_writesMade)
             if (write.went == WriteWent::HeldAtTheGate && ++noted[write.place] > heldNow[write.place])
                 write.went = WriteWent::DroppedAtTheGate;
