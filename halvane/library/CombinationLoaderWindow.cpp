@@ -426,8 +426,11 @@ void CombiLoad::SendCombinationWithPrograms() {
         UpdateCubaseScriptFile(script);
     }
     setCursor(Qt::WaitCursor);
+    // A send stopped as the window goes leaves the window as it is.
     const X3LoaderSendDisplay display{[this](const QString& status) { Stat->setText(status); },
-                                      [this] { showSendEnded(); }};
+                                      [this](X3LoaderSendEnd how) {
+                                          if (how != X3LoaderSendEnd::Stopped) showSendEnded();
+                                      }};
     if (!X3StartLoaderSend(messages, statuses, this, display)) return;
     setEnabled(false);
 }

@@ -48,13 +48,25 @@ std::optional<QString> loaderSendStep() {
     return s.LoaderStatusQueue.value(entry);
 }
 
+// The send that runs ends `how`: its window hears it first, once, while it lives; then the send
+// stops where it is, and what waited behind it goes out.
+void endLoaderSend(X3LoaderSendEnd how) {
+    const bool running = X3TransferRuns(X3TransferKind::LoaderSend);
+    const X3LoaderSendDisplay display = std::exchange(shownIn<X3LoaderSendDisplay>().display, {});
+    const bool shown = shownIn<X3LoaderSendDisplay>().window != nullptr;
+    shownIn<X3LoaderSendDisplay>().window = nullptr;
+    if (running && shown && display.ended) display.ended(how);
+    x3TransferTimers().loaderSpacing->stop();
+    if (!running) return;
+    X3TransferEnds(X3TransferKind::LoaderSend);
+    stateChanges().changed(X3StateChange::Transfers);
+}
+
 // A failing device dropped an entry of the loader's send: the send ends there, and the user learns
 // which entry did not reach the X3.
 void loaderEntryDropped() {
     if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
-    const ShownIn<X3LoaderSendDisplay>& loader = shownIn<X3LoaderSendDisplay>();
-    if (loader.window && loader.display.ended) loader.display.ended();
-    X3StopLoaderSend();
+    endLoaderSend(X3LoaderSendEnd::EntryDropped);
     X3ShowMessage(QStringLiteral("Combination Loader: ") + loaderEntryLastSent().trimmed() + X3NotArrivedText);
 }
 
@@ -77,12 +89,7 @@ bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& sta
 }
 
 void X3StopLoaderSend() {
-    x3TransferTimers().loaderSpacing->stop();
-    shownIn<X3LoaderSendDisplay>().window = nullptr;
-    shownIn<X3LoaderSendDisplay>().display = {};
-    if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
-    X3TransferEnds(X3TransferKind::LoaderSend);
-    stateChanges().changed(X3StateChange::Transfers);
+    endLoaderSend(X3LoaderSendEnd::Stopped);
 }
 
 void X3TransferTimers::TimSyx_Timer() {
@@ -101,8 +108,7 @@ void X3TransferTimers::TimSyx_Timer() {
         if (shown && loader.display.entrySent) loader.display.entrySent(*status);
         return;
     }
-    if (shown && loader.display.ended) loader.display.ended();
-    X3StopLoaderSend();
+    endLoaderSend(X3LoaderSendEnd::AllSent);
 }
 
 } // namespace halvane

@@ -7,6 +7,7 @@
 #include "halvane/main/TransferWindow.h"
 #include "halvane/main/TransmitWindow.h"
 #include "halvane/main/x3edit_fixture.h"
+#include "halvane/midi/X3LoaderSend.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
@@ -554,6 +555,53 @@ TEST_F(X3CombinationLoaderTest, AnEntryAFailingInterfaceDroppedEndsTheSendAndIsN
     EXPECT_TRUE(shown[0].endsWith(" did not reach the X3!")) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].endsWith("MIDI data could not be sent: the device is gone.")) << shown[1].toStdString();
     x3->device()->setFailsToTake(false);
+}
+
+// However a send ends, the window that started it hears how, once: a stop after the end, or the
+// timer's next tick, is not heard again, and a send stopped half way is heard as stopped.
+TEST_F(X3CombinationLoaderTest, ASendEndsOnceAndItsWindowHearsHow) {
+    using halvane::X3LoaderSendEnd;
+    selectCombination(0, 3);
+    sendTimer.hold(halvane::x3TransferTimers().TimSyx);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        X3LoaderSendEnd heard;
+    } cases[] = {
+        {"every entry sent",
+         [&] {
+             for (int ticks = 0; halvane::x3TransferTimers().TimSyx->isActive() && ticks < 10; ++ticks) tick();
+         },
+         X3LoaderSendEnd::AllSent},
+        {"stopped half way",
+         [&] {
+             tick();
+             halvane::X3StopLoaderSend();
+         },
+         X3LoaderSendEnd::Stopped},
+        // Last: the failing device leaves its port reporting.
+        {"an entry dropped",
+         [&] {
+             x3->device()->setFailsToTake(true);
+             tick();
+             testsupport::drainEvents();
+             x3->device()->setFailsToTake(false);
+         },
+         X3LoaderSendEnd::EntryDropped},
+    };
+    const QByteArray combinationPlay = modeChange(halvane::X3ModeByte::CombinationPlay);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject window;
+        QList<X3LoaderSendEnd> heard;
+        ASSERT_TRUE(halvane::X3StartLoaderSend({combinationPlay, {}, combinationPlay}, {" one", "", " two"}, &window,
+                                               {{}, [&heard](X3LoaderSendEnd how) { heard.append(how); }}));
+        c.end();
+        EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+        tick();
+        halvane::X3StopLoaderSend();
+        EXPECT_EQ(heard, QList<X3LoaderSendEnd>{c.heard});
+    }
 }
 
 // A combination chosen in the main window while the loader sends would become the X3's edit buffer
