@@ -266,9 +266,11 @@ void DrLib::startDump() {
         return X3DrumDumpChoice{contents()[row - 1], target,
                                 GridX->currentColumn() == X3DrumLibraryGrid::kAuditionColumn};
     };
-    display.busy = [this](bool busy) { showDumpBusy(busy); };
-    display.dumped = [](int note, bool audition) {
-        if (audition) X3AuditionDrumNote(note);
+    display.holdsTheUser = [this] { showDumpBusy(true); };
+    // A dump begun in the audition column plays its note once every parameter has gone.
+    display.ended = [this](X3DrumDumpEnd how, const X3DrumDumpChoice& taken) {
+        showDumpBusy(false);
+        if (how == X3DrumDumpEnd::Dumped && taken.audition) X3AuditionDrumNote(taken.target);
     };
     X3StartDrumDump(this, std::move(display));
 }

@@ -21,11 +21,24 @@ namespace {
 
 constexpr int kDrumAuditionIntervalMs = 200;
 
+// The dump that runs ends `how`: it stops where it is, and its window hears it, once, while it
+// lives, with what the dump had taken.
+void endDrumDump(X3DrumDumpEnd how) {
+    MidiioLib::CableTimer& spacing = *x3TransferTimers().drumDumpSpacing;
+    spacing.stop();
+    spacing.timer()->setInterval(kDrumDumpIntervalMs);
+    const HalvaneState::X3DrumDumpRun run = std::exchange(state().DrumDumpRun, {});
+    const X3DrumDumpDisplay display = std::exchange(shownIn<X3DrumDumpDisplay>().display, {});
+    const bool shown = shownIn<X3DrumDumpDisplay>().window != nullptr;
+    shownIn<X3DrumDumpDisplay>().window = nullptr;
+    if (shown && display.ended) display.ended(how, X3DrumDumpChoice{run.entry, run.target, run.audition});
+}
+
 // A failing device dropped a step of the drum library's dump: the dump ends there, and the user
 // learns which kit note the X3 did not get whole.
 void drumDumpStepDropped() {
     const int note = state().DrumDumpRun.target;
-    X3StopDrumDump();
+    endDrumDump(X3DrumDumpEnd::StepDropped);
     X3ShowMessage(QStringLiteral("Drum Library's dump into kit note %1").arg(note) + X3NotArrivedText);
 }
 
@@ -49,33 +62,27 @@ void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
 }
 
 void X3StopDrumDump() {
-    MidiioLib::CableTimer& spacing = *x3TransferTimers().drumDumpSpacing;
-    spacing.stop();
-    spacing.timer()->setInterval(kDrumDumpIntervalMs);
-    state().DrumDumpRun = HalvaneState::X3DrumDumpRun();
-    const X3DrumDumpDisplay display = std::exchange(shownIn<X3DrumDumpDisplay>().display, {});
-    const bool shown = shownIn<X3DrumDumpDisplay>().window != nullptr;
-    shownIn<X3DrumDumpDisplay>().window = nullptr;
-    if (shown && display.busy) display.busy(false);
+    endDrumDump(X3DrumDumpEnd::Stopped);
 }
 
 void X3TransferTimers::DumpTm_Timer() {
     HalvaneState::X3DrumDumpRun& run = state().DrumDumpRun;
     const X3DrumDumpDisplay& display = shownIn<X3DrumDumpDisplay>().display;
+    // Its window went: no one hears the end.
     if (!shownIn<X3DrumDumpDisplay>().window) {
-        X3StopDrumDump();
+        endDrumDump(X3DrumDumpEnd::Stopped);
         return;
     }
     if (run.DumpStep == 0) {
         const std::optional<X3DrumDumpChoice> choice = display.choose ? display.choose() : std::nullopt;
         if (!choice || choice->target < 0) {
-            X3StopDrumDump();
+            endDrumDump(X3DrumDumpEnd::NothingChosen);
             return;
         }
         run.entry = choice->entry;
         run.target = choice->target;
         run.audition = choice->audition;
-        if (display.busy) display.busy(true);
+        if (display.holdsTheUser) display.holdsTheUser();
     }
     if (run.DumpStep < kX3DrumDumpSteps) {
         const X3PacedStep sending;
@@ -95,11 +102,7 @@ void X3TransferTimers::DumpTm_Timer() {
         stateChanges().changed(X3StateChange::DrumKits);
         return;
     }
-    const int dumped = run.target;
-    const bool audition = run.audition;
-    const std::function<void(int, bool)> told = display.dumped;
-    X3StopDrumDump();
-    if (told) told(dumped, audition);
+    endDrumDump(X3DrumDumpEnd::Dumped);
 }
 
 } // namespace halvane

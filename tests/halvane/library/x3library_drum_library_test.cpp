@@ -4,6 +4,7 @@
 #include "halvane/library/DrumLibraryWindow.h"
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/midi/X3DrumDump.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3WhatRuns.h"
 #include "platform/forms/DragSeam.h"
@@ -302,6 +303,58 @@ TEST_F(X3DrumLibraryTest, ADumpKeepsTheEntryAndTheNoteItStartedWith) {
 // "Current Sound:" lists the kit being edited: after the kit editor goes to another kit (the user's
 // choice, or kit A1 after the X3 sent its drum kits) it lists that kit's notes, keeping the note
 // chosen, so Dump writes the very note it shows.
+// However a dump ends, the window that started it hears how, once, with the kit note it had taken
+// (none when nothing was chosen): neither the timer's next tick nor a stop after the end is heard.
+TEST_F(X3DrumLibraryTest, ADumpEndsOnceAndItsWindowHearsHowWithTheNoteItTook) {
+    using halvane::X3DrumDumpEnd;
+    const QByteArray entry = hex("BE2C4BF6800559");
+    const struct {
+        const char* name;
+        bool chosen;
+        std::function<void()> end;
+        X3DrumDumpEnd heard;
+        int note;
+    } cases[] = {
+        {"every parameter dumped", true, [&] { runDumpTicks(9); }, X3DrumDumpEnd::Dumped, 3},
+        {"nothing chosen", false, [&] { runDumpTicks(1); }, X3DrumDumpEnd::NothingChosen, -1},
+        {"stopped half way",
+         true,
+         [&] {
+             runDumpTicks(2);
+             halvane::X3StopDrumDump();
+         },
+         X3DrumDumpEnd::Stopped, 3},
+        // Last: the failing device leaves its port reporting.
+        {"a step dropped",
+         true,
+         [&] {
+             x3->device()->setFailsToTake(true);
+             runDumpTicks(1);
+             testsupport::drainEvents();
+             x3->device()->setFailsToTake(false);
+         },
+         X3DrumDumpEnd::StepDropped, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject window;
+        QList<std::pair<X3DrumDumpEnd, int>> heard;
+        halvane::X3DrumDumpDisplay display;
+        display.choose = [&c, &entry]() -> std::optional<halvane::X3DrumDumpChoice> {
+            if (!c.chosen) return std::nullopt;
+            return halvane::X3DrumDumpChoice{entry, 3, true};
+        };
+        display.ended = [&heard](X3DrumDumpEnd how, const halvane::X3DrumDumpChoice& taken) {
+            heard.append({how, taken.target});
+        };
+        halvane::X3StartDrumDump(&window, display);
+        c.end();
+        runDumpTicks(1);
+        halvane::X3StopDrumDump();
+        EXPECT_EQ(heard, (QList<std::pair<X3DrumDumpEnd, int>>{{c.heard, c.note}}));
+    }
+}
+
 TEST_F(X3DrumLibraryTest, CurrentSoundFollowsTheKitBeingEdited) {
     paste(hex("0A000101020304"));
     QTest::mouseClick(editor->SSPanel1[1], Qt::LeftButton); // kit A2
