@@ -735,8 +735,10 @@ public:
              "cancelled or timed out, and it shows no steps)",
              counted(&WavestationAgreement::m_stepsBeforeTheirBank)},
             {"wave sequence steps while a wave sequence edit or bank the program sent was still on its way to the "
-             "Wavestation (in its output or on the cable), or a paste or an upload still sent its steps (a look "
-             "while a transfer runs: the editor shows what the transfer still carries), compared once it arrived",
+             "Wavestation (in its output or on the cable), a paste or an upload still sent its steps, or the "
+             "program's request for a wave sequence bank waited for its answer (a look while a transfer runs: the "
+             "editor shows what the transfer still carries, or steps the bank on its way replaces), compared once "
+             "it arrived",
              counted(&WavestationAgreement::m_stepsWhileAnEditIsOnItsWay)},
             {"list entries of a bank the program sent whole while that dump was still on its way to the Wavestation "
              "(a look while a transfer runs: the program lists the bank as it sends it), compared once it arrived",
@@ -926,7 +928,7 @@ private:
             ++m_stepsEditedElsewhere;
             return;
         }
-        if (m_onItsWay.waveSequenceEdits || MidiioLib::aProcedureIsUnderWay() || velmora::WhatRuns().waveSequenceUpload) {
+        if (m_onItsWay.waveSequenceEdits || MidiioLib::aProcedureIsUnderWay() || waveSequenceBankAskedFor()) {
             ++m_stepsWhileAnEditIsOnItsWay;
             return;
         }
@@ -1003,6 +1005,16 @@ private:
         if ((!m_output || !m_output->holdsMessages()) && m_synth.device().cableFromProgramIdle()) m_onItsWay = {};
     }
 
+    // An upload of the program's sends steps, or a request of its for a wave sequence bank waits for
+    // its answer, which replaces the steps the editor shows.
+    static bool waveSequenceBankAskedFor() {
+        const velmora::RunningRequests running = velmora::WhatRuns();
+        return running.waveSequenceUpload ||
+               std::any_of(running.waiting.begin(), running.waiting.end(), [](const velmora::PendingRequest& request) {
+                   return !request.lapsed && !request.asked.isEmpty() && quint8(request.asked[0]) == WaveSequenceBankRequest;
+               });
+    }
+
     // The program handed its output a string of messages: its wave sequence edits and whole banks.
     void handedOver() {
         const QByteArray bytes = m_output->lastSysex();
@@ -1029,7 +1041,8 @@ private:
         m_silentSecondsOfTheUnheardWrite = 0;
     }
 
-    static constexpr int PatchBankFunction = 0x4C, PerformanceBankFunction = 0x4D, WaveSequenceBankFunction = 0x54;
+    static constexpr int PatchBankFunction = 0x4C, PerformanceBankFunction = 0x4D, WaveSequenceBankFunction = 0x54,
+                         WaveSequenceBankRequest = 0x0C;
     wstest::SimulatedWavestation& m_synth;
     // What the program handed its output since nothing of its was last on its way to the Wavestation:
     // whether a wave sequence edit or bank, and the banks it sent whole (function and bank code).
@@ -3187,8 +3200,9 @@ TEST_F(RandomUserInVelmora, ABankSentOnAnotherChannelLeavesItsListEntriesOut) {
 // dump is on the cable the program lists the file's names and the Wavestation holds its own, and a
 // look leaves RAM 1's patch entries out by its rule but compares its performance entries; once the
 // dump arrived the patch entries are compared and agree. In the wave sequence editor the fine
-// slider clicked: while its edit is on its way a look leaves the steps out by their rule; once it
-// arrived the steps are compared and agree.
+// slider clicked, then its "Refresh Data": while the edit is on its way, and while the bank request
+// waits for its answer, a look leaves the steps out by their rule; once they arrived the steps are
+// compared and agree.
 TEST_F(RandomUserInVelmora, ALookWhileATransferRunsLeavesOutWhatItStillCarries) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
@@ -3257,6 +3271,24 @@ TEST_F(RandomUserInVelmora, ALookWhileATransferRunsLeavesOutWhatItStillCarries) 
     EXPECT_EQ(comparedIn(values, QStringLiteral("waveseq")), 1);
     EXPECT_EQ(differing(values), 0);
     EXPECT_EQ(agreement->leftOutBy(stepsRule) - stepsBefore, 1);
+    // The editor's "Refresh Data": while its bank request waits for the answer the steps are left
+    // out; once the bank arrived they are compared.
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().waveseq->menuBar(), {"File", "Refresh Data"}));
+    ASSERT_TRUE(processEventsUntil([] { return !velmora::WhatRuns().waiting.empty(); }));
+    agreement->follow();
+    values = agreement->compare();
+    EXPECT_EQ(std::count_if(values.begin(), values.end(),
+                            [](const testsupport::HeldValue& value) { return value.window == QLatin1String("waveseq"); }),
+              0);
+    EXPECT_EQ(agreement->leftOutBy(stepsRule) - stepsBefore, 2);
+    ASSERT_TRUE(processEventsUntil([&] {
+        device->carryEverythingNow();
+        return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth);
+    }));
+    agreement->follow();
+    values = agreement->compare();
+    EXPECT_EQ(comparedIn(values, QStringLiteral("waveseq")), 1);
+    EXPECT_EQ(differing(values), 0);
 }
 
 // What the program asks on another channel goes unanswered, and the round's end does not wait for
