@@ -1142,9 +1142,39 @@ testsupport::SynthesizerActions awayFromTheWavestation(WavestationAgreement& agr
             return QStringLiteral("channel %1%2").arg(chosen + 1).arg(clicked ? "" : ", not chosen");
         };
     };
+    // In the main window's patch edit mode: another channel, an edit there of a part the Wavestation
+    // has not selected (its voice mode in the grid), the Wavestation's channel again, then an entry
+    // of a patch list for that part (its patch, sent behind the part's select unless the program
+    // takes that select for one the Wavestation heard): a select sent on another channel must not
+    // count as the Wavestation's.
+    const auto partEditedAway = [channel](std::mt19937_64& random) {
+        if (!velmora::forms().f1.isLoaded()) return QStringLiteral("not now, the main window is closed");
+        if (QApplication::activeModalWidget()) return QStringLiteral("not now, a modal window is up");
+        velmora::f1& main = *velmora::forms().f1.get();
+        if (!main.isVisible()) return QStringLiteral("not now, the main window is not shown");
+        // The patch lists show in the patch edit mode, whose entry selects the current part: entered
+        // first, on the Wavestation's channel.
+        if (!main.patchEditMode()) testsupport::chooseMenuPath(main.menuBar(), {"Mode", "Edit Patches"});
+        const int part = (std::clamp(velmora::state().CurrentPart, 0, 7) + 1 + below(random, 7)) % 8;
+        QStringList done{channel(true)(random)};
+        QTest::mouseClick(main.combp->viewport(), Qt::LeftButton, {},
+                          main.combp->visualRect(main.combp->model()->index(part, velmora::f1::ModeColumn)).center());
+        QTest::keyClick(main.comd, main.comd->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+        done.append(QStringLiteral("part %1's voice mode").arg(part + 1));
+        done.append(channel(false)(random));
+        for (int list = 1; list <= velmora::BankListCount; ++list)
+            if (testsupport::clickListRow(main.combopatch[list], below(random, main.combopatch[list]->count()))) {
+                done.append(QStringLiteral("an entry of patch list %1").arg(list));
+                break;
+            }
+        return done.join(QStringLiteral(", "));
+    };
     return {
         {"Midi, Global Channel: another channel than the Wavestation's", channel(true)},
         {"Midi, Global Channel: the Wavestation's channel", channel(false)},
+        {"Midi, Global Channel: another channel, an edit of another part in the main window's grid, the "
+         "Wavestation's channel again, then a patch for that part from a patch list",
+         partEditedAway},
         {"MIDI setup: the sound module as the output, the input or both, then Start",
          inTheSetup(agreement,
                     [](velmora::md& setup, std::mt19937_64& random) {
@@ -1848,6 +1878,30 @@ TEST_F(RandomUserInVelmora, StopThenStartPressesStartOnceTheStopHasActed) {
     EXPECT_TRUE(theProgramsOutputReaches(*synth));
     EXPECT_TRUE(velmora::forms().md->cex2->isEnabled());
     device->setWirePaced(false);
+}
+
+// The random user's chain of a channel change, a part edited there and the Wavestation's channel
+// again: the patch it then chooses for that part from a patch list reaches the Wavestation behind
+// that part's select, which the program sends again, as the select it sent on the other channel
+// never reached the Wavestation. The check compares the patch's part edits and agrees, and the
+// program is on the Wavestation's channel again. (A program that took the select sent on another
+// channel for the Wavestation's sends the patch with no select: it lands on the part selected
+// before, and the check names it.)
+TEST_F(RandomUserInVelmora, APartEditedOnAnotherChannelIsSelectedAgainOnTheWavestationsChannel) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    using Edit = velmoratest::EditSelectCheck::EditKind;
+    const int partEditsBefore = agreement->selects().compared(Edit::Part);
+    std::mt19937_64 random(1);
+    QString done;
+    for (testsupport::SynthesizerAction& control : awayFromTheWavestation(*agreement, *synth))
+        if (control.name.startsWith(QLatin1String("Midi, Global Channel: another channel, an edit"))) done = control.send(random);
+    ASSERT_TRUE(done.endsWith(QLatin1String("an entry of patch list 1"))) << qPrintable(done);
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); }));
+    agreement->follow();
+    EXPECT_EQ(velmora::state().GlobalChannel, synth->globalChannel);
+    EXPECT_GT(agreement->selects().compared(Edit::Part), partEditsBefore);
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
 }
 
 // The check's own test of a patch dump saved to a file: the program shows the patch's place and name
