@@ -168,7 +168,7 @@ wait "$run"
 
 # Two jobs, one program's rounds long and the other's short (the order takes the two programs in
 # turn): every window has its first round before any window has its second. A round acts for its
-# share of the run at the most: 6 s for 2 jobs over 12 windows, less a fifth, is under a second, and
+# share of the run at the most: 6 s for 2 jobs over 12 windows, less a third, is under a second, and
 # a round gets one.
 touch "$imitations/slow-velmora"
 : >"$imitations/shares"
