@@ -1000,7 +1000,8 @@ private:
     void followTheOutput() {
         if (velmora::portsSetUp() && m_output != &velmora::ports().moutc) {
             m_output = &velmora::ports().moutc;
-            connect(m_output, &MidiioLib::MIDIOutput::lastSysexKept, this, [this] { handedOver(); });
+            connect(m_output, &MidiioLib::MIDIOutput::lastSysexKept, this,
+                    [this, output = m_output.data()] { handedOver(*output); });
         }
         if ((!m_output || !m_output->holdsMessages()) && m_synth.device().cableFromProgramIdle()) m_onItsWay = {};
     }
@@ -1016,8 +1017,8 @@ private:
     }
 
     // The program handed its output a string of messages: its wave sequence edits and whole banks.
-    void handedOver() {
-        const QByteArray bytes = m_output->lastSysex();
+    void handedOver(const MidiioLib::MIDIOutput& output) {
+        const QByteArray bytes = output.lastSysex();
         for (qsizetype start = 0; start < bytes.size();) {
             const qsizetype end = bytes.indexOf(char(0xF7), start);
             const QByteArray message = bytes.mid(start, end < 0 ? -1 : end + 1 - start);
