@@ -11,8 +11,9 @@
 
 // The random user's check against the synthesizer, on a window of the test's own and a synthesizer
 // played by the test: what the program says the synthesizer holds is compared with what the
-// synthesizer holds once a transfer has ended, never while one runs; a difference ends the run
-// naming the window, the value and both sides; the round's end waits for the transfers to end.
+// synthesizer holds once a transfer has ended and while one runs (the program's check then leaves
+// out what the transfer still carries); a difference ends the run naming the window, the value and
+// both sides; the round's end waits for the transfers to end.
 namespace {
 
 using testsupport::HeldValue;
@@ -38,10 +39,12 @@ public:
 
 class RandomUserAgreement : public ::testing::Test {
 protected:
+    // Item 03 is what the transfer carries: left out while it runs.
     RandomUserAgreement() {
         user.checkAgainstTheSynthesizer({[this] { return transfer.running; },
                                          [this] {
                                              ++transfer.compared;
+                                             if (transfer.running) return std::vector<HeldValue>{};
                                              return std::vector<HeldValue>{
                                                  {QStringLiteral("main list"), QStringLiteral("item 03"),
                                                   transfer.programSays, transfer.synthesizerHolds}};
@@ -93,44 +96,69 @@ TEST_F(RandomUserAgreement, ATransferThatEndsWithTheProgramSayingAnotherNameFail
     EXPECT_EQ(user.transfersStarted(), 1);
 }
 
-// While a transfer runs the two may differ (the answer is on its way): nothing is compared then.
-// The program says the new name by the time it ends, and the run passes with its transfers, its
-// overlaps and its checks counted.
-TEST_F(RandomUserAgreement, DifferencesWhileATransferRunsAreNotCompared) {
-    int messages = 0;
-    int comparedWhileRunning = 0;
-    user.checkAgainstTheSynthesizer({[this] { return transfer.running; },
-                                     [&] {
-                                         if (transfer.running) ++comparedWhileRunning;
-                                         return std::vector<HeldValue>{
-                                             {QStringLiteral("main list"), QStringLiteral("item 03"),
-                                              transfer.programSays, transfer.synthesizerHolds}};
-                                     },
-                                     {}});
-    user.playTheSynthesizer({{QStringLiteral("a step of the transfer"), [&](std::mt19937_64&) {
-                                  // Each transfer lasts two messages: started, then answered.
-                                  if (++messages % 2 == 1) {
-                                      transfer.running = true;
-                                      transfer.synthesizerHolds = QStringLiteral("Name %1").arg(messages);
-                                  } else {
-                                      transfer.programSays = transfer.synthesizerHolds;
-                                      transfer.running = false;
-                                  }
-                                  return QString();
-                              }}});
-    int done = 0;
-    while (done < 1500) {
-        const int taken = act(1500 - done);
-        ASSERT_GT(taken, 0);
-        done += taken;
+// While a transfer runs the program's check is asked as well: it leaves out what the transfer still
+// carries (item 03, whose answer is on its way) and compares the rest (item 04). With item 04 as the
+// synthesizer holds it the run passes, with its transfers, overlaps and checks counted, those made
+// while a transfer ran apart; with the program showing another name there only while a transfer
+// runs (put right as it ends), a look while the transfer runs fails the run.
+TEST_F(RandomUserAgreement, WhileATransferRunsWhatItDoesNotCarryIsCompared) {
+    for (const bool wrongWhileRunning : {false, true}) {
+        SCOPED_TRACE(wrongWhileRunning ? "item 04 shown wrong while a transfer runs" : "item 04 as held");
+        QTemporaryDir folder;
+        RandomUser runner{75, folder.path()};
+        ButtonsWindow shown;
+        Transfer carried;
+        int messages = 0;
+        int comparedWhileRunning = 0;
+        runner.checkAgainstTheSynthesizer(
+            {[&] { return carried.running; },
+             [&] {
+                 std::vector<HeldValue> values;
+                 if (carried.running)
+                     ++comparedWhileRunning;
+                 else
+                     values.push_back({QStringLiteral("main list"), QStringLiteral("item 03"), carried.programSays,
+                                       carried.synthesizerHolds});
+                 values.push_back({QStringLiteral("main list"), QStringLiteral("item 04"),
+                                   wrongWhileRunning && carried.running ? QStringLiteral("Other") : QStringLiteral("Kept"),
+                                   QStringLiteral("Kept")});
+                 return values;
+             },
+             {}});
+        runner.playTheSynthesizer({{QStringLiteral("a step of the transfer"), [&](std::mt19937_64&) {
+                                        // Each transfer lasts two messages: started, then answered.
+                                        if (++messages % 2 == 1) {
+                                            carried.running = true;
+                                            carried.synthesizerHolds = QStringLiteral("Name %1").arg(messages);
+                                        } else {
+                                            carried.programSays = carried.synthesizerHolds;
+                                            carried.running = false;
+                                        }
+                                        return QString();
+                                    }}});
+        int done = 0;
+        while (done < 1500 && runner.staleWindow().isEmpty()) {
+            const int taken = runner.actIn([&] { shown.show(); }, [&] { return &shown; }, 1500 - done);
+            ASSERT_GT(taken, 0);
+            done += taken;
+        }
+        ASSERT_GT(comparedWhileRunning, 0) << "no look while a transfer ran: the test shows nothing";
+        EXPECT_GT(runner.checksAgainstTheSynthesizerWhileATransferRan(), 0);
+        if (wrongWhileRunning) {
+            EXPECT_EQ(runner.staleWindow(),
+                      QStringLiteral("main list disagrees with the synthesizer on item 04: the program says "
+                                     "\"Other\", the synthesizer holds \"Kept\" (check %1 against the synthesizer)")
+                          .arg(runner.checksAgainstTheSynthesizer()));
+            continue;
+        }
+        EXPECT_EQ(runner.staleWindow(), QString());
+        ASSERT_GE(messages, 4) << "too few transfers: the test shows nothing";
+        EXPECT_EQ(runner.transfersStarted(), (messages + 1) / 2);
+        EXPECT_GT(runner.overlaps(), 0);
+        // One value a look while a transfer runs; two at each end of one, and every 25 actions between.
+        EXPECT_EQ(runner.checksAgainstTheSynthesizerWhileATransferRan(), comparedWhileRunning);
+        EXPECT_GE(runner.checksAgainstTheSynthesizer() - comparedWhileRunning, 2 * (messages / 2));
     }
-    EXPECT_EQ(user.staleWindow(), QString());
-    EXPECT_EQ(comparedWhileRunning, 0);
-    ASSERT_GE(messages, 4) << "too few transfers: the test shows nothing";
-    EXPECT_EQ(user.transfersStarted(), (messages + 1) / 2);
-    EXPECT_GT(user.overlaps(), 0);
-    // After each transfer, and every 25 of the user's actions while none runs.
-    EXPECT_GE(user.checksAgainstTheSynthesizer(), messages / 2);
 }
 
 // The round's end takes no action and waits for the transfer still running, then compares: the

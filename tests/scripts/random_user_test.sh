@@ -24,7 +24,7 @@ twice=$(sort <<<"$listed" | uniq -d)
 ran=$(RANDOM_USER_ACTIONS=5 random_user -t 2 -j 1 velmora/util 2>&1)
 status=$?
 ((status == 0)) || fail "a short run in velmora/util ended with status $status:"$'\n'"$ran"
-grep -qE '^passed  velmora util seed [0-9]+ \((wire pace|at once), [1-9][0-9]* actions, [0-9]+ sent by the synthesizer \([0-9]+ under a modal window or menu\), [0-9]+ checks of what the windows show, [0-9]+ transfers started, [0-9]+ overlaps, [1-9][0-9]* checks against the synthesizer\)$' <<<"$ran" ||
+grep -qE '^passed  velmora util seed [0-9]+ \((wire pace|at once), [1-9][0-9]* actions, [0-9]+ sent by the synthesizer \([0-9]+ under a modal window or menu\), [0-9]+ checks of what the windows show, [0-9]+ transfers started, [0-9]+ overlaps, [1-9][0-9]* checks against the synthesizer, [0-9]+ of them while a transfer ran\)$' <<<"$ran" ||
   fail "a short run does not report its round:"$'\n'"$ran"
 grep -qE '^[1-9][0-9]* round\(s\) in 1 window\(s\): [1-9][0-9]* passed, 0 failed$' <<<"$ran" ||
   fail "a short run does not sum up its rounds:"$'\n'"$ran"
@@ -41,7 +41,9 @@ status=$?
 # the synthesizer and each rule of the check), every count made another (1, 2, 3, ... in the order
 # they come, the round's line first): the sums below show each count summed by its own words, a
 # count the rounds gained anywhere among the others included. While the file "old" is there, the
-# round's line lacks its count of overlaps.
+# round's line lacks its count of overlaps; while "slow-velmora" is there, a round of Velmora's takes
+# a second and one of Halvane's none. Each round notes in "shares" how many seconds it was given to
+# act (RANDOM_USER_DEADLINE, less the time it starts at).
 imitations=$(mktemp -d)
 trap 'rm -rf "$imitations"' EXIT
 for program_window in velmora/util halvane/Prg; do
@@ -75,6 +77,8 @@ if [[ -e $imitations/none ]]; then
   exit 0
 fi
 for ((wait = 0; wait < 200; ++wait)); do [[ -e $imitations/release ]] && break; sleep 0.1; done
+echo \$((RANDOM_USER_DEADLINE - \$(date +%s))) >>$imitations/shares
+[[ $program == velmora && -e $imitations/slow-velmora ]] && sleep 1
 if [[ -e $imitations/old ]]; then
   sed 's/, [0-9]* overlaps//' "$imitations/$program.closing"
 else
@@ -124,13 +128,13 @@ head -1 "$output" | grep -qE '^random user: run seed 7, 3 s, 2 job\(s\); repeat 
 started=$(grep '^start' "$output" | sort)
 touch "$imitations/release"
 wait "$run" || fail "the run with the seed 7 failed:"$'\n'"$(cat "$output")"
-grep -qE '^passed  (velmora|halvane) [A-Za-z0-9_]+ seed [0-9]+ \(at once, 1 actions, 2 sent by the synthesizer \(3 under a modal window or menu\), 4 checks of what the windows show, 5 transfers started, 6 overlaps, 7 checks against the synthesizer\)$' "$output" ||
+grep -qE '^passed  (velmora|halvane) [A-Za-z0-9_]+ seed [0-9]+ \(at once, 1 actions, 2 sent by the synthesizer \(3 under a modal window or menu\), 4 checks of what the windows show, 5 transfers started, 6 overlaps, 7 checks against the synthesizer, 8 of them while a transfer ran\)$' "$output" ||
   fail "a round does not report its counts:"$'\n'"$(cat "$output")"
 rounds=$(grep -c '^passed  ' "$output")
 grep -qx "the passed rounds together: $rounds actions, $((2 * rounds)) sent by the synthesizer ($((3 * rounds)) under a modal window or menu), $((4 * rounds)) checks of what the windows show" "$output" ||
   fail "the run does not sum up its rounds' counts:"$'\n'"$(cat "$output")"
-grep -qx "at once: $rounds round(s), 0 failed; the passed ones: $((5 * rounds)) transfers started, $((6 * rounds)) overlaps, $((7 * rounds)) checks against the synthesizer" "$output" &&
-  grep -qx "wire pace: 0 round(s), 0 failed; the passed ones: 0 transfers started, 0 overlaps, 0 checks against the synthesizer" "$output" ||
+grep -qx "at once: $rounds round(s), 0 failed; the passed ones: $((5 * rounds)) transfers started, $((6 * rounds)) overlaps, $((7 * rounds)) checks against the synthesizer, $((8 * rounds)) of them while a transfer ran" "$output" &&
+  grep -qx "wire pace: 0 round(s), 0 failed; the passed ones: 0 transfers started, 0 overlaps, 0 checks against the synthesizer, 0 of them while a transfer ran" "$output" ||
   fail "the run does not sum up its rounds by pace:"$'\n'"$(cat "$output")"
 # Each program's comparisons and rules: every count of its rounds' lines times its rounds.
 for program in velmora halvane; do
@@ -161,6 +165,23 @@ for ((wait = 0; wait < 100 && $(grep -c '^start ' "$output") < 2; ++wait)); do s
   fail "the run seed 7 gives other rounds again: $started, then:"$'\n'"$(cat "$output")"
 touch "$imitations/release"
 wait "$run"
+
+# Two jobs, one program's rounds long and the other's short (the order takes the two programs in
+# turn): every window has its first round before any window has its second. A round acts for its
+# share of the run at the most: 6 s for 2 jobs over 12 windows, less a third, is under a second, and
+# a round gets one.
+touch "$imitations/slow-velmora"
+: >"$imitations/shares"
+imitated -s 7 -t 6 -j 2 >"$output" 2>&1
+rm "$imitations/slow-velmora"
+sort -nu "$imitations/shares" | tail -1 | grep -qx '[01]' ||
+  fail "a round is given more than its share of the run: $(sort -nu "$imitations/shares" | tr '\n' ' ')"
+awk '/^start / { window = $2 "/" $3
+                 if (window in seen && reached < 12) { print "second round of " window " after " reached; exit 1 }
+                 if (!(window in seen)) ++reached
+                 seen[window] = 1 }
+     END { if (reached < 12) { print "only " reached " windows reached"; exit 1 } }' "$output" ||
+  fail "the jobs do not take each window once before any a second time:"$'\n'"$(cat "$output")"
 
 # A round line that lacks a count's words: the run says which, and fails. Five seconds: on a machine
 # busy with the sanitized tests the first round may start a second late, and none starts after the

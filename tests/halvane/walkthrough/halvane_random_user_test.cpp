@@ -272,12 +272,16 @@ public:
         if (m_otherOutput) m_otherOutput->setOnReceive({});
     }
 
-    // Asked for when no transfer runs and nothing is on a cable: no write is on its way.
+    // Asked for at every look, while a transfer runs as well: the writes it may still carry (one
+    // stored with another perhaps on its way, one made and not yet handed over) are judged once it
+    // has ended; the edit buffers are compared while no change or dump of theirs is on its way.
     std::vector<testsupport::HeldValue> compare() {
-        for (const auto& [place, value] : m_writesFollowed)
-            m_values.push_back(value);
-        m_writesFollowed.clear();
-        judgeTheWritesMade();
+        if (!aTransferRuns()) {
+            for (const auto& [place, value] : m_writesFollowed)
+                m_values.push_back(value);
+            m_writesFollowed.clear();
+            judgeTheWritesMade();
+        }
         compareTheEditBuffers();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
@@ -290,8 +294,11 @@ public:
         ++m_moment;
         look();
         followTheHeldWrites();
-        return halvaneTransferRunning(*m_device) || writesStillOnTheOutput();
+        return aTransferRuns();
     }
+
+    // A transfer or paced procedure runs, a message is on a cable, or a write is still in the output.
+    bool aTransferRuns() const { return halvaneTransferRunning(*m_device) || writesStillOnTheOutput(); }
 
     // A port control was pressed (START, STOP, another port, an "Activate", the buffer bar), with
     // whether a message of the X3's was on its way to Halvane at the press: a dump Halvane had not
@@ -1608,9 +1615,16 @@ protected:
         session->startTransfersNowAndThen(x3Transfers());
         // A round that found a fault replays as it went then: its user worked no port control.
         if (!replay) session->workNowAndThen(portControls(agreement, *x3));
+        // Halvane's check compares at moments, not at every look: a round in which none came compared
+        // nothing, in any window.
         session->checkAgainstTheSynthesizer(
-            {[&agreement] { return agreement.follow(); }, [&agreement] { return agreement.compare(); },
-             X3Agreement::leftOut()});
+            {.transferRunning = [&agreement] { return agreement.follow(); },
+             .compare = [&agreement] { return agreement.compare(); },
+             .leftOut = X3Agreement::leftOut(),
+             .nothingToCompare = QStringLiteral(
+                 "Halvane's check compares when the X3 stores a write or a transmission, when Halvane takes the "
+                 "X3's banks and when an edit of the program's reaches an X3 edit buffer the program was told, not "
+                 "what every window shows at every look: a round in which none of these came compared nothing")});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = testsupport::wirePacedRound(seed);
         // The synthesizer keeps its pace however loaded the machine: the program's limits count real

@@ -292,9 +292,10 @@ void RandomUser::tick() {
         m_modalCheckDue = false;
         checkTheShownWindows(modal);
     }
-    // Likewise the agreement with the synthesizer: at a turn of its own, with no transfer running.
+    // Likewise the agreement with the synthesizer: at a turn of its own, also while a transfer runs
+    // (the program's check leaves out what the transfer still carries).
     followTransfers(false);
-    if (m_agreementDue && !m_transferWasRunning && !popup && m_depth == 0) compareWithTheSynthesizer();
+    if (m_agreementDue && !popup && m_depth == 0) compareWithTheSynthesizer();
     // The time is up, or a window showed what its data does not hold: wind down.
     if (m_done > 0 && (stopped() || !m_stale.isEmpty())) m_wanted = std::min(m_wanted, m_done);
     QWidget* window = m_target();
@@ -471,8 +472,10 @@ void RandomUser::followTransfers(bool acting) {
 bool RandomUser::compareWithTheSynthesizer() {
     m_agreementDue = false;
     if (!m_memory.compare || !m_stale.isEmpty()) return m_stale.isEmpty();
+    const bool whileATransferRuns = m_transferWasRunning;
     for (const HeldValue& value : m_memory.compare()) {
         ++m_agreementChecks;
+        m_agreementChecksWhileATransferRan += int(whileATransferRuns);
         if (value.program == value.synthesizer) continue;
         m_stale = QStringLiteral(
                       "%1 disagrees with the synthesizer on %2: the program says \"%3\", the synthesizer "
@@ -1026,16 +1029,22 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
                                              << qPrintable(user.lastActions().join('\n'));
     EXPECT_EQ(last, 1) << window.name << " no longer opens (seed " << seed << ") after:\n"
                        << qPrintable(user.lastActions().join('\n'));
+    // A window that shows what the synthesizer holds compares something in every round.
+    const bool comparedNothing = play.memory.compare && play.memory.nothingToCompare.isEmpty() &&
+                                 user.checksAgainstTheSynthesizer() == 0;
+    EXPECT_FALSE(comparedNothing) << window.name << " compared nothing against the synthesizer (seed " << seed
+                                  << ")";
     // scripts/random-user reads this line for its round's report.
     fprintf(
         stderr,
         "random user in %s: %d actions taken, %d messages of the synthesizer's own (%d under a modal window "
         "or "
         "menu), %d checks of what the windows show; %s, %d transfers started, %d overlaps, %d checks against "
-        "the synthesizer\n",
+        "the synthesizer, %d of them while a transfer ran%s\n",
         window.name, done + last, user.synthesizerMessages(), user.synthesizerMessagesUnderAModalWindow(),
         user.checksOfWhatWindowsShow(), play.wirePaced ? "wire pace" : "at once", user.transfersStarted(),
-        user.overlaps(), user.checksAgainstTheSynthesizer());
+        user.overlaps(), user.checksAgainstTheSynthesizer(), user.checksAgainstTheSynthesizerWhileATransferRan(),
+        comparedNothing ? "; it compared nothing against the synthesizer" : "");
     if (play.elsewhere)
         fprintf(stderr, "random user in %s: %d steps in other windows while it ran something by itself\n",
                 window.name, user.stepsElsewhere());
@@ -1048,6 +1057,9 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
     for (const QString& leftOut : play.memory.leftOut)
         fprintf(stderr, "random user in %s: left out of the check against the synthesizer: %s\n", window.name,
                 qPrintable(leftOut));
+    if (!play.memory.nothingToCompare.isEmpty())
+        fprintf(stderr, "random user in %s: left out of the check against the synthesizer: a round of %s that compared "
+                "nothing passes: %s\n", window.name, window.name, qPrintable(play.memory.nothingToCompare));
 }
 
 RandomUserSession::RandomUserSession(QString program, forms::MessagePresenter messages, DisplayRules rules)

@@ -120,7 +120,10 @@ struct SynthesizerMemoryCheck {
     // A transfer the program started (a request, a write, a chain of requests, an upload) still waits
     // for its answer or its time limit, or a message is still on a cable.
     std::function<bool()> transferRunning;
-    // The values to compare now, each as the program says it and as the synthesizer holds it.
+    // The values to compare now, each as the program says it and as the synthesizer holds it. Asked
+    // while a transfer runs as well: it then leaves out only what the transfer still carries (a
+    // message in the program's output, on a cable or in its input, a request waiting for its answer)
+    // and compares the rest.
     std::function<std::vector<HeldValue>()> compare;
     // The cases where the two legitimately differ, each with why: `compare` leaves them out, and the
     // round's closing lines name them.
@@ -129,6 +132,11 @@ struct SynthesizerMemoryCheck {
     // is on the cables carried at once, the program's silences counted by its own ticks), so the end
     // waits for the program's work, not for a clock a busy machine makes slow. None: it waits.
     std::function<void()> hurry = {};
+    // Empty when every round of the window under test compares something (it shows what the
+    // synthesizer holds, or the check compares at every look): a round that compared nothing then
+    // fails. Else why a round of it may compare nothing (no memory of the synthesizer's behind the
+    // window, a check that compares only at moments), printed with the round's rules.
+    QString nothingToCompare = {};
 };
 
 class RandomUser : public QObject {
@@ -188,14 +196,16 @@ public:
     const std::set<QString>& windowsLeftOut() const { return m_windowsLeftOut; }
 
     // Compares what the program says the synthesizer holds with what it holds (see
-    // SynthesizerMemoryCheck): whenever a transfer has ended, after the synthesizer's messages and
-    // every few actions while no transfer runs, and at `checkAgreementAtTheEnd`. The first value that
-    // differs ends the run as a stale window does (`staleWindow` names it).
+    // SynthesizerMemoryCheck): whenever a transfer has ended, every few actions (while a transfer
+    // runs as well), after a control of another window, and at `checkAgreementAtTheEnd`.
+    // The first value that differs ends the run as a stale window does (`staleWindow` names it).
     void checkAgainstTheSynthesizer(SynthesizerMemoryCheck check) { m_memory = std::move(check); }
     // Waits, taking no action, until every transfer has ended (at most `limit`), then compares; false
     // when a value differs.
     bool checkAgreementAtTheEnd(std::chrono::seconds limit);
     int checksAgainstTheSynthesizer() const { return m_agreementChecks; }
+    // Those of them made while a transfer ran.
+    int checksAgainstTheSynthesizerWhileATransferRan() const { return m_agreementChecksWhileATransferRan; }
     // Transfers the program started in the run (counted as they were seen to begin), and the actions,
     // the user's and the synthesizer's own, taken while one ran.
     int transfersStarted() const { return m_transfersStarted; }
@@ -317,6 +327,7 @@ private:
     bool m_transferWasRunning = false;
     bool m_agreementDue = false;
     int m_agreementChecks = 0;
+    int m_agreementChecksWhileATransferRan = 0;
     int m_transfersStarted = 0;
     int m_overlaps = 0;
 

@@ -44,7 +44,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -582,6 +584,7 @@ public:
         // buffer apart (the select check sees each); a port control's Stop and Start alone do not.
         const bool programRuns = velmora::forms().f1.isLoaded();
         lookAtTheEndedRequests();
+        followTheOutput();
         m_selects.follow(programRuns);
         if (!programRuns) m_synth.programEnded();
         if (velmora::forms().waveseq.isLoaded()) return;
@@ -595,6 +598,7 @@ public:
             ++m_looksWhileTheProgramEnded;
             return values;
         }
+        followTheOutput();
         compareTheLists(values);
         compareTheSteps(values);
         compareThePerformanceBuffer(values);
@@ -730,6 +734,15 @@ public:
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
              counted(&WavestationAgreement::m_stepsBeforeTheirBank)},
+            {"wave sequence steps while a wave sequence edit or bank the program sent was still on its way to the "
+             "Wavestation (in its output or on the cable), a paste or an upload still sent its steps, or the "
+             "program's request for a wave sequence bank waited for its answer (a look while a transfer runs: the "
+             "editor shows what the transfer still carries, or steps the bank on its way replaces), compared once "
+             "it arrived",
+             counted(&WavestationAgreement::m_stepsWhileAnEditIsOnItsWay)},
+            {"list entries of a bank the program sent whole while that dump was still on its way to the Wavestation "
+             "(a look while a transfer runs: the program lists the bank as it sends it), compared once it arrived",
+             counted(&WavestationAgreement::m_entriesOfABankOnItsWay)},
             {"wave sequence steps after the program sent a wave sequence edit or bank on another channel, to "
              "another device or to none (its output stopped), until the editor shows a bank of the Wavestation's sent "
              "after it (by design: the user chose another global channel or port, or pressed Stop, the Wavestation "
@@ -870,10 +883,17 @@ private:
                 const int code = performances ? bank->bankCode : patchListBankCode(list, model).value_or(-1);
                 if (code != bank->bankCode) continue;
                 const QStringList& entries = performances ? s.comboperf[list] : s.combopatch[list];
+                const bool bankOnItsWay = m_onItsWay.banks.contains({performances ? PerformanceBankFunction
+                                                                                  : PatchBankFunction,
+                                                                     code});
                 for (int number = 0;
                      number < itemsPerBank(performances ? ItemKind::Performance : ItemKind::Patch); ++number) {
                     if (!m_synth.nameKnownToTheProgram(kind, code, number)) {
                         ++(m_synth.nameSentElsewhere(kind, code, number) ? m_entriesSentElsewhere : m_entriesNeverTold);
+                        continue;
+                    }
+                    if (bankOnItsWay) {
+                        ++m_entriesOfABankOnItsWay;
                         continue;
                     }
                     m_synth.nameCompared(kind, code, number);
@@ -906,6 +926,10 @@ private:
         }
         if (m_synth.waveSequenceEditsNotHeard() != m_editsNotHeardBefore) {
             ++m_stepsEditedElsewhere;
+            return;
+        }
+        if (m_onItsWay.waveSequenceEdits || MidiioLib::aProcedureIsUnderWay() || waveSequenceBankAskedFor()) {
+            ++m_stepsWhileAnEditIsOnItsWay;
             return;
         }
         ++m_stepsCompared;
@@ -971,6 +995,46 @@ private:
                                           QStringLiteral("each looked at as it ended")});
     }
 
+    // The program's output, once its ports are set up (a run of the program makes its own); what it
+    // was handed is on its way until the output holds nothing and the cable to the Wavestation is idle.
+    void followTheOutput() {
+        if (velmora::portsSetUp() && m_output != &velmora::ports().moutc) {
+            m_output = &velmora::ports().moutc;
+            connect(m_output, &MidiioLib::MIDIOutput::lastSysexKept, this,
+                    [this, output = m_output.data()] { handedOver(*output); });
+        }
+        if ((!m_output || !m_output->holdsMessages()) && m_synth.device().cableFromProgramIdle()) m_onItsWay = {};
+    }
+
+    // An upload of the program's sends steps, or a request of its for a wave sequence bank waits for
+    // its answer, which replaces the steps the editor shows.
+    static bool waveSequenceBankAskedFor() {
+        const velmora::RunningRequests running = velmora::WhatRuns();
+        return running.waveSequenceUpload ||
+               std::any_of(running.waiting.begin(), running.waiting.end(), [](const velmora::PendingRequest& request) {
+                   return !request.lapsed && !request.asked.isEmpty() && quint8(request.asked[0]) == WaveSequenceBankRequest;
+               });
+    }
+
+    // The program handed its output a string of messages: its wave sequence edits and whole banks.
+    void handedOver(const MidiioLib::MIDIOutput& output) {
+        const QByteArray bytes = output.lastSysex();
+        for (qsizetype start = 0; start < bytes.size();) {
+            const qsizetype end = bytes.indexOf(char(0xF7), start);
+            const QByteArray message = bytes.mid(start, end < 0 ? -1 : end + 1 - start);
+            start = end < 0 ? bytes.size() : end + 1;
+            if (message.size() < 8 || quint8(message[0]) != 0xF0 || quint8(message[1]) != 0x42 ||
+                message[3] != 0x28)
+                continue;
+            const int function = quint8(message[4]);
+            if (function == PatchBankFunction || function == PerformanceBankFunction)
+                m_onItsWay.banks.insert({function, quint8(message[5])});
+            if (function == WaveSequenceBankFunction ||
+                wstest::SimulatedWaveSequences::isEdit(message.mid(4, message.size() - 6)))
+                m_onItsWay.waveSequenceEdits = true;
+        }
+    }
+
     void unheardWriteEnded() {
         if (m_silentSecondsOfTheUnheardWrite >= velmora::RequestSilentSeconds) ++m_unheardWritesLapsed;
         ++m_unheardWrites;
@@ -978,7 +1042,18 @@ private:
         m_silentSecondsOfTheUnheardWrite = 0;
     }
 
+    static constexpr int PatchBankFunction = 0x4C, PerformanceBankFunction = 0x4D, WaveSequenceBankFunction = 0x54,
+                         WaveSequenceBankRequest = 0x0C;
     wstest::SimulatedWavestation& m_synth;
+    // What the program handed its output since nothing of its was last on its way to the Wavestation:
+    // whether a wave sequence edit or bank, and the banks it sent whole (function and bank code).
+    QPointer<MidiioLib::MIDIOutput> m_output;
+    struct OnItsWay {
+        bool waveSequenceEdits = false;
+        std::set<std::pair<int, int>> banks;
+    } m_onItsWay;
+    int m_stepsWhileAnEditIsOnItsWay = 0;
+    int m_entriesOfABankOnItsWay = 0;
     // The last select the Wavestation heard before each oscillator, step or part edit, against the
     // one the window showed.
     velmoratest::EditSelectCheck m_selects{m_synth, [this] { return theProgramsOutputReaches(m_synth); }};
@@ -1068,9 +1143,39 @@ testsupport::SynthesizerActions awayFromTheWavestation(WavestationAgreement& agr
             return QStringLiteral("channel %1%2").arg(chosen + 1).arg(clicked ? "" : ", not chosen");
         };
     };
+    // In the main window's patch edit mode: another channel, an edit there of a part the Wavestation
+    // has not selected (its voice mode in the grid), the Wavestation's channel again, then an entry
+    // of a patch list for that part (its patch, sent behind the part's select unless the program
+    // takes that select for one the Wavestation heard): a select sent on another channel must not
+    // count as the Wavestation's.
+    const auto partEditedAway = [channel](std::mt19937_64& random) {
+        if (!velmora::forms().f1.isLoaded()) return QStringLiteral("not now, the main window is closed");
+        if (QApplication::activeModalWidget()) return QStringLiteral("not now, a modal window is up");
+        velmora::f1& main = *velmora::forms().f1.get();
+        if (!main.isVisible()) return QStringLiteral("not now, the main window is not shown");
+        // The patch lists show in the patch edit mode, whose entry selects the current part: entered
+        // first, on the Wavestation's channel.
+        if (!main.patchEditMode()) testsupport::chooseMenuPath(main.menuBar(), {"Mode", "Edit Patches"});
+        const int part = (std::clamp(velmora::state().CurrentPart, 0, 7) + 1 + below(random, 7)) % 8;
+        QStringList done{channel(true)(random)};
+        QTest::mouseClick(main.combp->viewport(), Qt::LeftButton, {},
+                          main.combp->visualRect(main.combp->model()->index(part, velmora::f1::ModeColumn)).center());
+        QTest::keyClick(main.comd, main.comd->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+        done.append(QStringLiteral("part %1's voice mode").arg(part + 1));
+        done.append(channel(false)(random));
+        for (int list = 1; list <= velmora::BankListCount; ++list)
+            if (testsupport::clickListRow(main.combopatch[list], below(random, main.combopatch[list]->count()))) {
+                done.append(QStringLiteral("an entry of patch list %1").arg(list));
+                break;
+            }
+        return done.join(QStringLiteral(", "));
+    };
     return {
         {"Midi, Global Channel: another channel than the Wavestation's", channel(true)},
         {"Midi, Global Channel: the Wavestation's channel", channel(false)},
+        {"Midi, Global Channel: another channel, an edit of another part in the main window's grid, the "
+         "Wavestation's channel again, then a patch for that part from a patch list",
+         partEditedAway},
         {"MIDI setup: the sound module as the output, the input or both, then Start",
          inTheSetup(agreement,
                     [](velmora::md& setup, std::mt19937_64& random) {
@@ -1266,6 +1371,23 @@ protected:
         EXPECT_EQ(compared.size(), 49);
         EXPECT_FALSE(compared.contains(QStringLiteral("item ") + velmora::itemNumberText(number)));
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+
+    // The organiser in its patch mode, a patch bank file naming its first two patches "Pad Zero" and
+    // "Pad One" loaded into it ("File") and RAM 1 chosen as the destination, once nothing runs.
+    velmora::util& organiserWithPadsForRamOne() {
+        writeHomeFile(QStringLiteral("pads.syx"), wstest::patchBankDump(0, {"Pad Zero", "Pad One"}));
+        velmoratest::openWindow("util");
+        EXPECT_TRUE(processEventsUntil([] { return shown("util"); }));
+        velmora::util& organiser = *velmora::forms().util.get();
+        if (!organiser.patchMode()) QTest::mouseClick(organiser.Prpc, Qt::LeftButton);
+        testsupport::ScopedFileDialogResponder files;
+        files.queueChoice(homeFile(QStringLiteral("pads.syx")));
+        QTest::mouseClick(organiser.savb, Qt::LeftButton);
+        EXPECT_EQ(files.requests.size(), 1u);
+        QTest::mouseClick(organiser.des[0], Qt::LeftButton);
+        EXPECT_TRUE(processEventsUntil([this] { return !velmoraTransferRunning(*device, *synth); }));
+        return organiser;
     }
 
     // The files the dialogs offer: the banks the preload wrote, a micro-tune scale, a wave
@@ -1757,6 +1879,30 @@ TEST_F(RandomUserInVelmora, StopThenStartPressesStartOnceTheStopHasActed) {
     EXPECT_TRUE(theProgramsOutputReaches(*synth));
     EXPECT_TRUE(velmora::forms().md->cex2->isEnabled());
     device->setWirePaced(false);
+}
+
+// The random user's chain of a channel change, a part edited there and the Wavestation's channel
+// again: the patch it then chooses for that part from a patch list reaches the Wavestation behind
+// that part's select, which the program sends again, as the select it sent on the other channel
+// never reached the Wavestation. The check compares the patch's part edits and agrees, and the
+// program is on the Wavestation's channel again. (A program that took the select sent on another
+// channel for the Wavestation's sends the patch with no select: it lands on the part selected
+// before, and the check names it.)
+TEST_F(RandomUserInVelmora, APartEditedOnAnotherChannelIsSelectedAgainOnTheWavestationsChannel) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    using Edit = velmoratest::EditSelectCheck::EditKind;
+    const int partEditsBefore = agreement->selects().compared(Edit::Part);
+    std::mt19937_64 random(1);
+    QString done;
+    for (testsupport::SynthesizerAction& control : awayFromTheWavestation(*agreement, *synth))
+        if (control.name.startsWith(QLatin1String("Midi, Global Channel: another channel, an edit"))) done = control.send(random);
+    ASSERT_TRUE(done.endsWith(QLatin1String("an entry of patch list 1"))) << qPrintable(done);
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); }));
+    agreement->follow();
+    EXPECT_EQ(velmora::state().GlobalChannel, synth->globalChannel);
+    EXPECT_GT(agreement->selects().compared(Edit::Part), partEditsBefore);
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
 }
 
 // The check's own test of a patch dump saved to a file: the program shows the patch's place and name
@@ -3076,7 +3222,6 @@ TEST_F(RandomUserInVelmora, ABankSentOnAnotherChannelLeavesItsListEntriesOut) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
     const QString rule = QStringLiteral("list entries of a bank the program sent whole on another channel");
-    writeHomeFile(QStringLiteral("pads.syx"), wstest::patchBankDump(0, {"Pad Zero", "Pad One"}));
     const auto channel = [](const char* shown) {
         ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", shown}));
     };
@@ -3086,21 +3231,13 @@ TEST_F(RandomUserInVelmora, ABankSentOnAnotherChannelLeavesItsListEntriesOut) {
             compared += value.window == QLatin1String("f1 patch list 1");
         return compared;
     };
-    velmoratest::openWindow("util");
-    ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
-    velmora::util& organiser = *velmora::forms().util.get();
-    if (!organiser.patchMode()) QTest::mouseClick(organiser.Prpc, Qt::LeftButton);
     for (const bool elsewhere : {true, false}) {
         SCOPED_TRACE(elsewhere ? "on channel 2" : "heard");
-        testsupport::ScopedFileDialogResponder files;
-        files.queueChoice(homeFile(QStringLiteral("pads.syx")));
-        QTest::mouseClick(organiser.savb, Qt::LeftButton);
-        ASSERT_EQ(files.requests.size(), 1u);
-        QTest::mouseClick(organiser.des[0], Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        velmora::util* organiser = nullptr;
+        ASSERT_NO_FATAL_FAILURE(organiser = &organiserWithPadsForRamOne());
         if (elsewhere) ASSERT_NO_FATAL_FAILURE(channel("2"));
-        ASSERT_TRUE(organiser.duo->isEnabled());
-        QTest::mouseClick(organiser.duo, Qt::LeftButton);
+        ASSERT_TRUE(organiser->duo->isEnabled());
+        QTest::mouseClick(organiser->duo, Qt::LeftButton);
         if (elsewhere) ASSERT_NO_FATAL_FAILURE(channel("1"));
         ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); }));
         ASSERT_EQ(listedName(velmora::state().combopatch[1], 0), QStringLiteral("Pad Zero"));
@@ -3110,6 +3247,103 @@ TEST_F(RandomUserInVelmora, ABankSentOnAnotherChannelLeavesItsListEntriesOut) {
         EXPECT_EQ(agreement->leftOutBy(rule) - before, elsewhere ? PatchesPerList : 0);
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
+}
+
+// The check's own test of a look while a transfer runs: it leaves out what the transfer still
+// carries, and compares the rest. At the cable's pace on the EX, the organiser sends a patch bank
+// file naming its first patches "Pad Zero" and "Pad One" to RAM 1 ("Dump Bank to WS"): while the
+// dump is on the cable the program lists the file's names and the Wavestation holds its own, and a
+// look leaves RAM 1's patch entries out by its rule but compares its performance entries; once the
+// dump arrived the patch entries are compared and agree. In the wave sequence editor the fine
+// slider clicked, then its "Refresh Data": while the edit is on its way, and while the bank request
+// waits for its answer, a look leaves the steps out by their rule; once they arrived the steps are
+// compared and agree.
+TEST_F(RandomUserInVelmora, ALookWhileATransferRunsLeavesOutWhatItStillCarries) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString entriesRule = QStringLiteral("list entries of a bank the program sent whole while that dump");
+    const QString stepsRule = QStringLiteral("wave sequence steps while a wave sequence edit or bank the program sent");
+    const auto comparedIn = [](const std::vector<testsupport::HeldValue>& values, const QString& window) {
+        return std::count_if(values.begin(), values.end(), [&](const testsupport::HeldValue& value) {
+            return value.window == window && value.program == value.synthesizer;
+        });
+    };
+    const auto differing = [](const std::vector<testsupport::HeldValue>& values) {
+        return std::count_if(values.begin(), values.end(),
+                             [](const testsupport::HeldValue& value) { return value.program != value.synthesizer; });
+    };
+    velmora::util* organiser = nullptr;
+    ASSERT_NO_FATAL_FAILURE(organiser = &organiserWithPadsForRamOne());
+    // The device outlives the test: the next one finds it at once again.
+    device->setWirePaced(true);
+    const auto atOnceAfter = qScopeGuard([this] { device->setWirePaced(false); });
+    ASSERT_TRUE(organiser->duo->isEnabled());
+    agreement->follow();
+    const int entriesBefore = agreement->leftOutBy(entriesRule);
+    QTest::mouseClick(organiser->duo, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !device->cableFromProgramIdle(); }));
+    agreement->follow();
+    ASSERT_EQ(listedName(velmora::state().combopatch[1], 0), QStringLiteral("Pad Zero"));
+    ASSERT_EQ(synth->itemName(WsItemKind::Patch, 0, 0), QStringLiteral("Patch 00"));
+    std::vector<testsupport::HeldValue> values = agreement->compare();
+    EXPECT_EQ(comparedIn(values, QStringLiteral("f1 patch list 1")), 0);
+    EXPECT_EQ(comparedIn(values, QStringLiteral("f1 performance list 1")), 50);
+    EXPECT_EQ(differing(values), 0);
+    EXPECT_EQ(agreement->leftOutBy(entriesRule) - entriesBefore, PatchesPerList);
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); }));
+    agreement->follow();
+    ASSERT_EQ(synth->itemName(WsItemKind::Patch, 0, 1), QStringLiteral("Pad One"));
+    values = agreement->compare();
+    EXPECT_EQ(comparedIn(values, QStringLiteral("f1 patch list 1")), PatchesPerList);
+    EXPECT_EQ(differing(values), 0);
+    EXPECT_EQ(agreement->leftOutBy(entriesRule) - entriesBefore, PatchesPerList);
+
+    // The editor's bank carried at once.
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([&] {
+        device->carryEverythingNow();
+        return shown("waveseq") && !velmora::state().WaveSequenceSteps.isEmpty() && nothingOnItsWay(*device) &&
+               !velmoraTransferRunning(*device, *synth);
+    }));
+    agreement->follow();
+    ASSERT_EQ(comparedIn(agreement->compare(), QStringLiteral("waveseq")), 1);
+    const int stepsBefore = agreement->leftOutBy(stepsRule);
+    QSlider* fine = velmora::forms().waveseq->stepSliders[4];
+    QTest::mouseClick(fine, Qt::LeftButton, {},
+                      QPoint(fine->width() / 2, fine->value() > fine->minimum() ? fine->height() - 4 : 4));
+    ASSERT_FALSE(device->cableFromProgramIdle() && !velmora::ports().moutc.holdsMessages());
+    agreement->follow();
+    values = agreement->compare();
+    EXPECT_EQ(std::count_if(values.begin(), values.end(),
+                            [](const testsupport::HeldValue& value) { return value.window == QLatin1String("waveseq"); }),
+              0);
+    EXPECT_EQ(differing(values), 0);
+    EXPECT_EQ(agreement->leftOutBy(stepsRule) - stepsBefore, 1);
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth); }));
+    agreement->follow();
+    values = agreement->compare();
+    EXPECT_EQ(comparedIn(values, QStringLiteral("waveseq")), 1);
+    EXPECT_EQ(differing(values), 0);
+    EXPECT_EQ(agreement->leftOutBy(stepsRule) - stepsBefore, 1);
+    // The editor's "Refresh Data": while its bank request waits for the answer the steps are left
+    // out; once the bank arrived they are compared.
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().waveseq->menuBar(), {"File", "Refresh Data"}));
+    ASSERT_TRUE(processEventsUntil([] { return !velmora::WhatRuns().waiting.empty(); }));
+    agreement->follow();
+    values = agreement->compare();
+    EXPECT_EQ(std::count_if(values.begin(), values.end(),
+                            [](const testsupport::HeldValue& value) { return value.window == QLatin1String("waveseq"); }),
+              0);
+    EXPECT_EQ(agreement->leftOutBy(stepsRule) - stepsBefore, 2);
+    ASSERT_TRUE(processEventsUntil([&] {
+        device->carryEverythingNow();
+        return nothingOnItsWay(*device) && !velmoraTransferRunning(*device, *synth);
+    }));
+    agreement->follow();
+    values = agreement->compare();
+    EXPECT_EQ(comparedIn(values, QStringLiteral("waveseq")), 1);
+    EXPECT_EQ(differing(values), 0);
 }
 
 // What the program asks on another channel goes unanswered, and the round's end does not wait for
@@ -3249,6 +3483,10 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
         {"looks at the patch edit buffer", {"ThePatchEditBufferIsCountedAsNotModelled"}},
         {"wave sequence steps after the program sent a wave sequence edit or bank",
          {"StepsEditedAwayFromTheWavestationAreLeftOutUntilTheEditorTakesABank"}},
+        {"wave sequence steps while a wave sequence edit or bank the program sent",
+         {"ALookWhileATransferRunsLeavesOutWhatItStillCarries"}},
+        {"list entries of a bank the program sent whole while that dump",
+         {"ALookWhileATransferRunsLeavesOutWhatItStillCarries"}},
         {"writes after the program's last name, selection or item message of that kind went",
          {"ANameTypedOnAnotherChannelLeavesTheWriteOut"}},
         {"list entries of a bank the program sent whole on another channel",
