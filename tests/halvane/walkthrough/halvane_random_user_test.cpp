@@ -5,6 +5,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/EffectBlock.h"
+#include "halvane/data/ProgramParameterChange.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramChooser.h"
@@ -352,12 +353,12 @@ public:
              "the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
             {"the values of the X3's edit buffer a parameter change of the program's set while it crossed a dump of "
-             "that buffer on the cable (the buffer's other values are compared), until a dump of it crossed (Halvane "
-             "applies such a change again to what the dump brought; compared, a round of the combination window at the "
-             "wire's pace under the sanitizers found the X3 holding other values after many crossing changes, which is "
-             "not yet traced to Halvane or to the simulated X3; the shape traced on the plain build, a wait ended "
-             "behind the X3's second message sent back to back, is mended)",
-             &X3Agreement::m_editsCrossingADump},
+             "that buffer the X3 sent without a cable (a round not at the wire's pace) before the dump reached "
+             "Halvane's input (a limit of the simulated synthesizer: the virtual device dates such a message as "
+             "Halvane's input takes it, after the change left; on a cable a dump's first byte arrives as the X3 "
+             "begins it). Every other value a change crossing a dump set is compared: Halvane applies such a "
+             "change again to what the dump brought",
+             &X3Agreement::m_crossedAtOnceLeftOut},
             {"the X3's program edit buffer after the combination loader sent, until a dump of it crossed (by "
              "design: the loader's programs pass through that buffer on their way to their places, while "
              "Halvane's program editor keeps its own program)",
@@ -417,7 +418,8 @@ public:
     QString summary() const {
         QString text = QStringLiteral("%1 writes compared, %2 transmissions compared, %3 bank dumps and %4 bank "
                                       "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
-                                      "looks (%9 with the effect block), %7 drum kit notes compared; %8 requests "
+                                      "looks (%9 with the effect block), %7 drum kit notes compared, %12 values a change crossing "
+                                      "a dump set compared; %8 requests "
                                       "left unanswered, %10 pulled items taken from their own request's answer, %11 writes Halvane made stored "
                                       "by the X3")
                            .arg(m_writesCompared - m_leftOutForALaterWrite)
@@ -430,7 +432,8 @@ public:
                            .arg(m_x3.requestsLeftUnanswered())
                            .arg(m_effectBlocksCompared)
                            .arg(m_pulledItemsAnswered)
-                           .arg(m_writesStored);
+                           .arg(m_writesStored)
+                           .arg(m_crossedValuesCompared);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
         return text;
@@ -516,7 +519,6 @@ private:
             if (noneFollows) onTheirWay = std::max(0, onTheirWay - std::exchange(m_dumpsTaken[kind], 0));
             if (noneBehind) onTheirWay = std::min(onTheirWay, arriving == dumpFunction(DumpKind(kind)) ? 1 : 0);
         }
-        m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
         if (!kitsDumpsOnTheirWay()) {
             m_drumParametersCrossingTheDumps.clear();
             m_kitsSendCrossingTheDumps = false;
@@ -727,11 +729,14 @@ private:
                 ++m_bufferUnknownLeftOut;
                 continue;
             }
-            // A value whose change crossed a dump of the buffer: Halvane holds it as the dump
-            // carried it (counted as the change crossed).
-            for (const int crossed : program ? m_x3.programParametersCrossed : m_x3.combinationParametersCrossed)
-                changed.erase(crossed);
+            for (const int crossed :
+                 program ? m_x3.programParametersCrossedAtOnce : m_x3.combinationParametersCrossedAtOnce)
+                m_crossedAtOnceLeftOut += int(changed.erase(crossed));
             if (changed.empty()) continue;
+            // Any other value whose change crossed a dump of the buffer is compared like the rest:
+            // Halvane applies such a change again to what the dump brought.
+            for (const int crossed : program ? m_x3.programParametersCrossed : m_x3.combinationParametersCrossed)
+                m_crossedValuesCompared += int(changed.count(crossed));
             if (!x3test::effectParameters(program, changed).empty()) ++m_effectBlocksCompared;
             ++(program ? m_programBufferCompared : m_combinationBufferCompared);
             // The values alone: the editor's name box renames the item without sending (the name
@@ -1152,8 +1157,10 @@ private:
     // The loader's sends whose program edit buffer was left out, and whether it sent at the last look.
     int m_programBufferAfterTheLoader = 0;
     bool m_loaderWasSending = false;
-    const int m_crossingBefore = m_x3.parameterChangesCrossingADump;
-    int m_editsCrossingADump = 0;
+    // The values compared that a parameter change set while it crossed a dump of the buffer, and
+    // those left out as the simulated cable dated the dump after the change left.
+    int m_crossedValuesCompared = 0;
+    int m_crossedAtOnceLeftOut = 0;
     int m_buffersAfterTheEnd = 0;
     int m_effectBlocksCompared = 0;
     int m_drumNotesLeftOut = 0;
@@ -1532,6 +1539,7 @@ protected:
         x3->editProgramDumpsOnTheirWay = 0;
         x3->programParametersChanged.clear();
         x3->programParametersCrossed.clear();
+        x3->programParametersCrossedAtOnce.clear();
     }
 
     // The program started, its program editor and the program envelope's window open.
@@ -1808,13 +1816,15 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // edit buffer. A change sent from the pitch EG's first scroll bar agrees, also with the item renamed
 // in the editor's name box since (the name goes to the X3 only with a write); the same with the X3
 // holding another value there (a change placed one off) fails on that parameter; with the X3's
-// buffer chosen by a program change since, it is left out; with a dump of the buffer the X3 sent
-// still on its way to Halvane as the change reaches the X3, Halvane takes the buffer without the
-// change: left out and counted, as when Halvane took the dump while the change was still on its way
-// to the X3, as when the dump had reached Halvane's input but waited there to be handled while
-// the user made the change, and as when the change reached the X3 just after the dump reached
-// Halvane's input, before Halvane took it from there. A change Halvane sends after it took the dump
-// is compared, also while a long message the X3 sent after the dump is still on the cable.
+// buffer chosen by a program change since, it is left out. A change that crossed a dump of the
+// buffer on its way (the dump lacks it, and Halvane applies it again to what the dump brought) is
+// compared and counted as crossing: at the cable's pace with Halvane taking the dump while the change
+// was still on its way to the X3, with the dump waiting in Halvane's input to be handled while the
+// user made the change, and with the change reaching the X3 just after the dump reached Halvane's
+// input. Sent without a cable, a dump that had not yet reached Halvane's input as the change reached
+// the X3 is dated after the change left: that value alone is left out and counted. A change Halvane
+// sends after it took the dump is compared, also while a long message the X3 sent after the dump is
+// still on the cable.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
     ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
@@ -1832,6 +1842,10 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
     for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken,
                               BeforeTheDumpIsHandled, AsTheDumpArrives, AfterTheDumpTaken}) {
         SCOPED_TRACE(int(fault));
+        // Both hold the X3's buffer first: the case before may have left them apart.
+        x3->send(x3->programDump(x3->editProgram));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0; }));
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
         theX3sProgramBufferKnown();
@@ -1871,7 +1885,9 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                 return halvane::X3SysexInput().queuedCount() > 0;
             }));
         }
-        const Qt::Key key = bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left;
+        // Towards the end the bar is not at (its keys may run against its values).
+        const Qt::Key key =
+            (bar->value() < bar->maximum()) != bar->invertedControls() ? Qt::Key_Right : Qt::Key_Left;
         if (fault == AsTheDumpArrives) {
             // The edit the moment the dump is in Halvane's input, which Halvane takes from there a
             // turn of its event loop later. The key goes straight to the bar: the test library's
@@ -1890,8 +1906,7 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
             [&] {
                 agreement.follow();
                 return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
-                       ((fault != AsTheDumpArrives && fault != AfterTheDumpTaken) ||
-                        halvane::X3SysexInput().queuedCount() == 0);
+                       halvane::X3SysexInput().queuedCount() == 0;
             },
             20000));
         device->setWirePaced(false);
@@ -1931,30 +1946,46 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
         const bool crossing = fault == CrossingADump || fault == BehindTheDumpTaken ||
                               fault == BeforeTheDumpIsHandled || fault == AsTheDumpArrives;
         const QStringList summary = agreement.summary().split(u'\n');
-        EXPECT_TRUE(summary.value(0).contains(
-            QStringLiteral(", %1 program and 0 combination edit-buffer looks")
-                .arg(fault == ChosenSince || crossing ? 0 : 1)))
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 program and 0 combination edit-buffer looks")
+                                                  .arg(fault == ChosenSince || fault == CrossingADump ? 0 : 1)))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ")
-                                         .arg(crossing ? 1 : 0) +
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 values a change crossing a dump set compared")
+                                                  .arg(crossing && fault != CrossingADump ? 1 : 0)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(fault == CrossingADump ? 1 : 0) +
                                      X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
     }
 }
 
-// The check's own test: an edit that crossed a dump of the X3's program buffer leaves out its own
-// value alone. The X3's dump reaches Halvane's input as the user moves the program envelope's first
-// bar: Halvane takes the buffer without that change. The user then moves another bar: that value
-// is compared, and a one-off X3 value there is a disagreement; the crossed value is left out and
-// counted.
-TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
+// The check's own test: an edit that crossed a dump of the X3's program buffer is compared like any
+// other. The X3's dump reaches Halvane's input and the user moves the program envelope's first bar
+// before Halvane takes it: the dump lacks that change, and Halvane applies it again to what the dump
+// brought. The user then moves another bar. Both values agree with the X3's; with the X3 holding
+// another value for the second, or for the crossed one (as when Halvane took the dump without
+// applying the crossing change again), the check fails on the values the program changed. Sent
+// without a cable and moved before the dump reached Halvane's input, the crossed value is left out
+// and counted, the one off too: the virtual device dates the dump after the change left.
+TEST_F(RandomUserInHalvane, AnEditCrossingADumpIsComparedLikeAnyOther) {
     ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const QList<QScrollBar*> bars = forms().PEG->findChildren<QScrollBar*>();
     ASSERT_GE(bars.size(), 2);
-    for (const bool oneOff : {false, true}) {
-        SCOPED_TRACE(oneOff ? "the X3's second value one off" : "both as sent");
+    enum Moved { Neither, TheSecond, TheCrossed };
+    const struct {
+        const char* what;
+        Moved moved;
+        bool beforeTheInput; // the first bar moved before the dump reached Halvane's input
+        bool agrees;
+    } cases[] = {
+        {"both as sent", Neither, false, true},
+        {"the X3's second value one off", TheSecond, false, false},
+        {"the X3's crossed value one off", TheCrossed, false, false},
+        {"the X3's crossed value one off, moved before the dump reached the input", TheCrossed, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         X3Agreement agreement(*x3, device);
         theX3sProgramBufferKnown();
         const auto move = [](QScrollBar* bar) {
@@ -1962,6 +1993,11 @@ TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
         };
         const auto settle = [&] { return settles(agreement, *device, 20000); };
         x3->send(x3->programDump(x3->editProgram));
+        if (!c.beforeTheInput)
+            ASSERT_TRUE(processEventsUntil([&] {
+                agreement.follow();
+                return halvane::X3SysexInput().queuedCount() > 0;
+            }));
         move(bars[0]);
         ASSERT_TRUE(settle());
         ASSERT_EQ(x3->programParametersCrossed.size(), 1u);
@@ -1978,36 +2014,35 @@ TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
         for (const int parameter : x3->programParametersChanged)
             if (parameter != crossed) second = parameter;
         ASSERT_GE(second, 0);
-        if (oneOff) {
-            // The X3 holds another value there: the second value as another item of its memory holds it.
-            bool moved = false;
-            for (const QList<QByteArray>& bank : x3->programs) {
-                for (const QByteArray& other : bank) {
-                    QByteArray changed = x3->editProgram;
-                    changed.replace(10, changed.size() - 10, other.mid(10));
-                    // The second value moves; the crossed one keeps what the X3 took.
-                    if (!moved &&
-                        x3test::editedValuesText(true, changed, {second}) !=
-                            x3test::editedValuesText(true, x3->editProgram, {second}) &&
-                        x3test::editedValuesText(true, changed, {crossed}) ==
-                            x3test::editedValuesText(true, x3->editProgram, {crossed})) {
-                        x3->editProgram = changed;
-                        moved = true;
-                    }
+        if (c.moved != Neither) {
+            // The X3 holds a value one off for one of them; the other keeps what the X3 took.
+            const int movedOne = c.moved == TheSecond ? second : crossed;
+            const QString before = x3test::editedValuesText(true, x3->editProgram, {movedOne});
+            const int value = before.section(u'=', 1).toInt();
+            for (const int off : {1, -1}) {
+                QByteArray changed = x3->editProgram;
+                if (halvane::X3ApplyProgramParameter(changed, movedOne, value + off) &&
+                    x3test::editedValuesText(true, changed, {movedOne}) != before) {
+                    x3->editProgram = changed;
+                    break;
                 }
             }
-            ASSERT_TRUE(moved);
+            ASSERT_NE(x3test::editedValuesText(true, x3->editProgram, {movedOne}), before);
         }
         const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_EQ(agrees, !oneOff) << qPrintable(failure);
+        EXPECT_EQ(agrees, c.agrees) << qPrintable(failure);
         EXPECT_EQ(failure.startsWith(QStringLiteral(
                       "the current program disagrees with the synthesizer on the values the program changed")),
-                  oneOff)
+                  !c.agrees)
             << qPrintable(failure);
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 program and 0 combination edit-buffer looks")))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[6].why))
+        EXPECT_TRUE(summary.value(0).contains(
+            QStringLiteral(", %1 values a change crossing a dump set compared").arg(c.beforeTheInput ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.beforeTheInput ? 1 : 0) +
+                                     X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
     }
 }
@@ -2877,8 +2912,8 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer",
           "TheCheckComparesTheValuesTheCombinationWindowChangedInTheX3sEditBuffer"}},
         {"the values of the X3's edit buffer a parameter change of the program's set while it crossed",
-         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpLeavesOutItsOwnValueAlone"},
-         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpLeavesOutItsOwnValueAlone"}},
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpIsComparedLikeAnyOther"},
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpIsComparedLikeAnyOther"}},
         {"the X3's program edit buffer after the combination loader sent",
          {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"},
          {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"}},

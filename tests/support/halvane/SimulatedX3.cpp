@@ -187,11 +187,13 @@ void SimulatedX3::onShort(const QByteArray& message) {
         editCombinationKnownToTheProgram = false;
         combinationParametersChanged.clear();
         combinationParametersCrossed.clear();
+        combinationParametersCrossedAtOnce.clear();
     } else if (!combinationMode && selectedBank < kProgramBanks && number < programs[selectedBank].size()) {
         editProgram = programs[selectedBank][number];
         editProgramKnownToTheProgram = false;
         programParametersChanged.clear();
         programParametersCrossed.clear();
+        programParametersCrossedAtOnce.clear();
     }
 }
 
@@ -371,6 +373,14 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
         (mode < 2 ? combinationParametersCrossed : programParametersCrossed).insert(parameter);
         ++parameterChangesCrossingADump;
     }
+    if (placed) {
+        std::set<int>& atOnce = mode < 2 ? combinationParametersCrossedAtOnce : programParametersCrossedAtOnce;
+        if ((mode < 2 ? editCombinationDumpsOnTheirWay : editProgramDumpsOnTheirWay) > 0 && !m_device->wirePaced() &&
+            !m_device->everythingDelivered())
+            atOnce.insert(parameter);
+        else
+            atOnce.erase(parameter);
+    }
     if (placed && twoReadings) {
         // Placed by the X3's own reading, which need not be the program's.
         editCombinationKnownToTheProgram = false;
@@ -412,6 +422,7 @@ void SimulatedX3::answerRequest(int code) {
         editProgramKnownToTheProgram = true;
         programParametersChanged.clear();
         programParametersCrossed.clear();
+        programParametersCrossedAtOnce.clear();
         break;
     case 0x19:
         if (onItemAnswered) onItemAnswered(code, selectedBank, chosenNumber, editCombination);
@@ -419,6 +430,7 @@ void SimulatedX3::answerRequest(int code) {
         editCombinationKnownToTheProgram = true;
         combinationParametersChanged.clear();
         combinationParametersCrossed.clear();
+        combinationParametersCrossedAtOnce.clear();
         break;
     case 0x0D:
         send(drumKitsDump());
@@ -463,6 +475,7 @@ void SimulatedX3::takeDump(int function, const QByteArray& message) {
         if (taken) {
             programParametersChanged.clear();
             programParametersCrossed.clear();
+            programParametersCrossedAtOnce.clear();
         }
         break;
     case 0x49:
@@ -473,6 +486,7 @@ void SimulatedX3::takeDump(int function, const QByteArray& message) {
         if (taken) {
             combinationParametersChanged.clear();
             combinationParametersCrossed.clear();
+            combinationParametersCrossedAtOnce.clear();
         }
         break;
     case 0x4C:

@@ -113,6 +113,11 @@ public:
     // the dump carried them, the buffer as changed. The other values of the buffer stay known.
     std::set<int> programParametersCrossed;
     std::set<int> combinationParametersCrossed;
+    // Those of them whose change it took while that dump, sent without a cable (not at the wire's
+    // pace), had not yet reached the program's input: the virtual device dates a message as the
+    // program's input takes it, after the change left the program, which cannot tell the two crossed.
+    std::set<int> programParametersCrossedAtOnce;
+    std::set<int> combinationParametersCrossedAtOnce;
     // Called once it applied a drum kit parameter change (function 53) of `parameter` to the entry of
     // `note`, with the entry as it was before.
     std::function<void(int note, int parameter, const QByteArray& before)> onDrumParameter;
