@@ -353,8 +353,8 @@ public:
              "the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
             {"the values of the X3's edit buffer a parameter change of the program's set while it crossed a dump of "
-             "that buffer the X3 sent without a cable (a round not at the wire's pace) before the dump reached "
-             "Halvane's input (a limit of the simulated synthesizer: the virtual device dates such a message as "
+             "that buffer the X3 sent by itself (from its panel, not as an answer) without a cable (a round not at the "
+             "wire's pace) before the dump reached Halvane's input (a limit of the simulated synthesizer: the virtual device dates such a message as "
              "Halvane's input takes it, after the change left; on a cable a dump's first byte arrives as the X3 "
              "begins it). Every other value a change crossing a dump set is compared: Halvane applies such a "
              "change again to what the dump brought",

@@ -117,6 +117,8 @@ void SimulatedX3::send(const QByteArray& message) {
         editProgramDumpsOnTheirWay += function == 0x40 && message.size() == 194;
         editCombinationDumpsOnTheirWay += function == 0x49 && message.size() == 162;
         drumKitsDumpsOnTheirWay += function == 0x52 && message.size() == 1927;
+        if (function == 0x40 && message.size() == 194) m_lastProgramDumpAnswered = m_answering;
+        if (function == 0x49 && message.size() == 162) m_lastCombinationDumpAnswered = m_answering;
     }
     if (chunkSize <= 0) {
         m_device->sendToProgram(message);
@@ -376,7 +378,7 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
     if (placed) {
         std::set<int>& atOnce = mode < 2 ? combinationParametersCrossedAtOnce : programParametersCrossedAtOnce;
         if ((mode < 2 ? editCombinationDumpsOnTheirWay : editProgramDumpsOnTheirWay) > 0 && !m_device->wirePaced() &&
-            !m_device->everythingDelivered())
+            !m_device->everythingDelivered() && !(mode < 2 ? m_lastCombinationDumpAnswered : m_lastProgramDumpAnswered))
             atOnce.insert(parameter);
         else
             atOnce.erase(parameter);
@@ -410,6 +412,8 @@ void SimulatedX3::applyDrumParameterChange(const QByteArray& message) {
 
 void SimulatedX3::answerRequest(int code) {
     if (silent) return;
+    const bool wasAnswering = std::exchange(m_answering, true);
+    const auto answered = qScopeGuard([this, wasAnswering] { m_answering = wasAnswering; });
     if (m_requestsToLeaveUnanswered > 0) {
         --m_requestsToLeaveUnanswered;
         ++m_requestsLeftUnanswered;
