@@ -152,16 +152,23 @@ testsupport::SynthesizerActions x3Transfers() {
     };
 }
 
-// A transfer or paced procedure the program started still runs (Halvane says what runs), or a
-// message is still on a cable.
+// A message of the X3's Halvane has not handled yet: on the cable, waiting to be handed to its
+// input (at once, a message reaches the input a turn of the event loop after the X3 sent it), or in
+// its input. An answer the X3 counts as told is not Halvane's until then.
+bool halvaneHasNotTakenAll(const MidiioLib::VirtualMidiDevice& device) {
+    return !device.everythingDelivered() || (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0);
+}
+
+// A transfer or paced procedure the program started still runs (Halvane says what runs), a message
+// is still on a cable, or one of the X3's is not yet taken.
 bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
-    return !halvane::X3WhatRuns().idle() || !device.cableToProgramIdle() || !device.cableFromProgramIdle();
+    return !halvane::X3WhatRuns().idle() || halvaneHasNotTakenAll(device) || !device.cableFromProgramIdle();
 }
 
 // What keeps the round's end waiting, for its failure: what Halvane says runs, and the cables.
 QStringList halvaneStillRunning(const MidiioLib::VirtualMidiDevice& device) {
     QStringList runs = halvane::X3WhatRuns().names();
-    if (!device.cableToProgramIdle()) runs.append(QStringLiteral("a message on its way to Halvane"));
+    if (halvaneHasNotTakenAll(device)) runs.append(QStringLiteral("a message on its way to Halvane"));
     if (!device.cableFromProgramIdle()) runs.append(QStringLiteral("a message on its way to the X3"));
     return runs;
 }
@@ -1957,6 +1964,36 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
     }
+}
+
+// The check's own test: without a cable, an answer of the X3's reaches Halvane's input a turn of
+// the event loop after the X3 sent it, and the X3 counts its buffer as told as it answers. The user
+// moves the program envelope's first bar; the X3 then answers with another item in its buffer. The
+// check, asked at once, waits until Halvane has taken the answer, and agrees: the values are the
+// answer's on both sides.
+TEST_F(RandomUserInHalvane, TheCheckWaitsForAnAnswerStillOnItsWayToHalvane) {
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    X3Agreement agreement(*x3, device);
+    theX3sProgramBufferKnown();
+    QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::keyClick(bar, (bar->value() < bar->maximum()) != bar->invertedControls() ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_TRUE(settles(agreement, *device, 20000));
+    ASSERT_EQ(x3->programParametersChanged.size(), 1u);
+    const std::set<int> changed = x3->programParametersChanged;
+    // The X3's answer to a request for its buffer, which holds another item now.
+    x3->editProgram = x3->programs[0][7];
+    ASSERT_NE(x3test::editedValuesText(true, x3->editProgram, changed).mid(11),
+              x3test::editedValuesText(true, state().X3CurrentProgram, changed).mid(11));
+    x3->send(x3->programDump(x3->editProgram));
+    ASSERT_FALSE(device->everythingDelivered());
+    const auto [agrees, failure] = checkAtTheEnd(agreement);
+    EXPECT_TRUE(agrees) << qPrintable(failure);
+    EXPECT_EQ(state().X3CurrentProgram, x3->programs[0][7]);
+    EXPECT_TRUE(agreement.summary().split(u'\n').value(0).contains(
+        QStringLiteral(", 1 program and 0 combination edit-buffer looks")))
+        << qPrintable(agreement.summary());
 }
 
 // The check's own test: an edit that crossed a dump of the X3's program buffer is compared like any
