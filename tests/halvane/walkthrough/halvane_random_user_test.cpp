@@ -322,7 +322,12 @@ public:
         // Halvane forgets what it sent before the ports closed: none of it crosses a later dump.
         m_drumsSentElsewhere.reset();
         m_kitsTakenBeforeTheSends = false;
-        if (x3MessageOnItsWay) leaveTheBuffersOut();
+        if (x3MessageOnItsWay) {
+            leaveTheBuffersOut();
+            // The rest of a message the closed input cut still crosses the X3's cable: Halvane's
+            // input takes it as no message, and the answers queued behind it come late.
+            m_cutMessageOnTheCable = !m_device->cableToProgramIdle();
+        }
         look();
     }
 
@@ -386,7 +391,8 @@ public:
              &X3Agreement::m_pullsCrossedLeftOut},
             {"the X3's edit buffers while Halvane's ports were closed or on another device (STOP, another port, "
              "the buffer bar), or after a port control closed its input while a message of the X3's was on its way, "
-             "until a dump of them crossed (by design: the user cut the two apart, Halvane's edits went nowhere "
+             "while the rest of that message still crosses the X3's cable (Halvane's input takes it as no message, "
+             "and the answers behind it come past their limit) and then until a dump of them crossed (by design: the user cut the two apart, Halvane's edits went nowhere "
              "and the X3's answers reached no input; the output still sends all it held before it closes)",
              &X3Agreement::m_buffersWhilePortsApart},
             {"a drum kits dump of the X3's that a kits send of Halvane's crossed on the cable (Transmit Drum Kits, a "
@@ -532,6 +538,8 @@ private:
         }
         // The user cut the two apart: neither hears the other.
         if (forms().AMAIN.isLoaded() && !halvaneAndTheX3HearEachOther()) leaveTheBuffersOut();
+        if (m_cutMessageOnTheCable && m_device->cableToProgramIdle()) m_cutMessageOnTheCable = false;
+        if (m_cutMessageOnTheCable) leaveTheBuffersOut();
         // Closing the main window ends the program; its next run starts afresh from the X3, while
         // an editor of the ended run may stay up with what it held.
         if (!forms().AMAIN.isLoaded()) {
@@ -1186,6 +1194,9 @@ private:
     std::vector<X3ItemAnswer> m_itemAnswers;
     int m_pulledItemsAnswered = 0;
     int m_buffersWhilePortsApart = 0;
+    // A port control closed Halvane's input while a message of the X3's was on its way, and the
+    // rest of it may still cross the X3's cable.
+    bool m_cutMessageOnTheCable = false;
     // The other output device, and the drum kit changes (note, parameters) and kits sends Halvane sent
     // there since it last took a kits dump or a port control closed its ports.
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherOutput;
@@ -2531,6 +2542,53 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
     }
 }
 
+// The check's own test of its rule for a message a port control cut: at the cable's pace the X3
+// sends a long message of its own (3.8 s), and the user presses STOP and START in the MIDI setup
+// while it arrives: Halvane's input takes the rest of it as no message. The user then clicks A:05
+// in the main window's list and moves the program envelope's bar as soon as the request has left.
+// The answer queues behind the rest of the long message, past its limit: Halvane takes it as no
+// request's, without the edit, and the X3 holds the edit. The program buffer is left out and
+// counted while the rest crosses the cable and until a dump of it crossed.
+TEST_F(RandomUserInHalvane, APortControlCuttingAMessageLeavesTheBuffersOutWhileItsRestCrosses) {
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::mt19937_64 random(1);
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    X3Agreement agreement(*x3, device);
+    theX3sProgramBufferKnown();
+    ASSERT_TRUE(settles(agreement, *device, 20000));
+    device->setWirePaced(true);
+    x3->send(QByteArray("\xF0\x7D") + QByteArray(11997, '\0') + QByteArray("\xF7"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        agreement.follow();
+        return halvane::X3SysexInput().messageArriving();
+    }));
+    EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random),
+              QStringLiteral("STOP, a message of the X3's on its way"));
+    EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random),
+              QStringLiteral("START, a message of the X3's on its way"));
+    x3->clearReceived();
+    ASSERT_TRUE(testsupport::clickListRow(forms().AMAIN->ProgList, 5));
+    ASSERT_TRUE(processEventsUntil([&] {
+        agreement.follow();
+        return x3->receivedSysex().contains(QByteArray::fromHex("F042303510F7"));
+    }));
+    QTest::keyClick(bar, (bar->value() < bar->maximum()) != bar->invertedControls() ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_TRUE(settles(agreement, *device, 20000));
+    device->setWirePaced(false);
+    ASSERT_FALSE(x3->programParametersChanged.empty());
+    const auto [agrees, failure] = checkAtTheEnd(agreement);
+    EXPECT_TRUE(agrees) << qPrintable(failure);
+    const QStringList summary = agreement.summary().split(u'\n');
+    EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 0 program and 0 combination edit-buffer looks")))
+        << qPrintable(summary.value(0));
+    EXPECT_FALSE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::rules()[11].why))
+        << qPrintable(agreement.summary());
+}
+
 // The check's own test of its rule for a dump no input took: the X3 sends its drum kits, other
 // than Halvane's, and the user presses STOP in the MIDI setup the moment the dump is in Halvane's
 // SysEx input, before Halvane took it from there: the input closed with it, nothing took it, and
@@ -2964,7 +3022,8 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWasOnItsWay"},
          {"ThePullsNothingCrossedAndTheTransmissionsAreCompared"}},
         {"the X3's edit buffers while Halvane's ports were closed or on another device",
-         {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart"},
+         {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart",
+          "APortControlCuttingAMessageLeavesTheBuffersOutWhileItsRestCrosses"},
          {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart"}},
         {"a drum kits dump of the X3's that a kits send of Halvane's crossed",
          {"AKitsDumpAKitsSendCrossedIsLeftOutWhole"},
