@@ -101,7 +101,10 @@ void X3BufferRequestWentOut(X3EditedBuffer buffer) {
 
 void X3CrossingEditsSeeBytes() {
     const MidiioLib::MIDIInput& input = X3SysexInput();
-    if (input.messageArriving()) endTheWaitsLapsedBy(input.arrivingMessageBeganMicros());
+    // Whole messages still waiting to be handled came before the one arriving: each is seen first
+    // (an answer, or the end of a message an answer queued behind, which counts its wait again).
+    if (input.messageArriving() && input.queuedCount() == 0)
+        endTheWaitsLapsedBy(input.arrivingMessageBeganMicros());
 }
 
 void X3CrossingEditsSeeAMessageEnd(const QByteArray& message, qint64 began) {

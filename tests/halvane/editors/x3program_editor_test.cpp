@@ -9,6 +9,7 @@
 #include "support/common/PictureChecks.h"
 #include "support/halvane/X3DumpBuilder.h"
 #include "platform/forms/ScreenHeight.h"
+#include "platform/midi/PacedSender.h"
 #include "platform/forms/ScreenPlacement.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -156,6 +158,47 @@ TEST_F(X3ProgramEditorTest, AnEditCrossingTwoDumpsOfTheBufferSurvivesBoth) {
     EXPECT_NE(x3->editProgram, dumped) << "the X3 holds the edit over what it dumped";
     EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
     EXPECT_EQ(attack->text(), "+");
+}
+
+// At the cable's pace the X3 is sending a long message of its own (2.4 s) when the user clicks
+// A:02: the answer to its request queues behind that message, and a message the X3 sends next
+// queues behind the answer. The pitch EG's attack switch, clicked twice after the request left,
+// crosses the answer. Halvane's event loop is held up (a loaded machine) from shortly before the
+// long message ends until the answer has arrived whole and the next message, begun more than the
+// answer limit after the request left, is arriving: the long message and the answer wait in the
+// input, in that order. The answer is still the request's, and Halvane takes it with the edits
+// applied again.
+TEST_F(X3ProgramEditorTest, AnEditCrossingAnAnswerHandledLateSurvivesIt) {
+    editor->showForm();
+    // Its cable keeps its own time while Halvane's event loop is held up.
+    x3->device()->keepItsSchedule();
+    const QByteArray longMessage = QByteArray("\xF0\x7D") + QByteArray(7497, '\0') + QByteArray("\xF7");
+    const qint64 longMessageBegan = MidiioLib::steadyMicros();
+    ASSERT_NO_FATAL_FAILURE(
+        chooseWhileTheX3Sends({longMessage}, window->ProgList, 2, hex("F042303510F7")));
+    x3->send(QByteArray("\xF0\x7D") + QByteArray(2997, '\0') + QByteArray("\xF7"));
+    QPushButton* attack = editor->YTYC.at(39);
+    QTest::mouseClick(attack, Qt::LeftButton);
+    QTest::mouseClick(attack, Qt::LeftButton);
+    ASSERT_EQ(attack->text(), "-");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F0423035413500" "7F7FF7")); }));
+    // Halvane takes what comes until shortly before the long message ends, then nothing for half a
+    // second (less than a silence that cuts a message short).
+    testsupport::waitUntil([&] { return MidiioLib::steadyMicros() - longMessageBegan >= 2200000; }, 5000);
+    QThread::msleep(500);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            return x3->device()->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0 &&
+                   !halvane::X3SysexInput().messageArriving();
+        },
+        10000));
+    testsupport::drainEvents();
+    x3->device()->setWirePaced(false);
+
+    EXPECT_NE(x3->editProgram, x3->programs[0][2]) << "the X3 holds the edit over A:02";
+    EXPECT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][2].left(10));
+    EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
+    EXPECT_EQ(attack->text(), "-");
 }
 
 TEST_F(X3ProgramEditorTest, InSingleModeTheSecondOscillatorsControlsDoNothing) {

@@ -5,6 +5,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/EffectBlock.h"
+#include "halvane/data/ProgramParameterChange.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramChooser.h"
@@ -152,16 +153,23 @@ testsupport::SynthesizerActions x3Transfers() {
     };
 }
 
-// A transfer or paced procedure the program started still runs (Halvane says what runs), or a
-// message is still on a cable.
+// A message of the X3's Halvane has not handled yet: on the cable, waiting to be handed to its
+// input (at once, a message reaches the input a turn of the event loop after the X3 sent it), or in
+// its input. An answer the X3 counts as told is not Halvane's until then.
+bool halvaneHasNotTakenAll(const MidiioLib::VirtualMidiDevice& device) {
+    return !device.everythingDelivered() || (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0);
+}
+
+// A transfer or paced procedure the program started still runs (Halvane says what runs), a message
+// is still on a cable, or one of the X3's is not yet taken.
 bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
-    return !halvane::X3WhatRuns().idle() || !device.cableToProgramIdle() || !device.cableFromProgramIdle();
+    return !halvane::X3WhatRuns().idle() || halvaneHasNotTakenAll(device) || !device.cableFromProgramIdle();
 }
 
 // What keeps the round's end waiting, for its failure: what Halvane says runs, and the cables.
 QStringList halvaneStillRunning(const MidiioLib::VirtualMidiDevice& device) {
     QStringList runs = halvane::X3WhatRuns().names();
-    if (!device.cableToProgramIdle()) runs.append(QStringLiteral("a message on its way to Halvane"));
+    if (halvaneHasNotTakenAll(device)) runs.append(QStringLiteral("a message on its way to Halvane"));
     if (!device.cableFromProgramIdle()) runs.append(QStringLiteral("a message on its way to the X3"));
     return runs;
 }
@@ -322,7 +330,12 @@ public:
         // Halvane forgets what it sent before the ports closed: none of it crosses a later dump.
         m_drumsSentElsewhere.reset();
         m_kitsTakenBeforeTheSends = false;
-        if (x3MessageOnItsWay) leaveTheBuffersOut();
+        if (x3MessageOnItsWay) {
+            leaveTheBuffersOut();
+            // The rest of a message the closed input cut still crosses the X3's cable: Halvane's
+            // input takes it as no message, and the answers queued behind it come late.
+            m_cutMessageOnTheCable = !m_device->cableToProgramIdle();
+        }
         look();
     }
 
@@ -360,12 +373,12 @@ public:
              "the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
             {"the values of the X3's edit buffer a parameter change of the program's set while it crossed a dump of "
-             "that buffer on the cable (the buffer's other values are compared), until a dump of it crossed (Halvane "
-             "applies such a change again to what the dump brought; compared, a round of the combination window at the "
-             "wire's pace under the sanitizers found the X3 holding other values after many crossing changes, which is "
-             "not yet traced to Halvane or to the simulated X3; the shape traced on the plain build, a wait ended "
-             "behind the X3's second message sent back to back, is mended)",
-             &X3Agreement::m_editsCrossingADump},
+             "that buffer the X3 sent by itself (from its panel, not as an answer) without a cable (a round not at the "
+             "wire's pace) before the dump reached Halvane's input (a limit of the simulated synthesizer: the virtual device dates such a message as "
+             "Halvane's input takes it, after the change left; on a cable a dump's first byte arrives as the X3 "
+             "begins it). Every other value a change crossing a dump set is compared: Halvane applies such a "
+             "change again to what the dump brought",
+             &X3Agreement::m_crossedAtOnceLeftOut},
             {"the X3's program edit buffer after the combination loader sent, until a dump of it crossed (by "
              "design: the loader's programs pass through that buffer on their way to their places, while "
              "Halvane's program editor keeps its own program)",
@@ -386,7 +399,8 @@ public:
              &X3Agreement::m_pullsCrossedLeftOut},
             {"the X3's edit buffers while Halvane's ports were closed or on another device (STOP, another port, "
              "the buffer bar), or after a port control closed its input while a message of the X3's was on its way, "
-             "until a dump of them crossed (by design: the user cut the two apart, Halvane's edits went nowhere "
+             "while the rest of that message still crosses the X3's cable (Halvane's input takes it as no message, "
+             "and the answers behind it come past their limit) and then until a dump of them crossed (by design: the user cut the two apart, Halvane's edits went nowhere "
              "and the X3's answers reached no input; the output still sends all it held before it closes)",
              &X3Agreement::m_buffersWhilePortsApart},
             {"a drum kits dump of the X3's that a kits send of Halvane's crossed on the cable (Transmit Drum Kits, a "
@@ -425,7 +439,8 @@ public:
     QString summary() const {
         QString text = QStringLiteral("%1 writes compared, %2 transmissions compared, %3 bank dumps and %4 bank "
                                       "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
-                                      "looks (%9 with the effect block), %7 drum kit notes compared; %8 requests "
+                                      "looks (%9 with the effect block), %7 drum kit notes compared, %12 values a change crossing "
+                                      "a dump set compared; %8 requests "
                                       "left unanswered, %10 pulled items taken from their own request's answer, %11 writes Halvane made stored "
                                       "by the X3")
                            .arg(m_writesCompared - m_leftOutForALaterWrite)
@@ -438,7 +453,8 @@ public:
                            .arg(m_x3.requestsLeftUnanswered())
                            .arg(m_effectBlocksCompared)
                            .arg(m_pulledItemsAnswered)
-                           .arg(m_writesStored);
+                           .arg(m_writesStored)
+                           .arg(m_crossedValuesCompared);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
         return text;
@@ -524,13 +540,14 @@ private:
             if (noneFollows) onTheirWay = std::max(0, onTheirWay - std::exchange(m_dumpsTaken[kind], 0));
             if (noneBehind) onTheirWay = std::min(onTheirWay, arriving == dumpFunction(DumpKind(kind)) ? 1 : 0);
         }
-        m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
         if (!kitsDumpsOnTheirWay()) {
             m_drumParametersCrossingTheDumps.clear();
             m_kitsSendCrossingTheDumps = false;
         }
         // The user cut the two apart: neither hears the other.
         if (forms().AMAIN.isLoaded() && !halvaneAndTheX3HearEachOther()) leaveTheBuffersOut();
+        if (m_cutMessageOnTheCable && m_device->cableToProgramIdle()) m_cutMessageOnTheCable = false;
+        if (m_cutMessageOnTheCable) leaveTheBuffersOut();
         // Closing the main window ends the program; its next run starts afresh from the X3, while
         // an editor of the ended run may stay up with what it held.
         if (!forms().AMAIN.isLoaded()) {
@@ -735,11 +752,14 @@ private:
                 ++m_bufferUnknownLeftOut;
                 continue;
             }
-            // A value whose change crossed a dump of the buffer: Halvane holds it as the dump
-            // carried it (counted as the change crossed).
-            for (const int crossed : program ? m_x3.programParametersCrossed : m_x3.combinationParametersCrossed)
-                changed.erase(crossed);
+            for (const int crossed :
+                 program ? m_x3.programParametersCrossedAtOnce : m_x3.combinationParametersCrossedAtOnce)
+                m_crossedAtOnceLeftOut += int(changed.erase(crossed));
             if (changed.empty()) continue;
+            // Any other value whose change crossed a dump of the buffer is compared like the rest:
+            // Halvane applies such a change again to what the dump brought.
+            for (const int crossed : program ? m_x3.programParametersCrossed : m_x3.combinationParametersCrossed)
+                m_crossedValuesCompared += int(changed.count(crossed));
             if (!x3test::effectParameters(program, changed).empty()) ++m_effectBlocksCompared;
             ++(program ? m_programBufferCompared : m_combinationBufferCompared);
             // The values alone: the editor's name box renames the item without sending (the name
@@ -1161,8 +1181,10 @@ private:
     // The loader's sends whose program edit buffer was left out, and whether it sent at the last look.
     int m_programBufferAfterTheLoader = 0;
     bool m_loaderWasSending = false;
-    const int m_crossingBefore = m_x3.parameterChangesCrossingADump;
-    int m_editsCrossingADump = 0;
+    // The values compared that a parameter change set while it crossed a dump of the buffer, and
+    // those left out as the simulated cable dated the dump after the change left.
+    int m_crossedValuesCompared = 0;
+    int m_crossedAtOnceLeftOut = 0;
     int m_buffersAfterTheEnd = 0;
     int m_effectBlocksCompared = 0;
     int m_drumNotesLeftOut = 0;
@@ -1181,6 +1203,9 @@ private:
     std::vector<X3ItemAnswer> m_itemAnswers;
     int m_pulledItemsAnswered = 0;
     int m_buffersWhilePortsApart = 0;
+    // A port control closed Halvane's input while a message of the X3's was on its way, and the
+    // rest of it may still cross the X3's cable.
+    bool m_cutMessageOnTheCable = false;
     // The other output device, and the drum kit changes (note, parameters) and kits sends Halvane sent
     // there since it last took a kits dump or a port control closed its ports.
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherOutput;
@@ -1541,6 +1566,7 @@ protected:
         x3->editProgramDumpsOnTheirWay = 0;
         x3->programParametersChanged.clear();
         x3->programParametersCrossed.clear();
+        x3->programParametersCrossedAtOnce.clear();
     }
 
     // The program started, its program editor and the program envelope's window open.
@@ -1824,13 +1850,15 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // edit buffer. A change sent from the pitch EG's first scroll bar agrees, also with the item renamed
 // in the editor's name box since (the name goes to the X3 only with a write); the same with the X3
 // holding another value there (a change placed one off) fails on that parameter; with the X3's
-// buffer chosen by a program change since, it is left out; with a dump of the buffer the X3 sent
-// still on its way to Halvane as the change reaches the X3, Halvane takes the buffer without the
-// change: left out and counted, as when Halvane took the dump while the change was still on its way
-// to the X3, as when the dump had reached Halvane's input but waited there to be handled while
-// the user made the change, and as when the change reached the X3 just after the dump reached
-// Halvane's input, before Halvane took it from there. A change Halvane sends after it took the dump
-// is compared, also while a long message the X3 sent after the dump is still on the cable.
+// buffer chosen by a program change since, it is left out. A change that crossed a dump of the
+// buffer on its way (the dump lacks it, and Halvane applies it again to what the dump brought) is
+// compared and counted as crossing: at the cable's pace with Halvane taking the dump while the change
+// was still on its way to the X3, with the dump waiting in Halvane's input to be handled while the
+// user made the change, and with the change reaching the X3 just after the dump reached Halvane's
+// input. Sent without a cable, a dump that had not yet reached Halvane's input as the change reached
+// the X3 is dated after the change left: that value alone is left out and counted. A change Halvane
+// sends after it took the dump is compared, also while a long message the X3 sent after the dump is
+// still on the cable.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
     ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
@@ -1848,6 +1876,10 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
     for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken,
                               BeforeTheDumpIsHandled, AsTheDumpArrives, AfterTheDumpTaken}) {
         SCOPED_TRACE(int(fault));
+        // Both hold the X3's buffer first: the case before may have left them apart.
+        x3->send(x3->programDump(x3->editProgram));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0; }));
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
         theX3sProgramBufferKnown();
@@ -1887,7 +1919,9 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                 return halvane::X3SysexInput().queuedCount() > 0;
             }));
         }
-        const Qt::Key key = bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left;
+        // Towards the end the bar is not at (its keys may run against its values).
+        const Qt::Key key =
+            (bar->value() < bar->maximum()) != bar->invertedControls() ? Qt::Key_Right : Qt::Key_Left;
         if (fault == AsTheDumpArrives) {
             // The edit the moment the dump is in Halvane's input, which Halvane takes from there a
             // turn of its event loop later. The key goes straight to the bar: the test library's
@@ -1906,8 +1940,7 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
             [&] {
                 agreement.follow();
                 return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
-                       ((fault != AsTheDumpArrives && fault != AfterTheDumpTaken) ||
-                        halvane::X3SysexInput().queuedCount() == 0);
+                       halvane::X3SysexInput().queuedCount() == 0;
             },
             20000));
         device->setWirePaced(false);
@@ -1947,30 +1980,76 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
         const bool crossing = fault == CrossingADump || fault == BehindTheDumpTaken ||
                               fault == BeforeTheDumpIsHandled || fault == AsTheDumpArrives;
         const QStringList summary = agreement.summary().split(u'\n');
-        EXPECT_TRUE(summary.value(0).contains(
-            QStringLiteral(", %1 program and 0 combination edit-buffer looks")
-                .arg(fault == ChosenSince || crossing ? 0 : 1)))
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 program and 0 combination edit-buffer looks")
+                                                  .arg(fault == ChosenSince || fault == CrossingADump ? 0 : 1)))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ")
-                                         .arg(crossing ? 1 : 0) +
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 values a change crossing a dump set compared")
+                                                  .arg(crossing && fault != CrossingADump ? 1 : 0)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(fault == CrossingADump ? 1 : 0) +
                                      X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
     }
 }
 
-// The check's own test: an edit that crossed a dump of the X3's program buffer leaves out its own
-// value alone. The X3's dump reaches Halvane's input as the user moves the program envelope's first
-// bar: Halvane takes the buffer without that change. The user then moves another bar: that value
-// is compared, and a one-off X3 value there is a disagreement; the crossed value is left out and
-// counted.
-TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
+// The check's own test: without a cable, an answer of the X3's reaches Halvane's input a turn of
+// the event loop after the X3 sent it, and the X3 counts its buffer as told as it answers. The user
+// moves the program envelope's first bar; the X3 then answers with another item in its buffer. The
+// check, asked at once, waits until Halvane has taken the answer, and agrees: the values are the
+// answer's on both sides.
+TEST_F(RandomUserInHalvane, TheCheckWaitsForAnAnswerStillOnItsWayToHalvane) {
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    X3Agreement agreement(*x3, device);
+    theX3sProgramBufferKnown();
+    QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::keyClick(bar, (bar->value() < bar->maximum()) != bar->invertedControls() ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_TRUE(settles(agreement, *device, 20000));
+    ASSERT_EQ(x3->programParametersChanged.size(), 1u);
+    const std::set<int> changed = x3->programParametersChanged;
+    // The X3's answer to a request for its buffer, which holds another item now.
+    x3->editProgram = x3->programs[0][7];
+    ASSERT_NE(x3test::editedValuesText(true, x3->editProgram, changed).mid(11),
+              x3test::editedValuesText(true, state().X3CurrentProgram, changed).mid(11));
+    x3->send(x3->programDump(x3->editProgram));
+    ASSERT_FALSE(device->everythingDelivered());
+    const auto [agrees, failure] = checkAtTheEnd(agreement);
+    EXPECT_TRUE(agrees) << qPrintable(failure);
+    EXPECT_EQ(state().X3CurrentProgram, x3->programs[0][7]);
+    EXPECT_TRUE(agreement.summary().split(u'\n').value(0).contains(
+        QStringLiteral(", 1 program and 0 combination edit-buffer looks")))
+        << qPrintable(agreement.summary());
+}
+
+// The check's own test: an edit that crossed a dump of the X3's program buffer is compared like any
+// other. The X3's dump reaches Halvane's input and the user moves the program envelope's first bar
+// before Halvane takes it: the dump lacks that change, and Halvane applies it again to what the dump
+// brought. The user then moves another bar. Both values agree with the X3's; with the X3 holding
+// another value for the second, or for the crossed one (as when Halvane took the dump without
+// applying the crossing change again), the check fails on the values the program changed. Sent
+// without a cable and moved before the dump reached Halvane's input, the crossed value is left out
+// and counted, the one off too: the virtual device dates the dump after the change left.
+TEST_F(RandomUserInHalvane, AnEditCrossingADumpIsComparedLikeAnyOther) {
     ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const QList<QScrollBar*> bars = forms().PEG->findChildren<QScrollBar*>();
     ASSERT_GE(bars.size(), 2);
-    for (const bool oneOff : {false, true}) {
-        SCOPED_TRACE(oneOff ? "the X3's second value one off" : "both as sent");
+    enum Moved { Neither, TheSecond, TheCrossed };
+    const struct {
+        const char* what;
+        Moved moved;
+        bool beforeTheInput; // the first bar moved before the dump reached Halvane's input
+        bool agrees;
+    } cases[] = {
+        {"both as sent", Neither, false, true},
+        {"the X3's second value one off", TheSecond, false, false},
+        {"the X3's crossed value one off", TheCrossed, false, false},
+        {"the X3's crossed value one off, moved before the dump reached the input", TheCrossed, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         X3Agreement agreement(*x3, device);
         theX3sProgramBufferKnown();
         const auto move = [](QScrollBar* bar) {
@@ -1978,6 +2057,11 @@ TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
         };
         const auto settle = [&] { return settles(agreement, *device, 20000); };
         x3->send(x3->programDump(x3->editProgram));
+        if (!c.beforeTheInput)
+            ASSERT_TRUE(processEventsUntil([&] {
+                agreement.follow();
+                return halvane::X3SysexInput().queuedCount() > 0;
+            }));
         move(bars[0]);
         ASSERT_TRUE(settle());
         ASSERT_EQ(x3->programParametersCrossed.size(), 1u);
@@ -1994,36 +2078,35 @@ TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
         for (const int parameter : x3->programParametersChanged)
             if (parameter != crossed) second = parameter;
         ASSERT_GE(second, 0);
-        if (oneOff) {
-            // The X3 holds another value there: the second value as another item of its memory holds it.
-            bool moved = false;
-            for (const QList<QByteArray>& bank : x3->programs) {
-                for (const QByteArray& other : bank) {
-                    QByteArray changed = x3->editProgram;
-                    changed.replace(10, changed.size() - 10, other.mid(10));
-                    // The second value moves; the crossed one keeps what the X3 took.
-                    if (!moved &&
-                        x3test::editedValuesText(true, changed, {second}) !=
-                            x3test::editedValuesText(true, x3->editProgram, {second}) &&
-                        x3test::editedValuesText(true, changed, {crossed}) ==
-                            x3test::editedValuesText(true, x3->editProgram, {crossed})) {
-                        x3->editProgram = changed;
-                        moved = true;
-                    }
+        if (c.moved != Neither) {
+            // The X3 holds a value one off for one of them; the other keeps what the X3 took.
+            const int movedOne = c.moved == TheSecond ? second : crossed;
+            const QString before = x3test::editedValuesText(true, x3->editProgram, {movedOne});
+            const int value = before.section(u'=', 1).toInt();
+            for (const int off : {1, -1}) {
+                QByteArray changed = x3->editProgram;
+                if (halvane::X3ApplyProgramParameter(changed, movedOne, value + off) &&
+                    x3test::editedValuesText(true, changed, {movedOne}) != before) {
+                    x3->editProgram = changed;
+                    break;
                 }
             }
-            ASSERT_TRUE(moved);
+            ASSERT_NE(x3test::editedValuesText(true, x3->editProgram, {movedOne}), before);
         }
         const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_EQ(agrees, !oneOff) << qPrintable(failure);
+        EXPECT_EQ(agrees, c.agrees) << qPrintable(failure);
         EXPECT_EQ(failure.startsWith(QStringLiteral(
                       "the current program disagrees with the synthesizer on the values the program changed")),
-                  oneOff)
+                  !c.agrees)
             << qPrintable(failure);
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 program and 0 combination edit-buffer looks")))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[6].why))
+        EXPECT_TRUE(summary.value(0).contains(
+            QStringLiteral(", %1 values a change crossing a dump set compared").arg(c.beforeTheInput ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.beforeTheInput ? 1 : 0) +
+                                     X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
     }
 }
@@ -2475,6 +2558,53 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
     }
 }
 
+// The check's own test of its rule for a message a port control cut: at the cable's pace the X3
+// sends a long message of its own (3.8 s), and the user presses STOP and START in the MIDI setup
+// while it arrives: Halvane's input takes the rest of it as no message. The user then clicks A:05
+// in the main window's list and moves the program envelope's bar as soon as the request has left.
+// The answer queues behind the rest of the long message, past its limit: Halvane takes it as no
+// request's, without the edit, and the X3 holds the edit. The program buffer is left out and
+// counted while the rest crosses the cable and until a dump of it crossed.
+TEST_F(RandomUserInHalvane, APortControlCuttingAMessageLeavesTheBuffersOutWhileItsRestCrosses) {
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::mt19937_64 random(1);
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    X3Agreement agreement(*x3, device);
+    theX3sProgramBufferKnown();
+    ASSERT_TRUE(settles(agreement, *device, 20000));
+    device->setWirePaced(true);
+    x3->send(QByteArray("\xF0\x7D") + QByteArray(11997, '\0') + QByteArray("\xF7"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        agreement.follow();
+        return halvane::X3SysexInput().messageArriving();
+    }));
+    EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random),
+              QStringLiteral("STOP, a message of the X3's on its way"));
+    EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random),
+              QStringLiteral("START, a message of the X3's on its way"));
+    x3->clearReceived();
+    ASSERT_TRUE(testsupport::clickListRow(forms().AMAIN->ProgList, 5));
+    ASSERT_TRUE(processEventsUntil([&] {
+        agreement.follow();
+        return x3->receivedSysex().contains(QByteArray::fromHex("F042303510F7"));
+    }));
+    QTest::keyClick(bar, (bar->value() < bar->maximum()) != bar->invertedControls() ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_TRUE(settles(agreement, *device, 20000));
+    device->setWirePaced(false);
+    ASSERT_FALSE(x3->programParametersChanged.empty());
+    const auto [agrees, failure] = checkAtTheEnd(agreement);
+    EXPECT_TRUE(agrees) << qPrintable(failure);
+    const QStringList summary = agreement.summary().split(u'\n');
+    EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 0 program and 0 combination edit-buffer looks")))
+        << qPrintable(summary.value(0));
+    EXPECT_FALSE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::rules()[11].why))
+        << qPrintable(agreement.summary());
+}
+
 // The check's own test of its rule for a dump no input took: the X3 sends its drum kits, other
 // than Halvane's, and the user presses STOP in the MIDI setup the moment the dump is in Halvane's
 // SysEx input, before Halvane took it from there: the input closed with it, nothing took it, and
@@ -2893,8 +3023,8 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer",
           "TheCheckComparesTheValuesTheCombinationWindowChangedInTheX3sEditBuffer"}},
         {"the values of the X3's edit buffer a parameter change of the program's set while it crossed",
-         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpLeavesOutItsOwnValueAlone"},
-         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpLeavesOutItsOwnValueAlone"}},
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpIsComparedLikeAnyOther"},
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpIsComparedLikeAnyOther"}},
         {"the X3's program edit buffer after the combination loader sent",
          {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"},
          {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"}},
@@ -2908,7 +3038,8 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWasOnItsWay"},
          {"ThePullsNothingCrossedAndTheTransmissionsAreCompared"}},
         {"the X3's edit buffers while Halvane's ports were closed or on another device",
-         {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart"},
+         {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart",
+          "APortControlCuttingAMessageLeavesTheBuffersOutWhileItsRestCrosses"},
          {"APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart"}},
         {"a drum kits dump of the X3's that a kits send of Halvane's crossed",
          {"AKitsDumpAKitsSendCrossedIsLeftOutWhole"},

@@ -117,6 +117,8 @@ void SimulatedX3::send(const QByteArray& message) {
         editProgramDumpsOnTheirWay += function == 0x40 && message.size() == 194;
         editCombinationDumpsOnTheirWay += function == 0x49 && message.size() == 162;
         drumKitsDumpsOnTheirWay += function == 0x52 && message.size() == 1927;
+        if (function == 0x40 && message.size() == 194) m_lastProgramDumpAnswered = m_answering;
+        if (function == 0x49 && message.size() == 162) m_lastCombinationDumpAnswered = m_answering;
     }
     if (chunkSize <= 0) {
         m_device->sendToProgram(message);
@@ -187,11 +189,13 @@ void SimulatedX3::onShort(const QByteArray& message) {
         editCombinationKnownToTheProgram = false;
         combinationParametersChanged.clear();
         combinationParametersCrossed.clear();
+        combinationParametersCrossedAtOnce.clear();
     } else if (!combinationMode && selectedBank < kProgramBanks && number < programs[selectedBank].size()) {
         editProgram = programs[selectedBank][number];
         editProgramKnownToTheProgram = false;
         programParametersChanged.clear();
         programParametersCrossed.clear();
+        programParametersCrossedAtOnce.clear();
     }
 }
 
@@ -371,6 +375,14 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
         (mode < 2 ? combinationParametersCrossed : programParametersCrossed).insert(parameter);
         ++parameterChangesCrossingADump;
     }
+    if (placed) {
+        std::set<int>& atOnce = mode < 2 ? combinationParametersCrossedAtOnce : programParametersCrossedAtOnce;
+        if ((mode < 2 ? editCombinationDumpsOnTheirWay : editProgramDumpsOnTheirWay) > 0 && !m_device->wirePaced() &&
+            !m_device->everythingDelivered() && !(mode < 2 ? m_lastCombinationDumpAnswered : m_lastProgramDumpAnswered))
+            atOnce.insert(parameter);
+        else
+            atOnce.erase(parameter);
+    }
     if (placed && twoReadings) {
         // Placed by the X3's own reading, which need not be the program's.
         editCombinationKnownToTheProgram = false;
@@ -400,6 +412,8 @@ void SimulatedX3::applyDrumParameterChange(const QByteArray& message) {
 
 void SimulatedX3::answerRequest(int code) {
     if (silent) return;
+    const bool wasAnswering = std::exchange(m_answering, true);
+    const auto answered = qScopeGuard([this, wasAnswering] { m_answering = wasAnswering; });
     if (m_requestsToLeaveUnanswered > 0) {
         --m_requestsToLeaveUnanswered;
         ++m_requestsLeftUnanswered;
@@ -412,6 +426,7 @@ void SimulatedX3::answerRequest(int code) {
         editProgramKnownToTheProgram = true;
         programParametersChanged.clear();
         programParametersCrossed.clear();
+        programParametersCrossedAtOnce.clear();
         break;
     case 0x19:
         if (onItemAnswered) onItemAnswered(code, selectedBank, chosenNumber, editCombination);
@@ -419,6 +434,7 @@ void SimulatedX3::answerRequest(int code) {
         editCombinationKnownToTheProgram = true;
         combinationParametersChanged.clear();
         combinationParametersCrossed.clear();
+        combinationParametersCrossedAtOnce.clear();
         break;
     case 0x0D:
         send(drumKitsDump());
@@ -463,6 +479,7 @@ void SimulatedX3::takeDump(int function, const QByteArray& message) {
         if (taken) {
             programParametersChanged.clear();
             programParametersCrossed.clear();
+            programParametersCrossedAtOnce.clear();
         }
         break;
     case 0x49:
@@ -473,6 +490,7 @@ void SimulatedX3::takeDump(int function, const QByteArray& message) {
         if (taken) {
             combinationParametersChanged.clear();
             combinationParametersCrossed.clear();
+            combinationParametersCrossedAtOnce.clear();
         }
         break;
     case 0x4C:

@@ -113,6 +113,12 @@ public:
     // the dump carried them, the buffer as changed. The other values of the buffer stay known.
     std::set<int> programParametersCrossed;
     std::set<int> combinationParametersCrossed;
+    // Those of them whose change it took while that dump, sent by itself without a cable (not at the
+    // wire's pace), had not yet reached the program's input: the virtual device dates a message as
+    // the program's input takes it, after the change left the program, which cannot tell the two
+    // crossed. (An answer the program tells by its request, which left before the change.)
+    std::set<int> programParametersCrossedAtOnce;
+    std::set<int> combinationParametersCrossedAtOnce;
     // Called once it applied a drum kit parameter change (function 53) of `parameter` to the entry of
     // `note`, with the entry as it was before.
     std::function<void(int note, int parameter, const QByteArray& before)> onDrumParameter;
@@ -169,6 +175,10 @@ private:
     bool m_taking = false;
     int m_requestsToLeaveUnanswered = 0;
     int m_requestsLeftUnanswered = 0;
+    // Whether it sends an answer to a request now, and whether its last program and combination dumps
+    // were answers.
+    bool m_answering = false;
+    bool m_lastProgramDumpAnswered = false, m_lastCombinationDumpAnswered = false;
 };
 
 // The parameters of `record` a program (or combination) parameter change sets, as the X3 reads
