@@ -400,11 +400,13 @@ void SimulatedX3::applyDrumParameterChange(const QByteArray& message) {
 
 void SimulatedX3::answerRequest(int code) {
     if (silent) return;
-    if (m_requestsToLeaveUnanswered > 0) {
-        --m_requestsToLeaveUnanswered;
-        ++m_requestsLeftUnanswered;
+    const bool stretch = m_requestsToLeaveUnanswered > 0;
+    if (stretch || (leavesUnanswered && leavesUnanswered(code))) {
+        m_requestsToLeaveUnanswered -= int(stretch);
+        if (onRequest) onRequest(code, false);
         return;
     }
+    if (onRequest) onRequest(code, true);
     switch (code) {
     case 0x10:
         if (onItemAnswered) onItemAnswered(code, selectedBank, chosenNumber, editProgram);
@@ -515,7 +517,9 @@ void SimulatedX3::write(bool program, int bank, int number) {
     } else if (onRefused) {
         onRefused(program ? 0x11 : 0x1A, bank, number);
     }
-    if (!silent) send(header(fits ? 0x21 : 0x26) + QByteArray(1, char(kSysexEnd)));
+    const bool withheld = fits && withholdsConfirmation && withholdsConfirmation(program ? 0x11 : 0x1A, bank, number);
+    m_confirmationsWithheld += int(withheld);
+    if (!silent && !withheld) send(header(fits ? 0x21 : 0x26) + QByteArray(1, char(kSysexEnd)));
 }
 
 // ---- HalvaneTest ----
