@@ -296,9 +296,15 @@ public:
         return values;
     }
 
-    // A run of Halvane's waits for a request the X3 left unanswered: its limit is due.
+    // How much later than its limit a run may end on a loaded machine.
+    static constexpr int LimitLeewayMs = 5000;
+
+    // A run of Halvane's waits for a request the X3 left unanswered: its limit is due (until the
+    // check has given up on it).
     bool limitDue() const {
-        return std::any_of(m_silences.begin(), m_silences.end(), [](const Silence& silence) { return !silence.ended; });
+        return std::any_of(m_silences.begin(), m_silences.end(), [](const Silence& silence) {
+            return !silence.ended && silence.quiet.elapsed() <= silence.limitMs + LimitLeewayMs;
+        });
     }
 
     // At every turn of the round: whether a write or a dump may be on its way, what Halvane held
@@ -1129,6 +1135,27 @@ private:
         });
     }
 
+    // A bank pull that runs takes an item, or gives up by its limit, whatever became of its request
+    // (unanswered, or sent nowhere while its ports were stopped or elsewhere): it may wait no longer
+    // than its limit with nothing on the cables and nothing in Halvane's input or output.
+    void judgeThePullsWait(bool x3Sends) {
+        const halvane::HalvaneState& s = state();
+        const bool pulls = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) && s.BankPullRun.mode >= 0;
+        const bool moving = x3Sends || !m_device->cableFromProgramIdle() || MidiioLib::outputsStillSending() ||
+                            (m_output && m_output->holdsMessages());
+        if (!pulls || moving || s.BankPullRun.Pull_T != m_pullItemWaitedFor || !m_pullWaits.isValid()) {
+            m_pullItemWaitedFor = pulls ? s.BankPullRun.Pull_T : -1;
+            m_pullWaits.start();
+            return;
+        }
+        if (m_pullWaits.elapsed() <= halvane::kX3PullReplyLimitMs + LimitLeewayMs) return;
+        m_values.push_back({"the bank pull", QStringLiteral("the bank pull's item %1").arg(m_pullItemWaitedFor),
+                            QStringLiteral("still waited for %1 ms with nothing on its way").arg(m_pullWaits.elapsed()),
+                            QStringLiteral("taken, or the pull ended by its limit of %1 ms").arg(halvane::kX3PullReplyLimitMs)});
+        m_pullWaits.invalidate();
+        m_pullItemWaitedFor = -1;
+    }
+
     // A request the X3 left unanswered that a run of Halvane's waits for with a limit: the bank
     // pull's item, or the receive run's data. The run must end by its limit and show it ("NO REPLY
     // FROM X3!", " Data not received!"), or end otherwise within it.
@@ -1141,8 +1168,6 @@ private:
         QElapsedTimer quiet; // since the last message of the X3's on its way to Halvane
         bool ended = false;  // seen ended at a look: judged at the next, once what it shows is up
     };
-    // How much later than its limit a run may end on a loaded machine.
-    static constexpr int LimitLeewayMs = 5000;
 
     void requestTaken(int code, bool answered) {
         if (answered) return;
@@ -1167,18 +1192,20 @@ private:
     }
 
     // Each request the X3 left unanswered that a run waits for: while the run runs with nothing of
-    // the X3's on its way, its limit counts; once it ended, it shows that its limit ended it, or it
-    // ended otherwise within that limit.
+    // the X3's on its way, its limit counts (a receive run still waiting past it is a difference);
+    // once it ended, it shows that its limit ended it, or it ended otherwise within that limit.
     void judgeTheSilences() {
         const bool x3Sends = !m_device->cableToProgramIdle() ||
                              (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0);
+        judgeThePullsWait(x3Sends);
         std::erase_if(m_silences, [&](Silence& silence) {
             const bool runs = halvane::X3TransferRuns(silence.pull ? halvane::X3TransferKind::BankPull
                                                                    : halvane::X3TransferKind::ReceiveRun);
             const bool past = silence.quiet.elapsed() > silence.limitMs + LimitLeewayMs;
             if (runs && !silence.ended) {
                 if (x3Sends) silence.quiet.restart();
-                if (!past) return false;
+                // A pull that waits too long is judged by judgeThePullsWait, whatever its request met.
+                if (!past || silence.pull) return false;
                 m_values.push_back({silence.pull ? "the bank pull" : "the receive run", runAsked(silence),
                                     QStringLiteral("still waiting %1 ms after it with nothing of the X3's on its way")
                                         .arg(silence.quiet.elapsed()),
@@ -1301,6 +1328,9 @@ private:
     forms::MessagePresenter m_messagesBefore;
     std::vector<Silence> m_silences;
     int m_requestsUnanswered = 0, m_limitsMet = 0;
+    // The pull's item waited for, and since when with nothing on its way.
+    int m_pullItemWaitedFor = -1;
+    QElapsedTimer m_pullWaits;
     int m_requestsNoLimitWaitsFor = 0;
     int m_runsEndedWithinTheirLimit = 0;
 };
@@ -1756,16 +1786,21 @@ struct ReplayedRound {
     int actions;
 };
 
-// The user starts the combination loader's send: its window from the File menu (on combination A:02)
-// and its Send. First, as one who wants the send to reach the X3, Halvane's ports back on the X3
-// and started in the MIDI setup, where a port control left them elsewhere or stopped.
-void startTheLoadersSend(X3Agreement& agreement, x3test::SimulatedX3& x3, std::mt19937_64& random) {
-    if (loaderSends()) return;
+// Halvane's ports back on the X3 and started in the MIDI setup, where a port control left them
+// elsewhere or stopped: what the user does before a window whose work should reach the X3.
+void bringThePortsBackToTheX3(X3Agreement& agreement, x3test::SimulatedX3& x3, std::mt19937_64& random) {
+    if (!forms().AMAIN.isLoaded() || !shown("AMAIN")) return;
     if (!shown("MIDI_IOI")) halvanetest::openWindow("MIDI_IOI");
     if (shown("MIDI_IOI") && forms().MIDI_IOI->cbo->currentIndex() != 1)
         pressPortControl(agreement, x3, portControlNamed("another output, STOP and START"), random);
     else if (shown("MIDI_IOI") && forms().MIDI_IOI->Enable_IO->isEnabled())
         pressPortControl(agreement, x3, portControlNamed("START"), random);
+}
+
+// The user starts the combination loader's send: its window from the File menu (on combination A:02)
+// and its Send.
+void startTheLoadersSend() {
+    if (loaderSends()) return;
     halvanetest::openWindow("CombiLoad");
     if (!shown("CombiLoad")) return;
     halvane::CombiLoad& loader = *forms().CombiLoad.get();
@@ -1828,13 +1863,15 @@ protected:
         session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });
         session->goElsewhereWhile(loaderSends, elsewhereDuringTheSend);
         testsupport::WindowOpeners openers = halvanetest::windowOpeners();
-        // Now and then the write dialog opens while the combination loader sends: a write made in it
-        // waits at the gate behind the send.
-        std::mt19937_64 loaderSends(seed ^ 0xC2B2AE3D27D4EB4Full);
-        if (!replay && name == "writec")
-            openers[name] = [open = openers[name], &loaderSends, &agreement, this] {
-                if (below(loaderSends, 100) < LoaderSendBeforeTheWriteDialogPercent)
-                    startTheLoadersSend(agreement, *x3, loaderSends);
+        // The windows shown modally whose work goes to the X3 (a port control comes as one closes):
+        // each opens with the ports back on the X3, and the write dialog now and then while the
+        // combination loader sends, so that a write made in it waits at the gate behind the send.
+        std::mt19937_64 beforeOpening(seed ^ 0xC2B2AE3D27D4EB4Full);
+        if (!replay && (name == "writec" || name == "PullB" || name == "MidiTran" || name == "MidiRec"))
+            openers[name] = [open = openers[name], &beforeOpening, &agreement, this, writes = name == "writec"] {
+                bringThePortsBackToTheX3(agreement, *x3, beforeOpening);
+                if (writes && below(beforeOpening, 100) < LoaderSendBeforeTheWriteDialogPercent)
+                    startTheLoadersSend();
                 open();
             };
         if (replay)
@@ -3072,8 +3109,8 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
 // request for item 2 of bank A unanswered. The pull's limit ends it and Halvane shows "NO REPLY FROM
 // X3!": a limit met. The user's Cancel as the X3 falls silent ends it within its limit: left out by
 // the rule for runs ended otherwise. A pull whose limit never comes (its timer kept stopped, as in a
-// pull that never gives up) fails the check once it has waited past its limit with nothing of the
-// X3's on its way, though the user cancels it then. A request for the current program outside a
+// pull that never gives up) fails the check once it has waited for its item past its limit with
+// nothing on its way, though the user cancels it then. A request for the current program outside a
 // pull, which no limit waits for, is left out by its own rule.
 TEST_F(RandomUserInHalvane, ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -3096,11 +3133,13 @@ TEST_F(RandomUserInHalvane, ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneSh
         X3Agreement agreement(*x3, device);
         ASSERT_TRUE(settles(agreement, *device, 20000));
         bool leftOne = false;
+        QElapsedTimer silentSince;
         x3->leavesUnanswered = [&](int code) {
             const bool pulls = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
             if (leftOne || code != 0x10 || pulls == (c.then == OutsideAPull) || (pulls && state().BankPullRun.Pull_T != 2))
                 return false;
             if (c.then == UserCancels) QTimer::singleShot(0, [] { QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton); });
+            silentSince.start();
             return leftOne = true;
         };
         if (c.then == OutsideAPull) {
@@ -3114,14 +3153,15 @@ TEST_F(RandomUserInHalvane, ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneSh
                 ASSERT_TRUE(shown("PullB"));
                 QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton);
                 if (c.then == LimitNeverComes) {
-                    // The limit kept from running until the check has given up on the pull.
-                    ASSERT_TRUE(processEventsUntil(
+                    // The limit kept from running until the check had time to give up on the pull.
+                    processEventsUntil(
                         [&] {
                             halvane::x3TransferTimers().pullReplyLimit->stop();
                             agreement.follow();
-                            return leftOne && !agreement.limitDue();
+                            return leftOne && silentSince.elapsed() >
+                                                  halvane::kX3PullReplyLimitMs + X3Agreement::LimitLeewayMs + 1000;
                         },
-                        30000));
+                        30000);
                     QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton);
                 }
                 ended = settles(agreement, *device, 20000) && !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
@@ -3136,7 +3176,7 @@ TEST_F(RandomUserInHalvane, ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneSh
         expectTheCheckAtTheEnd(agreement,
                                c.then == LimitNeverComes
                                    ? QStringLiteral("the bank pull disagrees with the synthesizer on the bank pull's "
-                                                    "request for item 2: the program says \"still waiting")
+                                                    "item 2: the program says \"still waited")
                                    : QString(),
                                c.rule, c.leftOut);
         expectTheCheckAtTheEnd(agreement, QString(), c.rule == noLimit ? endedOtherwise : noLimit, 0);
