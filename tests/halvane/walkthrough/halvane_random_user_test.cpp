@@ -21,12 +21,16 @@
 #include "halvane/main/StartUp.h"
 #include "halvane/main/TransmitWindow.h"
 #include "halvane/main/WriteDialog.h"
+#include "halvane/midi/X3BankPullRun.h"
 #include "halvane/midi/X3Gate.h"
+#include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3WhatRuns.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
+#include "platform/forms/MessageSeam.h"
+#include "platform/midi/CableTimer.h"
 #include "platform/midi/ProceduresUnderWay.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
@@ -39,6 +43,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -245,6 +250,12 @@ public:
         x3.onItemAnswered = [this](int function, int bank, int number, const QByteArray& record) {
             m_itemAnswers.push_back({function == 0x10, bank, number, record});
         };
+        x3.onRequest = [this](int code, bool answered) { requestTaken(code, answered); };
+        // The messages Halvane shows, as the user sees them come up.
+        m_messagesBefore = forms::setMessagePresenter([this](const forms::MessageRequest& request) {
+            m_messagesShown.append(request.text);
+            return m_messagesBefore(request);
+        });
         x3.onDrumParameter = [this](int note, int parameter, const QByteArray& before) {
             // Compared when both held the same there before the change; a change that crossed a
             // dump of the kits the X3 sent (Halvane takes that dump without it) leaves out its own
@@ -276,6 +287,8 @@ public:
         m_x3.onRefused = {};
         m_x3.onDrumParameter = {};
         m_x3.onItemAnswered = {};
+        m_x3.onRequest = {};
+        forms::setMessagePresenter(m_messagesBefore);
         m_device->setOnDelivered({});
         if (m_otherOutput) m_otherOutput->setOnReceive({});
     }
@@ -294,6 +307,17 @@ public:
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
         return values;
+    }
+
+    // How much later than its limit a run may end on a loaded machine.
+    static constexpr int LimitLeewayMs = 5000;
+
+    // A run of Halvane's waits for a request the X3 left unanswered: its limit is due (until the
+    // check has given up on it).
+    bool limitDue() const {
+        return std::any_of(m_silences.begin(), m_silences.end(), [](const Silence& silence) {
+            return !silence.ended && silence.quiet.elapsed() <= silence.limitMs + LimitLeewayMs;
+        });
     }
 
     // At every turn of the round: whether a write or a dump may be on its way, what Halvane held
@@ -421,6 +445,14 @@ public:
             {"a write Halvane made after the program ended (by design: once its main window closed, its ports stay "
              "let go for the rest of the run, while its windows, opened again, still store items in its memory)",
              &X3Agreement::m_writesAfterTheEnd},
+            {"a request of Halvane's the X3 left unanswered that no limit of Halvane's waits for (by design: an "
+             "item, the drum kits, the global setup or the card's names asked for outside a bank pull or a receive "
+             "run; Halvane shows such an answer whenever it comes and waits for none)",
+             &X3Agreement::m_requestsNoLimitWaitsFor},
+            {"a request of a bank pull or a receive run the X3 left unanswered whose run ended otherwise within its "
+             "limit (by design: the user's Cancel, Exit or Start, a mode the X3 reported, a port control or the "
+             "program's end stopped it first)",
+             &X3Agreement::m_runsEndedWithinTheirLimit},
         };
         return all;
     }
@@ -441,7 +473,7 @@ public:
                                       "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
                                       "looks (%9 with the effect block), %7 drum kit notes compared, %12 values a change crossing "
                                       "a dump set compared; %8 requests "
-                                      "left unanswered, %10 pulled items taken from their own request's answer, %11 writes Halvane made stored "
+                                      "left unanswered (%13 ended by their limit as Halvane showed), %10 pulled items taken from their own request's answer, %11 writes Halvane made stored "
                                       "by the X3")
                            .arg(m_writesCompared - m_leftOutForALaterWrite)
                            .arg(m_transmissionsCompared)
@@ -450,11 +482,12 @@ public:
                            .arg(m_programBufferCompared)
                            .arg(m_combinationBufferCompared)
                            .arg(m_drumNotesCompared)
-                           .arg(m_x3.requestsLeftUnanswered())
+                           .arg(m_requestsUnanswered)
                            .arg(m_effectBlocksCompared)
                            .arg(m_pulledItemsAnswered)
                            .arg(m_writesStored)
-                           .arg(m_crossedValuesCompared);
+                           .arg(m_crossedValuesCompared)
+                           .arg(m_limitsMet);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
         return text;
@@ -497,6 +530,7 @@ private:
     // (-1 for none): the input is not empty then.
     void look(int arriving = -1) {
         followTheOutput();
+        judgeTheSilences();
         if (!writesMayBeOnTheirWay()) {
             m_noWriteOnItsWayAt = m_moment;
             m_heldSinceNoneOnItsWay.clear();
@@ -1130,6 +1164,101 @@ private:
         });
     }
 
+    // A bank pull that runs takes an item, or gives up by its limit, whatever became of its request
+    // (unanswered, or sent nowhere while its ports were stopped or elsewhere): it may wait no longer
+    // than its limit with nothing on the cables and nothing in Halvane's input or output.
+    void judgeThePullsWait(bool x3Sends) {
+        const halvane::HalvaneState& s = state();
+        const bool pulls = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) && s.BankPullRun.mode >= 0;
+        const bool moving = x3Sends || !m_device->cableFromProgramIdle() || MidiioLib::outputsStillSending() ||
+                            (m_output && m_output->holdsMessages());
+        if (!pulls || moving || s.BankPullRun.Pull_T != m_pullItemWaitedFor || !m_pullWaits.isValid()) {
+            m_pullItemWaitedFor = pulls ? s.BankPullRun.Pull_T : -1;
+            m_pullWaits.start();
+            return;
+        }
+        if (m_pullWaits.elapsed() <= halvane::kX3PullReplyLimitMs + LimitLeewayMs) return;
+        m_values.push_back({"the bank pull", QStringLiteral("the bank pull's item %1").arg(m_pullItemWaitedFor),
+                            QStringLiteral("still waited for %1 ms with nothing on its way").arg(m_pullWaits.elapsed()),
+                            QStringLiteral("taken, or the pull ended by its limit of %1 ms").arg(halvane::kX3PullReplyLimitMs)});
+        m_pullWaits.invalidate();
+        m_pullItemWaitedFor = -1;
+    }
+
+    // A request the X3 left unanswered that a run of Halvane's waits for with a limit: the bank
+    // pull's item, or the receive run's data. The run must end by its limit and show it ("NO REPLY
+    // FROM X3!", " Data not received!"), or end otherwise within it.
+    struct Silence {
+        bool pull;
+        int code;
+        int item;           // the pull's item asked for, -1 for a receive run
+        int limitMs;
+        qsizetype messagesBefore;
+        QElapsedTimer quiet; // since the last message of the X3's on its way to Halvane
+        bool ended = false;  // seen ended at a look: judged at the next, once what it shows is up
+    };
+
+    void requestTaken(int code, bool answered) {
+        if (answered) return;
+        ++m_requestsUnanswered;
+        const bool item = code == 0x10 || code == 0x19;
+        const bool pull = item && halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
+        const bool receive = !item && halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun);
+        if (!pull && !receive) {
+            ++m_requestsNoLimitWaitsFor;
+            return;
+        }
+        Silence silence{pull, code, pull ? state().BankPullRun.Pull_T : -1,
+                        pull ? halvane::kX3PullReplyLimitMs : halvane::X3ReceiveReplyLimitMs(state().ReceiveAwaitedKind),
+                        m_messagesShown.size(), {}};
+        silence.quiet.start();
+        m_silences.push_back(silence);
+    }
+
+    static QString runAsked(const Silence& silence) {
+        return silence.pull ? QStringLiteral("the bank pull's request for item %1").arg(silence.item)
+                            : QStringLiteral("the receive run's request %1").arg(silence.code, 2, 16, QLatin1Char('0'));
+    }
+
+    // Each request the X3 left unanswered that a run waits for: while the run runs with nothing of
+    // the X3's on its way, its limit counts (a receive run still waiting past it is a difference);
+    // once it ended, it shows that its limit ended it, or it ended otherwise within that limit.
+    void judgeTheSilences() {
+        const bool x3Sends = !m_device->cableToProgramIdle() ||
+                             (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0);
+        judgeThePullsWait(x3Sends);
+        std::erase_if(m_silences, [&](Silence& silence) {
+            const bool runs = halvane::X3TransferRuns(silence.pull ? halvane::X3TransferKind::BankPull
+                                                                   : halvane::X3TransferKind::ReceiveRun);
+            const bool past = silence.quiet.elapsed() > silence.limitMs + LimitLeewayMs;
+            if (runs && !silence.ended) {
+                if (x3Sends) silence.quiet.restart();
+                // A pull that waits too long is judged by judgeThePullsWait, whatever its request met.
+                if (!past || silence.pull) return false;
+                m_values.push_back({silence.pull ? "the bank pull" : "the receive run", runAsked(silence),
+                                    QStringLiteral("still waiting %1 ms after it with nothing of the X3's on its way")
+                                        .arg(silence.quiet.elapsed()),
+                                    QStringLiteral("no answer, the limit of %1 ms ending the run").arg(silence.limitMs)});
+                return true;
+            }
+            if (!std::exchange(silence.ended, true)) return false;
+            const bool shown = silence.pull
+                                   ? m_messagesShown.mid(silence.messagesBefore).contains(halvane::X3PullNoReplyText)
+                                   : state().ReceiveProgress.status == halvane::X3DataNotReceivedText;
+            if (shown) {
+                ++m_limitsMet;
+            } else if (!past) {
+                ++m_runsEndedWithinTheirLimit;
+            } else {
+                m_values.push_back({silence.pull ? "the bank pull" : "the receive run", runAsked(silence),
+                                    QStringLiteral("ended past its limit of %1 ms without showing it").arg(silence.limitMs),
+                                    silence.pull ? QStringLiteral("no answer, and \"%1\" shown").arg(halvane::X3PullNoReplyText)
+                                                 : QStringLiteral("no answer, and \"%1\" shown").arg(halvane::X3DataNotReceivedText)});
+            }
+            return true;
+        });
+    }
+
     x3test::SimulatedX3& m_x3;
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
     // The names the X3's ports have in Halvane's lists, output and input: those its ports were on
@@ -1228,6 +1357,89 @@ private:
     int m_writesStored = 0;
     int m_writesCutApart = 0;
     int m_writesAfterTheEnd = 0;
+    // The messages Halvane showed, and the presenter that answers them.
+    QStringList m_messagesShown;
+    forms::MessagePresenter m_messagesBefore;
+    std::vector<Silence> m_silences;
+    int m_requestsUnanswered = 0, m_limitsMet = 0;
+    // The pull's item waited for, and since when with nothing on its way.
+    int m_pullItemWaitedFor = -1;
+    QElapsedTimer m_pullWaits;
+    int m_requestsNoLimitWaitsFor = 0;
+    int m_runsEndedWithinTheirLimit = 0;
+};
+
+// The X3's panel puts it into `mode` (its mode byte) and it reports the mode; for the last actions.
+QString x3ChangesItsMode(x3test::SimulatedX3& x3, int mode) {
+    x3.mode = mode;
+    QByteArray message = QByteArray::fromHex("F04230354E0000F7");
+    message[2] = char(0x30 + x3.globalChannel);
+    message[5] = char(x3.mode);
+    // The program's parameter changes on their way now land in another edit buffer.
+    x3.editProgramKnownToTheProgram = x3.editCombinationKnownToTheProgram = false;
+    x3.send(message);
+    return QStringLiteral("mode %1").arg(x3.mode);
+}
+
+// What the X3 does that follows Halvane's own moves, so that the rounds meet Halvane's limits and
+// its gate's rules: the request for one of the first items of a bank pull goes unanswered (its
+// cable out for a moment), of the round's first pull always, of each later one with a fixed
+// chance; now and then it withholds the confirmation of a write it stored; and while a write of
+// Halvane's waits at the gate behind a transfer, its panel now and then leaves its mode (looked at
+// each turn of the round). It draws from a random source of its own: the user's actions stay the
+// seed's.
+class X3FollowsTheProgram {
+public:
+    static constexpr int PullPercent = 50, ItemsDrawnFrom = 8, WithheldPercent = 25, ModeLeftPercent = 50;
+
+    X3FollowsTheProgram(x3test::SimulatedX3& x3, uint64_t seed) : m_x3(x3), m_random(seed ^ 0x9E3779B97F4A7C15ull) {
+        x3.leavesUnanswered = [this](int code) { return leavesUnanswered(code); };
+        x3.withholdsConfirmation = [this](int, int, int) { return below(m_random, 100) < WithheldPercent; };
+    }
+    ~X3FollowsTheProgram() {
+        m_x3.leavesUnanswered = {};
+        m_x3.withholdsConfirmation = {};
+    }
+    X3FollowsTheProgram(const X3FollowsTheProgram&) = delete;
+    X3FollowsTheProgram& operator=(const X3FollowsTheProgram&) = delete;
+
+    // A turn of the round: a write newly held at the gate may see the X3 leave its mode, once its
+    // cable to Halvane is free.
+    void look() {
+        int writesHeld = 0;
+        for (const halvane::HalvaneState::X3HeldUnit& unit : state().X3HeldSends)
+            for (const halvane::HalvaneState::X3HeldMessage& message : unit.messages)
+                writesHeld += message.bytes.size() == 8 &&
+                              (quint8(message.bytes[4]) == 0x11 || quint8(message.bytes[4]) == 0x1A);
+        // Not while a bank pull runs: a mode the X3 reports ends it, as the user's Cancel would.
+        if (writesHeld > m_writesHeld && m_x3.device()->cableToProgramIdle() &&
+            !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) && below(m_random, 100) < ModeLeftPercent) {
+            // Any mode but the one it is in.
+            x3ChangesItsMode(m_x3, (m_x3.mode + 1 + below(m_random, 4)) % 5);
+            ++m_modesLeft;
+        }
+        if (m_x3.device()->cableToProgramIdle()) m_writesHeld = writesHeld;
+    }
+    // How often its panel left its mode with a write of Halvane's held at the gate.
+    int modesLeftWithAWriteHeld() const { return m_modesLeft; }
+
+private:
+    // A pull asks for its items one at a time, its first (item 0) as it begins.
+    bool leavesUnanswered(int code) {
+        if ((code != 0x10 && code != 0x19) || !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull))
+            return false;
+        if (state().BankPullRun.Pull_T == 0)
+            m_itemsToGo = std::exchange(m_firstPull, false) || below(m_random, 100) < PullPercent
+                              ? below(m_random, ItemsDrawnFrom)
+                              : -1;
+        return m_itemsToGo >= 0 && m_itemsToGo-- == 0;
+    }
+
+    x3test::SimulatedX3& m_x3;
+    std::mt19937_64 m_random;
+    int m_itemsToGo = -1;
+    bool m_firstPull = true;
+    int m_writesHeld = 0, m_modesLeft = 0;
 };
 
 // The port controls of the MIDI setup (from the Midi menu; it stays up beside the other windows),
@@ -1374,14 +1586,8 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
          duringTheLoader},
         {"a mode change",
          [&x3](Random& random) {
-             x3.mode = below(random, 5); // combination play and edit, program play and edit, sequencer
-             QByteArray message = QByteArray::fromHex("F04230354E0000F7");
-             message[2] = char(0x30 + x3.globalChannel);
-             message[5] = char(x3.mode);
-             // The program's parameter changes on their way now land in another edit buffer.
-             x3.editProgramKnownToTheProgram = x3.editCombinationKnownToTheProgram = false;
-             x3.send(message);
-             return QStringLiteral("mode %1").arg(x3.mode);
+             // Combination play and edit, program play and edit, sequencer.
+             return x3ChangesItsMode(x3, below(random, 5));
          },
          duringThePull},
         {"a program chosen on its panel",
@@ -1447,8 +1653,8 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
     return actions;
 }
 
-// While the combination loader sends, the user goes on in the windows it leaves open: a mode
-// button of the main window, the editor of the mode (opened from the main window's Edit button),
+// While the combination loader sends, the user goes on in the windows it leaves open: the write
+// dialog from the main window's Midi menu, a mode button of the main window, the editor of the mode (opened from the main window's Edit button),
 // the library of the mode (its Send cells audition a record on the X3), the main window itself
 // (its lists and menus: "Send Current", the write dialog, the song setup), or another window that
 // is up. The window to act in, or none when the step pressed or opened something.
@@ -1487,6 +1693,10 @@ QWidget* elsewhereDuringTheSend(std::mt19937_64& random) {
         for (const char* other : {"FX_K", "Zones", "PrgSel", "Chn16", "glbKorg", "DrLib", "DrumSel"})
             if (shown(other)) return testsupport::windowIn(halvanetest::everyWindow(), other);
         return &main;
+    case 4:
+        // The write dialog: a write made in it waits at the gate behind the send.
+        testsupport::chooseMenuPath(main.menuBar(), {"&Midi", "&Write To X3"});
+        return nullptr;
     default:
         return &main;
     }
@@ -1613,8 +1823,31 @@ struct ReplayedRound {
     int actions;
 };
 
+// Halvane's ports back on the X3 and started in the MIDI setup, where a port control left them
+// elsewhere or stopped: what the user does before a window whose work should reach the X3.
+void bringThePortsBackToTheX3(X3Agreement& agreement, x3test::SimulatedX3& x3, std::mt19937_64& random) {
+    if (!forms().AMAIN.isLoaded() || !shown("AMAIN")) return;
+    if (!shown("MIDI_IOI")) halvanetest::openWindow("MIDI_IOI");
+    if (shown("MIDI_IOI") && forms().MIDI_IOI->cbo->currentIndex() != 1)
+        pressPortControl(agreement, x3, portControlNamed("another output, STOP and START"), random);
+    else if (shown("MIDI_IOI") && forms().MIDI_IOI->Enable_IO->isEnabled())
+        pressPortControl(agreement, x3, portControlNamed("START"), random);
+}
+
+// The user starts the combination loader's send: its window from the File menu (on combination A:02)
+// and its Send.
+void startTheLoadersSend() {
+    if (loaderSends()) return;
+    halvanetest::openWindow("CombiLoad");
+    if (!shown("CombiLoad")) return;
+    halvane::CombiLoad& loader = *forms().CombiLoad.get();
+    testsupport::clickIfShown(loader.Toolbar1->widgetForAction(loader.tbSend));
+}
+
 class HalvaneRound : public RandomUserInHalvane {
 protected:
+    static constexpr int LoaderSendBeforeTheWriteDialogPercent = 30;
+
     // The program started as the walk starts it and a round in the window `name`: the one CI gives
     // it, or the round `replay` names (its seed gives the member and the pace).
     void runIn(const std::string& name, const std::optional<ReplayedRound>& replay = std::nullopt) {
@@ -1637,20 +1870,33 @@ protected:
             {"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
         const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
         X3Agreement agreement(*x3, device, midi->defaultOutput());
+        // A round that found a fault replays as it went then: the X3 answered every request its
+        // user's stretches left it.
+        std::optional<X3FollowsTheProgram> x3Follows;
+        if (!replay) x3Follows.emplace(*x3, seed);
         session->playTheSynthesizer(x3Actions(*x3));
         session->startTransfersNowAndThen(x3Transfers());
         // A round that found a fault replays as it went then: its user worked no port control.
-        if (!replay) session->workNowAndThen(portControls(agreement, *x3));
+        if (!replay) {
+            session->workNowAndThen(portControls(agreement, *x3));
+            // Halvane's transfer windows and write dialog are modal: a port control comes as one closes.
+            session->workControlsAsAModalWindowCloses();
+        }
         // Halvane's check compares at moments, not at every look: a round in which none came compared
         // nothing, in any window.
         session->checkAgainstTheSynthesizer(
-            {.transferRunning = [&agreement] { return agreement.follow(); },
+            {.transferRunning =
+                 [&agreement, &x3Follows] {
+                     if (x3Follows) x3Follows->look();
+                     return agreement.follow();
+                 },
              .compare = [&agreement] { return agreement.compare(); },
              .leftOut = X3Agreement::leftOut(),
              .nothingToCompare = QStringLiteral(
                  "Halvane's check compares when the X3 stores a write or a transmission, when Halvane takes the "
                  "X3's banks and when an edit of the program's reaches an X3 edit buffer the program was told, not "
-                 "what every window shows at every look: a round in which none of these came compared nothing")});
+                 "what every window shows at every look: a round in which none of these came compared nothing"),
+             .limitDue = [&agreement] { return agreement.limitDue(); }});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = testsupport::wirePacedRound(seed);
         // The synthesizer keeps its pace however loaded the machine: the program's limits count real
@@ -1660,16 +1906,31 @@ protected:
         session->setWirePaced(wirePaced);
         session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });
         session->goElsewhereWhile(loaderSends, elsewhereDuringTheSend);
+        testsupport::WindowOpeners openers = halvanetest::windowOpeners();
+        // The windows shown modally whose work goes to the X3 (a port control comes as one closes):
+        // each opens with the ports back on the X3, and the write dialog now and then while the
+        // combination loader sends, so that a write made in it waits at the gate behind the send.
+        std::mt19937_64 beforeOpening(seed ^ 0xC2B2AE3D27D4EB4Full);
+        if (!replay && (name == "writec" || name == "PullB" || name == "MidiTran" || name == "MidiRec"))
+            openers[name] = [open = openers[name], &beforeOpening, &agreement, this, writes = name == "writec"] {
+                bringThePortsBackToTheX3(agreement, *x3, beforeOpening);
+                if (writes && below(beforeOpening, 100) < LoaderSendBeforeTheWriteDialogPercent)
+                    startTheLoadersSend();
+                open();
+            };
         if (replay)
-            session->replay(name, halvanetest::everyWindow(), halvanetest::windowOpeners(), seed, replay->actions);
+            session->replay(name, halvanetest::everyWindow(), openers, seed, replay->actions);
         else
-            session->run(name, halvanetest::everyWindow(), halvanetest::windowOpeners());
+            session->run(name, halvanetest::everyWindow(), openers);
         // Every transfer has ended, a pull that went unanswered given up: none keeps the round's
         // end waiting, and no pull still waits for an item.
         EXPECT_FALSE(halvaneTransferRunning(*device))
             << "still running: " << halvaneStillRunning(*device).join(QStringLiteral(", ")).toStdString();
         EXPECT_FALSE(state().BankPullAwaitingAnswer) << "a bank pull still waits for its item";
         fprintf(stderr, "random user in %s: against the X3: %s\n", name.c_str(), qPrintable(agreement.summary()));
+        if (x3Follows)
+            fprintf(stderr, "random user in %s: the X3's panel left its mode %d times with a write held at the gate\n",
+                    name.c_str(), x3Follows->modesLeftWithAWriteHeld());
     }
 };
 
@@ -2992,6 +3253,88 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
     }
 }
 
+// The check's own test of the requests the X3 leaves unanswered: the X3 leaves a bank pull's
+// request for item 2 of bank A unanswered. The pull's limit ends it and Halvane shows "NO REPLY FROM
+// X3!": a limit met. The user's Cancel as the X3 falls silent ends it within its limit: left out by
+// the rule for runs ended otherwise. A pull whose limit never comes (its timer kept stopped, as in a
+// pull that never gives up) fails the check once it has waited for its item past its limit with
+// nothing on its way, though the user cancels it then. A request for the current program outside a
+// pull, which no limit waits for, is left out by its own rule.
+TEST_F(RandomUserInHalvane, ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    constexpr std::size_t noLimit = 16, endedOtherwise = 17;
+    enum Then { LimitEndsIt, UserCancels, LimitNeverComes, OutsideAPull };
+    const struct {
+        const char* what;
+        Then then;
+        std::size_t rule; // the rule that leaves out `leftOut`; the other leaves out none
+        int leftOut, limitsMet;
+    } cases[] = {
+        {"the limit ends the pull", LimitEndsIt, endedOtherwise, 0, 1},
+        {"the user cancels the pull", UserCancels, endedOtherwise, 1, 0},
+        {"the pull never gives up", LimitNeverComes, endedOtherwise, 0, 0},
+        {"the current program asked for outside a pull", OutsideAPull, noLimit, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        bool leftOne = false;
+        QElapsedTimer silentSince;
+        x3->leavesUnanswered = [&](int code) {
+            const bool pulls = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
+            if (leftOne || code != 0x10 || pulls == (c.then == OutsideAPull) || (pulls && state().BankPullRun.Pull_T != 2))
+                return false;
+            if (c.then == UserCancels) QTimer::singleShot(0, [] { QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton); });
+            silentSince.start();
+            return leftOne = true;
+        };
+        if (c.then == OutsideAPull) {
+            halvane::AMAIN& main = *forms().AMAIN.get();
+            ASSERT_TRUE(testsupport::clickListRow(main.ProgList, 5));
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        } else {
+            // The pull's window is modal: the user acts in it while it is up.
+            bool ended = false;
+            QTimer::singleShot(0, [&] {
+                ASSERT_TRUE(shown("PullB"));
+                QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton);
+                if (c.then == LimitNeverComes) {
+                    // The limit kept from running until the check had time to give up on the pull.
+                    processEventsUntil(
+                        [&] {
+                            halvane::x3TransferTimers().pullReplyLimit->stop();
+                            agreement.follow();
+                            return leftOne && silentSince.elapsed() >
+                                                  halvane::kX3PullReplyLimitMs + X3Agreement::LimitLeewayMs + 1000;
+                        },
+                        30000);
+                    QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton);
+                }
+                ended = settles(agreement, *device, 20000) && !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
+                if (forms().PullB.isLoaded()) forms().PullB->unloadForm();
+            });
+            halvanetest::openWindow("PullB");
+            ASSERT_TRUE(ended);
+        }
+        x3->leavesUnanswered = {};
+        ASSERT_TRUE(leftOne);
+        EXPECT_EQ(messages.texts().contains(halvane::X3PullNoReplyText), c.then == LimitEndsIt) << qPrintable(messages.texts().join(u'|'));
+        expectTheCheckAtTheEnd(agreement,
+                               c.then == LimitNeverComes
+                                   ? QStringLiteral("the bank pull disagrees with the synthesizer on the bank pull's "
+                                                    "item 2: the program says \"still waited")
+                                   : QString(),
+                               c.rule, c.leftOut);
+        expectTheCheckAtTheEnd(agreement, QString(), c.rule == noLimit ? endedOtherwise : noLimit, 0);
+        EXPECT_TRUE(agreement.summary().contains(
+            QStringLiteral("; 1 requests left unanswered (%1 ended by their limit as Halvane showed)").arg(c.limitsMet)))
+            << qPrintable(agreement.summary());
+        messages.requests.clear();
+    }
+}
+
 // Every rule of the check, by the start of its reason, with the check's own tests that show the
 // case it leaves out and a case it must not (a self-test fails when the rule is widened or dropped).
 // Every rule is printed with its count at a round's end.
@@ -3054,6 +3397,12 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
         {"a write Halvane made after the program ended",
          {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"},
          {"EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule"}},
+        {"a request of Halvane's the X3 left unanswered that no limit of Halvane's waits for",
+         {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"},
+         {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"}},
+        {"a request of a bank pull or a receive run the X3 left unanswered whose run ended otherwise",
+         {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"},
+         {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();

@@ -68,6 +68,9 @@ constexpr int ActionsBetweenChecks = 25;
 constexpr int TransferStartPerMille = 8;
 // How often a control of another window is worked in place of an action in the window.
 constexpr int ControlPerMille = 10;
+// How often in a hundred closings of a window under test shown modally a control of another window
+// is worked at once, where the round asks for it.
+constexpr int ControlAsAModalWindowClosesPercent = 30;
 // How often in a hundred of the user's turns in the window, while the window under test runs
 // something by itself that other windows may meet, the user acts in one of those instead.
 constexpr int ElsewherePercent = 40;
@@ -271,6 +274,7 @@ int RandomUser::actIn(std::function<void()> open, std::function<QWidget*()> wind
         m_open(); // returns only once a window opened modally has closed again
         m_opening = false;
         m_sinceOpened.start();
+        workAControlAsTheModalWindowClosed();
     });
     // Between actions the loop sleeps until an event comes (the ticking timer is one), rather
     // than asking again and again while the program waits for its timers or the synthesizer.
@@ -414,6 +418,7 @@ bool RandomUser::workAControl() {
     if (m_controls.empty() || int(m_synthesizerRandom() % 1000) >= ControlPerMille) return false;
     const SynthesizerAction& control = m_controls[m_synthesizerRandom() % m_controls.size()];
     note(QStringLiteral("work %1").arg(control.name));
+    ++m_controlsWorked;
     const QString details = control.send(m_synthesizerRandom);
     if (!details.isEmpty()) note(QStringLiteral("  (%1)").arg(details));
     // What the control changed is checked at the next turn: the windows, and (once nothing runs)
@@ -421,6 +426,23 @@ bool RandomUser::workAControl() {
     m_checkDue = m_modalCheckDue = !m_program.isEmpty();
     m_agreementDue = bool(m_memory.compare);
     return true;
+}
+
+void RandomUser::workAControlAsTheModalWindowClosed() {
+    const QWidget* window = m_target();
+    if (!m_controlsAsAModalWindowCloses || m_controls.empty() || m_finished || (window && window->isVisible()) ||
+        QApplication::activeModalWidget() || int(m_synthesizerRandom() % 100) >= ControlAsAModalWindowClosesPercent)
+        return;
+    const bool running = m_memory.transferRunning && m_memory.transferRunning();
+    const SynthesizerAction& control = m_controls[m_synthesizerRandom() % m_controls.size()];
+    note(QStringLiteral("work %1 as the window closed%2")
+             .arg(control.name, running ? QStringLiteral(", what it started still running") : QString()));
+    const QString details = control.send(m_synthesizerRandom);
+    if (!details.isEmpty()) note(QStringLiteral("  (%1)").arg(details));
+    ++m_controlsWorked;
+    ++m_controlsAsAModalWindowClosed;
+    m_checkDue = m_modalCheckDue = !m_program.isEmpty();
+    m_agreementDue = bool(m_memory.compare);
 }
 
 bool RandomUser::waitsForItsTransfer(QWidget* modal) {
@@ -436,8 +458,10 @@ bool RandomUser::waitsForItsTransfer(QWidget* modal) {
 }
 
 bool RandomUser::waitsPatiently() {
-    if (!m_patient || !m_memory.transferRunning || !m_memory.transferRunning() ||
-        int(m_synthesizerRandom() % 100) >= PatiencePercent)
+    const bool limitDue = m_memory.limitDue && m_memory.transferRunning && m_memory.transferRunning() &&
+                          m_memory.limitDue();
+    if (!limitDue && (!m_patient || !m_memory.transferRunning || !m_memory.transferRunning() ||
+                      int(m_synthesizerRandom() % 100) >= PatiencePercent))
         return false;
     m_waitingPatiently.emplace();
     m_waitingPatiently->start();
@@ -979,6 +1003,7 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
     user.goElsewhereWhile(play.elsewhereWhile, play.elsewhere);
     user.startTransfersNowAndThen(play.transferStarts);
     user.workNowAndThen(play.controls);
+    if (play.controlsAsAModalWindowCloses) user.workControlsAsAModalWindowCloses();
     user.checkAgainstTheSynthesizer(play.memory);
     user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {
         for (const RegisteredWindow& entry : registry)
@@ -1048,6 +1073,9 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
     if (play.elsewhere)
         fprintf(stderr, "random user in %s: %d steps in other windows while it ran something by itself\n",
                 window.name, user.stepsElsewhere());
+    if (!play.controls.empty())
+        fprintf(stderr, "random user in %s: %d controls of other windows worked, %d of them as the window closed\n",
+                window.name, user.controlsWorked(), user.controlsAsAModalWindowClosed());
     const auto names = [](const std::set<QString>& windows) {
         return QStringList(windows.begin(), windows.end()).join(QLatin1Char(' ')).toLocal8Bit();
     };

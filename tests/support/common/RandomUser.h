@@ -137,6 +137,10 @@ struct SynthesizerMemoryCheck {
     // fails. Else why a round of it may compare nothing (no memory of the synthesizer's behind the
     // window, a check that compares only at moments), printed with the round's rules.
     QString nothingToCompare = {};
+    // A limit of the program's is due: the synthesizer left a request of a run unanswered that the
+    // run waits for with a limit. The user of a window under test shown modally (the run's own) lets
+    // the run go on to its end, as the limit ends it. None: never.
+    std::function<bool()> limitDue = {};
 };
 
 class RandomUser : public QObject {
@@ -222,6 +226,13 @@ public:
     // control of the MIDI setup), more often than a transfer starts. The windows and the agreement
     // with the synthesizer are checked after each.
     void workNowAndThen(SynthesizerActions controls) { m_controls = std::move(controls); }
+    // Also, now and then, right after a window under test shown modally has closed (the write
+    // dialog's OK, a transfer window's Exit or Cancel), while what it started may still be on the
+    // cable: the user of a program whose controls are in no modal window works one at once.
+    void workControlsAsAModalWindowCloses() { m_controlsAsAModalWindowCloses = true; }
+    // The controls worked so far, and those of them worked as a modal window under test closed.
+    int controlsWorked() const { return m_controlsWorked; }
+    int controlsAsAModalWindowClosed() const { return m_controlsAsAModalWindowClosed; }
 
     // The window under test came up in the last actIn, whether or not the user acted in it.
     bool windowCameUp() const { return m_cameUp; }
@@ -240,9 +251,10 @@ private:
     bool actAsSynthesizer(bool modalUp);
     bool startATransfer();
     bool workAControl();
+    void workAControlAsTheModalWindowClosed();
     bool goElsewhere();
-    // Now and then, while a transfer runs, the user waits for its end instead of acting: true when
-    // the wait begins (m_waitingPatiently).
+    // Now and then, while a transfer runs, and always while a limit of the program's is due, the
+    // user waits for its end instead of acting: true when the wait begins (m_waitingPatiently).
     bool waitsPatiently();
     // At the end of a run, the window under test shown modally without a close box (a transfer
     // window that ends by its own Exit) is left up until the transfers have ended (at most
@@ -324,6 +336,8 @@ private:
     SynthesizerMemoryCheck m_memory;
     SynthesizerActions m_transferStarts;
     SynthesizerActions m_controls;
+    bool m_controlsAsAModalWindowCloses = false;
+    int m_controlsWorked = 0, m_controlsAsAModalWindowClosed = 0;
     bool m_transferWasRunning = false;
     bool m_agreementDue = false;
     int m_agreementChecks = 0;
@@ -400,6 +414,9 @@ struct RoundPlay {
     SynthesizerActions transferStarts;
     // The controls of other windows the user works now and then (see RandomUser::workNowAndThen).
     SynthesizerActions controls;
+    // Those also right after a window under test shown modally has closed (see
+    // RandomUser::workControlsAsAModalWindowCloses).
+    bool controlsAsAModalWindowCloses = false;
     SynthesizerMemoryCheck memory;
     bool wirePaced = false;
     // At wire pace a message of the synthesizer's own waits until its cable to the program is free:
@@ -451,6 +468,7 @@ public:
     // cable's pace (see RoundPlay).
     void startTransfersNowAndThen(SynthesizerActions starts) { m_play.transferStarts = std::move(starts); }
     void workNowAndThen(SynthesizerActions controls) { m_play.controls = std::move(controls); }
+    void workControlsAsAModalWindowCloses() { m_play.controlsAsAModalWindowCloses = true; }
     void checkAgainstTheSynthesizer(SynthesizerMemoryCheck check) { m_play.memory = std::move(check); }
     void setWirePaced(bool paced) { m_play.wirePaced = paced; }
     void sendOnlyOnAFreeCable(std::function<bool()> free) { m_play.synthesizerCableFree = std::move(free); }

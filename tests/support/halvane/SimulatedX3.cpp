@@ -414,11 +414,13 @@ void SimulatedX3::answerRequest(int code) {
     if (silent) return;
     const bool wasAnswering = std::exchange(m_answering, true);
     const auto answered = qScopeGuard([this, wasAnswering] { m_answering = wasAnswering; });
-    if (m_requestsToLeaveUnanswered > 0) {
-        --m_requestsToLeaveUnanswered;
-        ++m_requestsLeftUnanswered;
+    const bool stretch = m_requestsToLeaveUnanswered > 0;
+    if (stretch || (leavesUnanswered && leavesUnanswered(code))) {
+        m_requestsToLeaveUnanswered -= int(stretch);
+        if (onRequest) onRequest(code, false);
         return;
     }
+    if (onRequest) onRequest(code, true);
     switch (code) {
     case 0x10:
         if (onItemAnswered) onItemAnswered(code, selectedBank, chosenNumber, editProgram);
@@ -533,7 +535,9 @@ void SimulatedX3::write(bool program, int bank, int number) {
     } else if (onRefused) {
         onRefused(program ? 0x11 : 0x1A, bank, number);
     }
-    if (!silent) send(header(fits ? 0x21 : 0x26) + QByteArray(1, char(kSysexEnd)));
+    const bool withheld = fits && withholdsConfirmation && withholdsConfirmation(program ? 0x11 : 0x1A, bank, number);
+    m_confirmationsWithheld += int(withheld);
+    if (!silent && !withheld) send(header(fits ? 0x21 : 0x26) + QByteArray(1, char(kSysexEnd)));
 }
 
 // ---- HalvaneTest ----

@@ -53,7 +53,15 @@ public:
     // cable is out for a moment: the next `count` requests for dumps go unanswered. Writes and dumps
     // it still takes and confirms.
     void leaveRequestsUnanswered(int count) { m_requestsToLeaveUnanswered = count; }
-    int requestsLeftUnanswered() const { return m_requestsLeftUnanswered; }
+    // Asked as it takes a request for a dump (its request code: 10, 19, 0D ...) it would answer:
+    // true leaves this one unanswered, a silence that follows the program's own requests.
+    std::function<bool(int code)> leavesUnanswered;
+    // Called as it takes a request for a dump, with whether it answered it.
+    std::function<void(int code, bool answered)> onRequest;
+    // Asked as it stores a write (function 11 or 1A, its bank and number): true withholds the
+    // write completed it otherwise sends, as when its reply is lost on the cable.
+    std::function<bool(int function, int bank, int number)> withholdsConfirmation;
+    int confirmationsWithheld() const { return m_confirmationsWithheld; }
     // Sends its answers in pieces of this many bytes (0: whole), as the sequencer hands a long
     // message over: the program's input reassembles them and reports the bytes still arriving.
     int chunkSize = 0;
@@ -174,11 +182,11 @@ private:
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
     bool m_taking = false;
     int m_requestsToLeaveUnanswered = 0;
-    int m_requestsLeftUnanswered = 0;
     // Whether it sends an answer to a request now, and whether its last program and combination dumps
     // were answers.
     bool m_answering = false;
     bool m_lastProgramDumpAnswered = false, m_lastCombinationDumpAnswered = false;
+    int m_confirmationsWithheld = 0;
 };
 
 // The parameters of `record` a program (or combination) parameter change sets, as the X3 reads
