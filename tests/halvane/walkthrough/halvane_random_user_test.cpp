@@ -293,16 +293,17 @@ public:
         if (m_otherOutput) m_otherOutput->setOnReceive({});
     }
 
-    // Asked for at every look, while a transfer runs as well: the writes it may still carry (one
-    // stored with another perhaps on its way, one made and not yet handed over) are judged once it
-    // has ended; the edit buffers are compared while no change or dump of theirs is on its way.
+    // Asked for at every look, while a transfer runs as well. What either side holds may still
+    // change under a transfer, a message on a cable or an answer of the X3's Halvane has not taken
+    // yet (a write stored with another perhaps on its way, an edit buffer an owed dump replaces):
+    // the writes and the edit buffers are compared once nothing runs, and the values noted meanwhile
+    // wait for that.
     std::vector<testsupport::HeldValue> compare() {
-        if (!aTransferRuns()) {
-            for (const auto& [place, value] : m_writesFollowed)
-                m_values.push_back(value);
-            m_writesFollowed.clear();
-            judgeTheWritesMade();
-        }
+        if (aTransferRuns()) return {};
+        for (const auto& [place, value] : m_writesFollowed)
+            m_values.push_back(value);
+        m_writesFollowed.clear();
+        judgeTheWritesMade();
         compareTheEditBuffers();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
