@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the set is not exactly the file, or a refused file changed it");
 
     loader->tbSend->trigger();
-    for (const QByteArray& message : state().LoaderSendQueue) {
+    const X3LoaderSendRun* send = state().InFlight.find<X3LoaderSendRun>();
+    for (const QByteArray& message : send ? send->queue : QList<QByteArray>{}) {
         if (message.isEmpty()) continue;
         fuzz::check(quint8(message.front()) == 0xF0 && quint8(message.back()) == 0xF7, "message ends");
         fuzz::check(fuzz::sevenBit(message.mid(1, message.size() - 2)), "a data byte above 7F was queued");

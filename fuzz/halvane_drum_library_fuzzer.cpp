@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         timers.DumpTm->stop();
         for (int tick = 0; tick <= kX3DrumDumpSteps; ++tick)
             timers.DumpTm_Timer();
-        fuzz::check(s.DrumDumpRun.DumpStep == 0 && !timers.DumpTm->isActive(), "the dump ends");
+        fuzz::check(!s.InFlight.find<X3DrumDumpRun>() && !timers.DumpTm->isActive(), "the dump ends");
         QByteArray expected = library[row - 1];
         expected[kX3DrumKeyOffset] = target[kX3DrumKeyOffset];
         fuzz::check(s.drumEntries.entry(t) == expected, "the note takes the entry and keeps its key");

@@ -9,10 +9,10 @@
 #include "halvane/data/NameTables.h"
 #include "halvane/data/ProgramRecord.h"
 #include "halvane/data/SongSetup.h"
-#include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
+#include "halvane/files/SettingsFile.h"
+#include "halvane/midi/X3InFlight.h"
 #include "platform/files/WholeFile.h"
-#include "platform/midi/AnswerLimitHold.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
@@ -37,122 +37,18 @@ struct X3LinkState {
     int X3EditMode = -1;     // -1 none, 0 program, 1 combination, 3 drum kit (2 is never set)
     QByteArray X3ReceivedMessage;  // the complete SysEx message being handled
     QByteArray X3DumpAccumulator;  // an all-data or sequencer dump collected for saving; read buffer
-    // The transfers that run (X3Transfers.h), one bit per kind: only that module reads or sets it.
-    unsigned X3RunningTransfers = 0;
-    // The bank pull that runs (X3BankPullRun.h): the edit mode whose items it pulls (-1 none), the
-    // bank, the items that make it complete and the number being pulled.
-    struct X3BankPullRun {
-        int mode = -1;
-        int bank = 0;
-        int itemCount = 0;
-        int Pull_T = 0;
-    };
-    X3BankPullRun BankPullRun;
-    // The drum library's dump that runs (X3DrumDump.h): the next of its steps, and what it puts
-    // where (taken at its first step): the library entry, the kit note (-1 none) and whether the
-    // note is played after the last step.
-    struct X3DrumDumpRun {
-        int DumpStep = 0;
-        QByteArray entry;
-        int target = -1;
-        bool audition = false;
-    };
-    X3DrumDumpRun DrumDumpRun;
-    QList<QByteArray> PulledItems; // the records that pull received, in order
-    // Its request for the current item went out: the next answer of the item's kind is its item.
-    bool BankPullAwaitingAnswer = false;
-    // The requests for the current item that went out while no pull ran and are still owed their
-    // answers (X3OwedAnswers.h): how many, since when the last of them has left on the cable (invalid
-    // while it is on its way), and how many were made, so that only the last one's departure counts.
-    struct X3OwedAnswer {
-        int owed = 0;
-        QElapsedTimer sinceLeft;
-        quint64 requests = 0;
-    };
-    X3OwedAnswer CurrentAnswerOwed;
-    // The combination loader's send messages in order, an empty one a spacer that reaches no port, with the status
-    // text of each; the position is the number of entries handed over so far.
-    QList<QByteArray> LoaderSendQueue;
-    QStringList LoaderStatusQueue;
-    int LoaderSendPosition = 0;
-    // What waits behind the last message of a transfer that holds the X3 (X3Gate.h), each thing
-    // whole, in the order made: a message alone (System Exclusive, or a channel message of three
-    // bytes); the choice alone of the current item of an edit mode, with the place it was made at;
-    // or a unit Halvane has stored (a write with the dumps that fill the edit buffer it stores, a
-    // kit change, the drum library's dump into a note), which keeps the choice of the place that
-    // waited in its mode as it was held. `modeReports` is X3ModeReportsTaken when it was made, or -1
-    // for what belongs to no mode (the globals, a dump request): what was made for a mode goes only
-    // while the X3 has not left that mode since, except a stored unit, which goes whole into the mode
-    // it was made in. `madeInMode`: the edit mode (X3EditModes) Halvane was in when it was made.
-    struct X3HeldChoice {
-        int mode = -1;
-        int bank = 0;
-        int number = 0;
-        bool operator==(const X3HeldChoice&) const = default;
-    };
-    // A held message: `editedBuffer` is the buffer (X3EditedBuffer) an edit changes, -1 for any
-    // other message (an edit is noted as it goes out, midi/CrossingEdits.h);
-    // `asksForTheCurrentItem`: it asks for the X3's edit buffer, whose answer is owed once it has
-    // gone out.
-    struct X3HeldMessage {
-        QByteArray bytes;
-        int editedBuffer = -1;
-        bool asksForTheCurrentItem = false;
-    };
-    struct X3HeldUnit {
-        QList<X3HeldMessage> messages;
-        std::optional<X3HeldChoice> choice;
-        int modeReports = -1;
-        int madeInMode = -1;
-        bool storedInHalvane = false;
-        // The choice of an item, nothing else.
-        bool choiceAlone() const { return messages.isEmpty() && choice.has_value(); }
-    };
-    QList<X3HeldUnit> X3HeldSends;
+    // What is in flight between Halvane and the X3, each thing one entry (midi/X3InFlight.h): the
+    // runs, what waits behind a transfer that holds the X3, the requests owed their answers, the
+    // edits that may cross a dump.
+    X3InFlight InFlight;
+    // The numbers given to the requests and edits in flight, so that a departure finds its own.
+    quint64 CurrentRequestCount = 0;
+    quint64 BufferRequestCount = 0;
+    quint64 SentEditCount = 0;
     // How often Halvane followed the X3 into another edit mode (its PROG or COMBI button).
     int X3ModeReportsTaken = 0;
     // The mode byte (X3ModeByte) of the X3's last mode message; -1 before the first.
     int X3ReportedModeByte = -1;
-    // The edits sent lately and the requests still owed their dump, for the edits that cross a dump
-    // of their buffer (midi/CrossingEdits.h): the buffer (X3EditedBuffer), the message, which edit it
-    // is, and when it left on the cable (-1 while it has not); when the message being taken from the
-    // X3 began (-1 outside one).
-    struct X3SentEdit {
-        int buffer = 0;
-        QByteArray message;
-        quint64 sent = 0;
-        qint64 leftAt = -1;
-    };
-    QList<X3SentEdit> SentEdits;
-    quint64 SentEditCount = 0;
-    // A request owed its dump, in the order sent: its buffer, which request it is, when it left
-    // (the largest qint64 until it has) and when the X3's cable last ended a message after it (-1
-    // before), from which its answer limit counts. Each request is owed a dump of its own.
-    struct X3BufferWait {
-        int buffer = 0;
-        quint64 request = 0;
-        qint64 leftAt = -1;
-        qint64 heardAt = -1;
-        MidiioLib::QueuedBehind queuedBehind;
-    };
-    QList<X3BufferWait> BufferRequestsWaiting;
-    quint64 BufferRequestCount = 0;
-    qint64 TakenMessageBegan = -1;
-    // The buffer (X3EditedBuffer) and leaving time of the request the message being taken answers
-    // (buffer -1: none), whoever takes it.
-    X3BufferWait AnsweredByTakenMessage{-1, 0, -1, -1, {}};
-    // A transmission handed everything to the output and ends once its last byte has left on the
-    // cable; meanwhile the start of another transfer waits (X3CableWait.h).
-    bool TransmissionOnTheCable = false;
-    // The selection sequence (X3SelectionRun.h): its next step (Timer2Tag: 1 and 3 put the X3 into the
-    // mode's edit, 2 asks for the item, 4 none left), whether a holding transfer started it (its
-    // steps are then the transfer's own), and the edit mode it was started in.
-    struct X3SelectionRun {
-        int Timer2Tag = 0;
-        bool forTransfer = false;
-        int mode = -1;
-    };
-    X3SelectionRun SelectionRun;
     int ShowSysexCommands = 0;     // "Display Sysex Commands"; not saved
     QString X3ModelName;           // named by the device-inquiry reply; empty until then
 };

@@ -112,7 +112,7 @@ void X3TransferWindow::showData() {
     const X3TransferProgress& progress = runProgress();
     // A transmission still on the cable takes a Start, which waits for it; a Start that waits
     // takes no second one.
-    const bool busy = X3TransferRuns(runKind()) && !state().TransmissionOnTheCable;
+    const bool busy = X3TransferRuns(runKind()) && !X3TransmissionOnTheCable();
     SStart->setEnabled(progress.startEnabled && !busy && !X3StartWaitsForTheCable());
     SSExit->setEnabled(progress.exitEnabled);
     Stat->setText(progress.status);

@@ -65,19 +65,24 @@ bool pullsIn(int mode) {
     return mode == X3ModeByte::CombinationPlay || mode == X3ModeByte::CombinationEdit;
 }
 
+// The pull that runs (it is in flight from X3StartBankPull until it ends).
+X3BankPullRun& thePull() {
+    return *state().InFlight.find<X3BankPullRun>();
+}
+
 void requestNextProgram() {
     // The program asked for becomes the current one, played on the X3 and asked for as a click on
     // its entry in the main window's list would; in the pull's bank, whatever bank a choice made
     // meanwhile listed.
-    state().CurrentProgramBank = state().BankPullRun.bank;
-    state().CurrentProgramNumber = state().BankPullRun.Pull_T;
+    state().CurrentProgramBank = thePull().bank;
+    state().CurrentProgramNumber = thePull().Pull_T;
     stateChanges().changed(X3StateChange::Place);
     const X3TransferOwnSends own;
     X3SelectCurrentProgram();
 }
 
 void requestNextCombination() {
-    const HalvaneState::X3BankPullRun& run = state().BankPullRun;
+    const X3BankPullRun& run = thePull();
     MidiioLib::MIDIOutput& output = X3Output();
     output.sendShort(channelStatus(kX3TransfersControlChange), kBankSelectLow, uint8_t(run.bank));
     output.sendShort(channelStatus(kX3TransfersProgramChange), uint8_t(run.Pull_T), 0);
@@ -100,10 +105,9 @@ void requestNextItem() {
 // pull ends, so that the choice made then is the user's. Whether one waited.
 bool giveTheUsersPlaceBack(int mode) {
     HalvaneState& s = state();
-    const auto choice = std::find_if(s.X3HeldSends.cbegin(), s.X3HeldSends.cend(), [mode](const auto& held) {
-        return held.choiceAlone() && held.choice->mode == mode;
-    });
-    if (choice == s.X3HeldSends.cend()) return false;
+    const X3HeldUnit* choice = s.InFlight.find<X3HeldUnit>(
+        [mode](const X3HeldUnit& held) { return held.choiceAlone() && held.choice->mode == mode; });
+    if (!choice) return false;
     if (mode == X3EditModes::Program) {
         s.CurrentProgramBank = choice->choice->bank;
         s.CurrentProgramNumber = choice->choice->number;
@@ -117,11 +121,13 @@ bool giveTheUsersPlaceBack(int mode) {
 
 void finishBankPull() {
     HalvaneState& s = state();
-    const int mode = s.BankPullRun.mode;
-    const int bank = s.BankPullRun.bank;
+    X3BankPullRun& pull = thePull();
+    const int mode = pull.mode;
+    const int bank = pull.bank;
+    const QByteArray taken = joined(pull.pulledItems);
     const bool usersChoiceMade = giveTheUsersPlaceBack(mode);
-    s.BankPullRun.mode = -1;
-    s.BankPullAwaitingAnswer = false;
+    pull.mode = -1;
+    pull.awaitingAnswer = false;
     x3TransferTimers().pullChoiceWait->stop();
     x3TransferTimers().pullReplyLimit->stop();
     changePullProgress([](X3BankPullProgress& progress) {
@@ -130,10 +136,10 @@ void finishBankPull() {
     });
     bool cacheWritten = false;
     if (mode == X3EditModes::Program) {
-        s.programBanks.setBankBytes(bank, joined(s.PulledItems));
+        s.programBanks.setBankBytes(bank, taken);
         cacheWritten = WriteProgramCardCache(s.programBanks);
     } else {
-        s.combinationBanks.setBankBytes(bank, joined(s.PulledItems));
+        s.combinationBanks.setBankBytes(bank, taken);
         cacheWritten = WriteCombinationCardCache(s.combinationBanks);
     }
     stateChanges().changed(mode == X3EditModes::Program ? X3StateChange::ProgramBanks
@@ -150,23 +156,23 @@ void finishBankPull() {
 // windows show of it (the editors, the pull's bar) is drawn once the next choice has been handed to
 // the output, so that drawing never holds back the cable; the last item ends the pull after that.
 void takePulledItem(const QByteArray& record, void (*apply)(const QByteArray&)) {
-    HalvaneState& s = state();
     bool last = false;
     {
         const forms::StateChanges::Batch drawnAfterTheNextChoice(stateChanges());
         apply(record);
-        s.BankPullAwaitingAnswer = false;
+        X3BankPullRun& pull = thePull();
+        pull.awaitingAnswer = false;
         x3TransferTimers().pullReplyLimit->stop();
-        const QString received = QString::number(s.BankPullRun.Pull_T) + QStringLiteral(" ") +
+        const QString received = QString::number(pull.Pull_T) + QStringLiteral(" ") +
                                  QString::fromLatin1(record.left(kX3NameLength));
-        const int pulled = ++s.BankPullRun.Pull_T;
+        const int pulled = ++pull.Pull_T;
         changePullProgress([&](X3BankPullProgress& progress) {
             progress.received = received;
             if (pulled > progress.barMaximum) progress.barMaximum = kX3PullRaisedBarMaximum;
             progress.barValue = pulled;
         });
-        s.PulledItems.append(record);
-        last = pulled >= s.BankPullRun.itemCount;
+        pull.pulledItems.append(record);
+        last = pulled >= pull.itemCount;
         if (!last) requestNextItem();
     }
     if (last) finishBankPull();
@@ -175,7 +181,8 @@ void takePulledItem(const QByteArray& record, void (*apply)(const QByteArray&)) 
 // The message when it is the item asked for: applied and taken.
 bool takeAsPulledItem(const QByteArray& message) {
     // Only the answer to the request that went out is taken, and only the kind being pulled.
-    if (!state().BankPullAwaitingAnswer) return false;
+    const X3BankPullRun* pull = state().InFlight.find<X3BankPullRun>();
+    if (!pull || !pull->awaitingAnswer) return false;
     if (pullingPrograms()) {
         const auto record = X3UnpackProgramDump(message);
         if (!record) return false;
@@ -191,7 +198,8 @@ bool takeAsPulledItem(const QByteArray& message) {
 } // namespace
 
 bool pullingPrograms() {
-    return state().BankPullRun.mode == X3EditModes::Program;
+    const X3BankPullRun* pull = state().InFlight.find<X3BankPullRun>();
+    return pull && pull->mode == X3EditModes::Program;
 }
 
 void X3StartBankPull(QObject* window, X3BankPullEnded ended) {
@@ -210,7 +218,7 @@ void X3StartBankPull(QObject* window, X3BankPullEnded ended) {
     }
     // Only a program or a combination bank can be pulled: in any other mode there is nothing to
     // ask for, and a pull that asks for nothing would hold the receive path for ever.
-    HalvaneState::X3BankPullRun run;
+    X3BankPullRun run;
     if (s.X3EditMode == X3EditModes::Program) {
         run.bank = s.CurrentProgramBank;
         run.itemCount = s.programBanks.bankSize(run.bank);
@@ -222,12 +230,10 @@ void X3StartBankPull(QObject* window, X3BankPullEnded ended) {
     }
     if (run.itemCount <= 0) return;
     run.mode = s.X3EditMode;
-    s.BankPullRun = run;
     shownIn<BankPullDisplay>().window = window;
     shownIn<BankPullDisplay>().display = {std::move(ended)};
-    s.BankPullAwaitingAnswer = false;
     X3TransferBegins(X3TransferKind::BankPull);
-    s.PulledItems.clear();
+    thePull() = run;
     changePullProgress([](X3BankPullProgress& progress) {
         progress.barMaximum = kX3PullBarMaximum;
         progress.barValue = 0;
@@ -241,12 +247,15 @@ namespace {
 // The pull stops `how` (not Taken): in its own mode a choice the user made meanwhile is made; after
 // the X3 left the bank's mode it is not.
 void stopBankPull(X3BankPullEnd how) {
-    HalvaneState& s = state();
-    const bool running = X3TransferRuns(X3TransferKind::BankPull);
-    const bool usersChoiceMade = running && how != X3BankPullEnd::ModeLeft && giveTheUsersPlaceBack(s.BankPullRun.mode);
-    s.BankPullRun.mode = -1;
+    X3BankPullRun* pull = state().InFlight.find<X3BankPullRun>();
+    const bool running = pull != nullptr;
+    const bool usersChoiceMade =
+        running && how != X3BankPullEnd::ModeLeft && giveTheUsersPlaceBack(pull->mode);
     // The item asked for last may still come: a pull started next must not take it for its own.
-    if (std::exchange(s.BankPullAwaitingAnswer, false)) oweAnAnswer(true);
+    if (running) {
+        pull->mode = -1;
+        if (std::exchange(pull->awaitingAnswer, false)) oweAnAnswer(true);
+    }
     x3TransferTimers().pullChoiceWait->stop();
     x3TransferTimers().pullReplyLimit->stop();
     answerWait() = {};
@@ -254,7 +263,6 @@ void stopBankPull(X3BankPullEnd how) {
         shownIn<BankPullDisplay>() = {};
         return;
     }
-    s.PulledItems.clear();
     X3TransferEnds(X3TransferKind::BankPull);
     changePullProgress([](X3BankPullProgress& progress) {
         progress.barValue = 0;

@@ -23,9 +23,7 @@ WaitingStart& cableWait() {
 
 // The transmission's last byte has left: it ends, and a Start that waited starts.
 void transmissionLeft() {
-    HalvaneState& s = state();
-    if (!s.TransmissionOnTheCable) return;
-    s.TransmissionOnTheCable = false;
+    if (!X3TransmissionOnTheCable()) return;
     X3TransferEnds(X3TransferKind::Transmit);
     const WaitingStart waited = std::exchange(cableWait(), {});
     if (waited.waits()) waited.start();
@@ -34,7 +32,7 @@ void transmissionLeft() {
 // A failing device dropped what the transmission had left to send: it ends as not sent, and the user
 // learns what did not reach the X3. The cable is free for a Start that waited.
 void transmissionDropped() {
-    if (!state().TransmissionOnTheCable) return;
+    if (!X3TransmissionOnTheCable()) return;
     const QString transmitted = X3TransmitCaptionOf(state().TransmitStartedChoice);
     X3TransmissionDropped();
     transmissionLeft();
@@ -56,8 +54,15 @@ bool X3StartWaitsForTheCable() {
     return cableWait().waits();
 }
 
+bool X3TransmissionOnTheCable() {
+    const X3TransmissionRun* run = state().InFlight.find<X3TransmissionRun>();
+    return run && run->onTheCable;
+}
+
 void X3TransmissionHandedOver() {
-    state().TransmissionOnTheCable = true;
+    X3TransmissionRun* run = state().InFlight.find<X3TransmissionRun>();
+    if (!run) return;
+    run->onTheCable = true;
     MidiioLib::MIDIOutput& output = X3Output();
     output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [] { transmissionLeft(); },
                     [] { transmissionDropped(); });

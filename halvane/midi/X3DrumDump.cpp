@@ -27,7 +27,7 @@ void endDrumDump(X3DrumDumpEnd how) {
     MidiioLib::CableTimer& spacing = *x3TransferTimers().drumDumpSpacing;
     spacing.stop();
     spacing.timer()->setInterval(kDrumDumpIntervalMs);
-    const HalvaneState::X3DrumDumpRun run = std::exchange(state().DrumDumpRun, {});
+    const X3DrumDumpRun run = state().InFlight.endFirst<X3DrumDumpRun>().value_or(X3DrumDumpRun{});
     const X3DrumDumpDisplay display = std::exchange(shownIn<X3DrumDumpDisplay>().display, {});
     const bool shown = shownIn<X3DrumDumpDisplay>().window != nullptr;
     shownIn<X3DrumDumpDisplay>().window = nullptr;
@@ -37,13 +37,14 @@ void endDrumDump(X3DrumDumpEnd how) {
 // A failing device dropped a step of the drum library's dump: the dump ends there, and the user
 // learns which kit note the X3 did not get whole.
 void drumDumpStepDropped() {
-    const int note = state().DrumDumpRun.target;
+    const X3DrumDumpRun* run = state().InFlight.find<X3DrumDumpRun>();
+    const int note = run ? run->target : -1;
     endDrumDump(X3DrumDumpEnd::StepDropped);
     X3ShowMessage(QStringLiteral("Drum Library's dump into kit note %1").arg(note) + X3NotArrivedText);
 }
 
 // The next step of the dump: one parameter of the entry stored in the kit note and sent.
-void takeDrumDumpStep(HalvaneState::X3DrumDumpRun& run) {
+void takeDrumDumpStep(X3DrumDumpRun& run) {
     X3DrumEntries& kits = state().drumEntries;
     const int step = run.DumpStep++;
     kits.setEntry(run.target, X3DrumDumpStepResult(kits.entry(run.target), run.entry, step));
@@ -54,11 +55,12 @@ void takeDrumDumpStep(HalvaneState::X3DrumDumpRun& run) {
 } // namespace
 
 void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
-    MidiioLib::CableTimer& spacing = *x3TransferTimers().drumDumpSpacing;
-    if (spacing.stillDue()) return;
+    X3InFlight& inFlight = state().InFlight;
+    if (inFlight.has<X3DrumDumpRun>()) return;
+    inFlight.add(X3DrumDumpRun{});
     shownIn<X3DrumDumpDisplay>().window = window;
     shownIn<X3DrumDumpDisplay>().display = std::move(display);
-    spacing.startWhenLeft(X3Output());
+    x3TransferTimers().drumDumpSpacing->startWhenLeft(X3Output());
 }
 
 void X3StopDrumDump() {
@@ -66,13 +68,14 @@ void X3StopDrumDump() {
 }
 
 void X3TransferTimers::DumpTm_Timer() {
-    HalvaneState::X3DrumDumpRun& run = state().DrumDumpRun;
+    X3DrumDumpRun* dump = state().InFlight.find<X3DrumDumpRun>();
     const X3DrumDumpDisplay& display = shownIn<X3DrumDumpDisplay>().display;
-    // Its window went: no one hears the end.
-    if (!shownIn<X3DrumDumpDisplay>().window) {
+    // Its window went (no one hears the end), or no dump runs.
+    if (!dump || !shownIn<X3DrumDumpDisplay>().window) {
         endDrumDump(X3DrumDumpEnd::Stopped);
         return;
     }
+    X3DrumDumpRun& run = *dump;
     if (run.DumpStep == 0) {
         const std::optional<X3DrumDumpChoice> choice = display.choose ? display.choose() : std::nullopt;
         if (!choice || choice->target < 0) {

@@ -88,14 +88,14 @@ int modeReportsFor(X3GateAction action) {
                : -1;
 }
 
-bool theX3LeftItsMode(const HalvaneState::X3HeldUnit& unit) {
+bool theX3LeftItsMode(const X3HeldUnit& unit) {
     return unit.modeReports >= 0 && unit.modeReports != state().X3ModeReportsTaken;
 }
 
 // What a held unit made for a mode the X3 left meanwhile (its PROG or COMBI button, which Halvane
 // followed) does when the transfer ends: an edit, a choice or a mode change would put the X3 back
 // where Halvane no longer is, or change another item, and is dropped; what Halvane stored goes.
-bool stillGoes(const HalvaneState::X3HeldUnit& unit) {
+bool stillGoes(const X3HeldUnit& unit) {
     return !theX3LeftItsMode(unit) || unit.storedInHalvane;
 }
 
@@ -107,7 +107,7 @@ const X3GateRule& X3GateRuleOf(X3Sender sender) {
 
 X3GateAction X3GateActionNow(X3Sender sender) {
     if (holdsNow()) return X3GateRuleOf(sender).whileHeld;
-    if (state().TransmissionOnTheCable) return X3GateRuleOf(sender).whileTransmitting;
+    if (X3TransmissionOnTheCable()) return X3GateRuleOf(sender).whileTransmitting;
     return X3GateAction::Passes;
 }
 
@@ -119,43 +119,38 @@ void sendEditPastTheGate(const QByteArray& message, int editedBuffer) {
     if (editedBuffer >= 0) X3EditWentOut(X3EditedBuffer(editedBuffer), message);
 }
 
-// The unit Halvane stores while an X3StoredUnit lives: what the gate holds meanwhile joins it.
-struct UnitBeingHeld {
-    int depth = 0;
-    std::optional<HalvaneState::X3HeldUnit> unit;
-};
-
-UnitBeingHeld& unitBeingHeld() {
-    static UnitBeingHeld building;
-    return building;
+// The held units that `ends` picks leave the list of what is in flight, in the order made: released
+// as a holding transfer ends, replaced by a later choice, or forgotten as the program closes.
+template <class Ends> QList<X3HeldUnit> endHeldUnits(Ends ends) {
+    return state().InFlight.end<X3HeldUnit>(ends);
 }
 
 // The choice that waits to be made in the mode Halvane and the X3 are in now: a unit stored now
 // fills the edit buffer of the place chosen.
-std::optional<HalvaneState::X3HeldChoice> choiceWaitingInThisMode() {
+std::optional<X3HeldChoice> choiceWaitingInThisMode() {
     const HalvaneState& s = state();
-    for (const HalvaneState::X3HeldUnit& held : s.X3HeldSends)
-        if (held.choiceAlone() && held.choice->mode == s.X3EditMode && !theX3LeftItsMode(held)) return held.choice;
+    for (const X3HeldUnit* held : s.InFlight.all<X3HeldUnit>())
+        if (held->choiceAlone() && held->choice->mode == s.X3EditMode && !theX3LeftItsMode(*held))
+            return held->choice;
     return std::nullopt;
 }
 
 // A unit is complete: it waits whole, a stored one with the choice of its place.
-void holdWhole(HalvaneState::X3HeldUnit unit) {
+void holdWhole(X3HeldUnit unit) {
     if (unit.storedInHalvane) unit.choice = choiceWaitingInThisMode();
-    state().X3HeldSends.append(std::move(unit));
+    state().InFlight.add(std::move(unit));
 }
 
 // `message` waits, as `action` says: alone, or in the unit being stored.
-void hold(HalvaneState::X3HeldMessage message, X3GateAction action) {
-    UnitBeingHeld& building = unitBeingHeld();
-    HalvaneState::X3HeldUnit alone;
-    if (building.depth > 0 && !building.unit) building.unit.emplace();
-    HalvaneState::X3HeldUnit& unit = building.depth > 0 ? *building.unit : alone;
+void hold(X3HeldMessage message, X3GateAction action) {
+    X3UnitBeingStored* building = state().InFlight.find<X3UnitBeingStored>();
+    X3HeldUnit alone;
+    X3HeldUnit& unit = building ? building->unit : alone;
     if (unit.messages.isEmpty()) unit.madeInMode = state().X3EditMode;
     unit.messages.append(std::move(message));
     unit.modeReports = std::max(unit.modeReports, modeReportsFor(action));
     unit.storedInHalvane = unit.storedInHalvane || action == X3GateAction::WaitsAsStored;
-    if (building.depth == 0) holdWhole(std::move(alone));
+    if (!building) holdWhole(std::move(alone));
 }
 
 // `editedBuffer`: the X3EditedBuffer the message edits, or -1.
@@ -174,13 +169,18 @@ bool sendOrHold(const QByteArray& message, X3Sender sender, int editedBuffer) {
 } // namespace
 
 X3StoredUnit::X3StoredUnit() {
-    ++unitBeingHeld().depth;
+    X3InFlight& inFlight = state().InFlight;
+    X3UnitBeingStored* building = inFlight.find<X3UnitBeingStored>();
+    ++(building ? *building : inFlight.add(X3UnitBeingStored{})).nesting;
 }
 
 X3StoredUnit::~X3StoredUnit() {
-    UnitBeingHeld& building = unitBeingHeld();
-    if (--building.depth > 0 || !building.unit) return;
-    holdWhole(*std::exchange(building.unit, std::nullopt));
+    X3InFlight& inFlight = state().InFlight;
+    X3UnitBeingStored* building = inFlight.find<X3UnitBeingStored>();
+    if (!building || --building->nesting > 0) return;
+    // The outermost scope ends the unit being stored: it waits whole, when the gate held any of it.
+    const std::optional<X3UnitBeingStored> stored = inFlight.endFirst<X3UnitBeingStored>();
+    if (!stored->unit.messages.isEmpty()) holdWhole(stored->unit);
 }
 
 bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
@@ -195,15 +195,14 @@ bool X3ChoiceWaits(int mode) {
     const X3GateAction action = X3GateActionNow(X3Sender::ItemChoice);
     if (!waits(action)) return false;
     const HalvaneState& s = state();
-    QList<HalvaneState::X3HeldUnit>& held = state().X3HeldSends;
-    held.removeIf([](const HalvaneState::X3HeldUnit& unit) { return unit.choiceAlone(); });
+    endHeldUnits([](const X3HeldUnit& unit) { return unit.choiceAlone(); });
     const bool program = mode == X3EditModes::Program;
-    HalvaneState::X3HeldUnit choice;
-    choice.choice = HalvaneState::X3HeldChoice{mode, program ? s.CurrentProgramBank : s.CurrentCombinationBank,
-                                               program ? s.CurrentProgramNumber : s.CurrentCombinationNumber};
+    X3HeldUnit choice;
+    choice.choice = X3HeldChoice{mode, program ? s.CurrentProgramBank : s.CurrentCombinationBank,
+                                 program ? s.CurrentProgramNumber : s.CurrentCombinationNumber};
     choice.modeReports = modeReportsFor(action);
     choice.madeInMode = s.X3EditMode;
-    held.append(choice);
+    state().InFlight.add(std::move(choice));
     return true;
 }
 
@@ -225,7 +224,7 @@ void sendModeChangePastTheGate(int modeByte) {
 }
 
 // The choice of `choice`'s place on the X3: the bank select and program change alone.
-void sendChoicePastTheGate(const HalvaneState::X3HeldChoice& choice) {
+void sendChoicePastTheGate(const X3HeldChoice& choice) {
     const int channel = state().X3GlobalChannel;
     const QList<MidiioLib::MidiMessage> messages =
         choice.mode == X3EditModes::Program ? X3ProgramSelectionMessages(channel, choice.bank, choice.number)
@@ -239,7 +238,7 @@ void sendChoicePastTheGate(const HalvaneState::X3HeldChoice& choice) {
 class X3ModeLeftReplay {
 public:
     // `unit`, stored for a mode the X3 left: into its mode first, then the choice of its place.
-    void sendInItsMode(const HalvaneState::X3HeldUnit& unit) {
+    void sendInItsMode(const X3HeldUnit& unit) {
         // Halvane's own mode buttons may have changed the mode within the stretch.
         if (m_stretch != unit.modeReports || m_mode != unit.madeInMode) {
             m_stretch = unit.modeReports;
@@ -254,7 +253,7 @@ public:
             sendChoicePastTheGate(*unit.choice);
         }
         // The answer of a request would come in the mode the X3 is put back into.
-        for (const HalvaneState::X3HeldMessage& message : unit.messages)
+        for (const X3HeldMessage& message : unit.messages)
             if (!message.asksForTheCurrentItem) sendEditPastTheGate(message.bytes, message.editedBuffer);
     }
     // Before a message of the mode the X3 is in now, and at the end: back into that mode.
@@ -269,7 +268,7 @@ public:
 private:
     int m_stretch = -1;
     int m_mode = -1;
-    std::optional<HalvaneState::X3HeldChoice> m_choice;
+    std::optional<X3HeldChoice> m_choice;
 };
 
 } // namespace
@@ -277,9 +276,9 @@ private:
 void X3HoldingTransferEnded() {
     if (X3TransferHoldsTheX3() || heldSendsWaitDepth() > 0) return;
     // Taken whole first: a choice made here may start what sends again.
-    const QList<HalvaneState::X3HeldUnit> held = std::exchange(state().X3HeldSends, {});
+    const QList<X3HeldUnit> held = endHeldUnits([](const X3HeldUnit&) { return true; });
     X3ModeLeftReplay replay;
-    for (const HalvaneState::X3HeldUnit& unit : held) {
+    for (const X3HeldUnit& unit : held) {
         if (theX3LeftItsMode(unit)) {
             if (stillGoes(unit)) replay.sendInItsMode(unit);
             continue;
@@ -294,7 +293,7 @@ void X3HoldingTransferEnded() {
                 X3SelectCurrentCombination();
             continue;
         }
-        for (const HalvaneState::X3HeldMessage& message : unit.messages) {
+        for (const X3HeldMessage& message : unit.messages) {
             sendEditPastTheGate(message.bytes, message.editedBuffer);
             if (message.asksForTheCurrentItem) X3CurrentRequestWentOut();
         }
@@ -304,16 +303,16 @@ void X3HoldingTransferEnded() {
 
 QList<QByteArray> X3HeldEditsOf(X3EditedBuffer buffer) {
     QList<QByteArray> edits;
-    for (const HalvaneState::X3HeldUnit& unit : state().X3HeldSends) {
-        if (!stillGoes(unit)) continue;
-        for (const HalvaneState::X3HeldMessage& message : unit.messages)
+    for (const X3HeldUnit* unit : state().InFlight.all<X3HeldUnit>()) {
+        if (!stillGoes(*unit)) continue;
+        for (const X3HeldMessage& message : unit->messages)
             if (message.editedBuffer == int(buffer)) edits.append(message.bytes);
     }
     return edits;
 }
 
 void X3ForgetHeldSends() {
-    state().X3HeldSends.clear();
+    endHeldUnits([](const X3HeldUnit&) { return true; });
 }
 
 } // namespace halvane

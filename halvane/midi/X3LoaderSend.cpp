@@ -23,29 +23,22 @@ namespace {
 // to the gate.)
 void holdTheUsersSelection() {
     if (!X3SelectionRunsForTheUser()) return;
-    const int mode = state().SelectionRun.mode;
+    const int mode = state().InFlight.find<X3SelectionRun>()->mode;
     X3StopSelectionSequence();
     X3ChoiceWaits(mode);
 }
 
-// The next entry of the loader's send goes to the X3 and its status text is returned; none once
-// every entry went.
-// The status text of the loader's last entry that went to the X3 (a spacer sends nothing).
-QString& loaderEntryLastSent() {
-    static QString status;
-    return status;
-}
-
-std::optional<QString> loaderSendStep() {
-    HalvaneState& s = state();
-    if (s.LoaderSendPosition >= s.LoaderSendQueue.size()) return std::nullopt;
-    const qsizetype entry = s.LoaderSendPosition++;
-    const QByteArray& message = s.LoaderSendQueue[entry];
-    if (!message.isEmpty()) {
-        loaderEntryLastSent() = s.LoaderStatusQueue.value(entry);
-        X3Output().sendSysex(message);
+// The next entry of the send goes to the X3 and its status text is returned; none once every entry
+// went. A spacer sends nothing, and leaves the status of the last entry that went.
+std::optional<QString> loaderSendStep(X3LoaderSendRun& run) {
+    if (run.position >= run.queue.size()) return std::nullopt;
+    const qsizetype entry = run.position++;
+    const QString status = run.statuses.value(entry);
+    if (!run.queue[entry].isEmpty()) {
+        run.lastSentStatus = status;
+        X3Output().sendSysex(run.queue[entry]);
     }
-    return s.LoaderStatusQueue.value(entry);
+    return status;
 }
 
 // The send that runs ends `how`: its window hears it first, once, while it lives; then the send
@@ -65,23 +58,22 @@ void endLoaderSend(X3LoaderSendEnd how) {
 // A failing device dropped an entry of the loader's send: the send ends there, and the user learns
 // which entry did not reach the X3.
 void loaderEntryDropped() {
-    if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
+    const X3LoaderSendRun* run = state().InFlight.find<X3LoaderSendRun>();
+    if (!run) return;
+    const QString entry = run->lastSentStatus.trimmed();
     endLoaderSend(X3LoaderSendEnd::EntryDropped);
-    X3ShowMessage(QStringLiteral("Combination Loader: ") + loaderEntryLastSent().trimmed() + X3NotArrivedText);
+    X3ShowMessage(QStringLiteral("Combination Loader: ") + entry + X3NotArrivedText);
 }
 
 } // namespace
 
 bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& statuses, QObject* window,
                        X3LoaderSendDisplay display) {
-    HalvaneState& s = state();
-    s.LoaderSendQueue = messages;
-    s.LoaderStatusQueue = statuses;
-    s.LoaderSendPosition = 0;
     if (messages.isEmpty()) return false;
     shownIn<X3LoaderSendDisplay>().window = window;
     shownIn<X3LoaderSendDisplay>().display = std::move(display);
     X3TransferBegins(X3TransferKind::LoaderSend);
+    *state().InFlight.find<X3LoaderSendRun>() = X3LoaderSendRun{messages, statuses, 0, {}};
     holdTheUsersSelection();
     stateChanges().changed(X3StateChange::Transfers);
     x3TransferTimers().loaderSpacing->startWhenLeft(X3Output());
@@ -93,14 +85,15 @@ void X3StopLoaderSend() {
 }
 
 void X3TransferTimers::TimSyx_Timer() {
-    if (!X3TransferRuns(X3TransferKind::LoaderSend)) {
+    X3LoaderSendRun* run = state().InFlight.find<X3LoaderSendRun>();
+    if (!run) {
         TimSyx->stop();
         return;
     }
     const ShownIn<X3LoaderSendDisplay>& loader = shownIn<X3LoaderSendDisplay>();
     const bool shown = loader.window != nullptr;
     const X3PacedStep sending;
-    if (const std::optional<QString> status = loaderSendStep()) {
+    if (const std::optional<QString> status = loaderSendStep(*run)) {
         // The next entry 200 ms after this one has left (a spacer's 200 ms after its own tick,
         // itself 200 ms after the entry before had left): the X3 gets its time to store what it
         // took, whatever else was on the cable. The send ends a tick after its last write has left.

@@ -22,31 +22,43 @@ namespace halvane {
 // place on. The X3 answers in the order asked, so the pull begins once every answer owed came, or
 // once the X3 had the pull's reply limit to give them after the last request left and its cable last
 // carried anything (one it will never answer, in another mode, is forgotten then).
+// Each answer owed is an entry of what is in flight, in the order asked; the limit is the last
+// request's: the X3 answers in turn, so the answers owed before it come before its own.
+namespace {
+
+// The oldest `count` answers owed leave the list: one paid by a dump, or all of them forgotten.
+void endOwedAnswers(qsizetype count) {
+    while (count-- > 0 && state().InFlight.endFirst<X3OwedAnswer>()) {
+    }
+}
+
+} // namespace
+
 // One more answer is owed; its limit counts from when the request has left on the cable (now, for a
 // request already on its way whose hand-over is past).
 void oweAnAnswer(bool countFromNow) {
-    HalvaneState::X3OwedAnswer& answer = state().CurrentAnswerOwed;
-    ++answer.owed;
-    const quint64 request = ++answer.requests;
+    HalvaneState& s = state();
+    X3OwedAnswer& answer = s.InFlight.add(X3OwedAnswer{++s.CurrentRequestCount, {}});
     if (countFromNow) {
         answer.sinceLeft.start();
         return;
     }
-    answer.sinceLeft.invalidate();
     MidiioLib::MIDIOutput& output = X3Output();
-    // A request the output dropped is never answered: its limit runs out all the same.
-    const auto countFromThen = [request] {
-        HalvaneState::X3OwedAnswer& left = state().CurrentAnswerOwed;
-        if (left.requests == request) left.sinceLeft.start();
+    // A request the output dropped is never answered: its limit runs out all the same. Only the
+    // last request's departure counts.
+    const auto countFromThen = [request = answer.request] {
+        X3OwedAnswer* last = state().InFlight.findLast<X3OwedAnswer>();
+        if (last && last->request == request) last->sinceLeft.start();
     };
     output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), countFromThen, countFromThen);
 }
 
 bool anAnswerIsOwed() {
-    HalvaneState::X3OwedAnswer& answer = state().CurrentAnswerOwed;
-    if (answer.owed > 0 && answer.sinceLeft.isValid() && answer.sinceLeft.elapsed() >= kX3PullReplyLimitMs)
-        answer.owed = 0;
-    return answer.owed > 0;
+    X3InFlight& inFlight = state().InFlight;
+    const X3OwedAnswer* last = inFlight.findLast<X3OwedAnswer>();
+    if (last && last->sinceLeft.isValid() && last->sinceLeft.elapsed() >= kX3PullReplyLimitMs)
+        endOwedAnswers(inFlight.count<X3OwedAnswer>());
+    return inFlight.find<X3OwedAnswer>() != nullptr;
 }
 
 // The Start that waits for an answer still owed.
@@ -79,15 +91,17 @@ void X3CurrentRequestWentOut() {
         oweAnAnswer(false);
         return;
     }
-    state().BankPullAwaitingAnswer = true;
+    state().InFlight.find<X3BankPullRun>()->awaitingAnswer = true;
     x3TransferTimers().pullReplyLimit->startWhenLeft(X3Output());
 }
 
 void X3MessageFromTheX3(const QByteArray& message, qint64 began) {
     X3BytesFromTheX3();
     X3CrossingEditsSeeAMessageEnd(message, began);
-    int& owed = state().CurrentAnswerOwed.owed;
-    if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
+    // A dump pays the oldest answer owed.
+    if (state().InFlight.find<X3OwedAnswer>() &&
+        (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message)))
+        endOwedAnswers(1);
 }
 
 void X3BytesFromTheX3() {
@@ -96,8 +110,9 @@ void X3BytesFromTheX3() {
     // While the X3's cable carries a message of its own, an answer it owes waits behind it: its
     // limit counts from the last byte that came, not only from when the request left.
     // One forgotten already stays forgotten.
-    HalvaneState::X3OwedAnswer& answer = state().CurrentAnswerOwed;
-    if (anAnswerIsOwed() && answer.sinceLeft.isValid()) answer.sinceLeft.start();
+    if (!anAnswerIsOwed()) return;
+    X3OwedAnswer* last = state().InFlight.findLast<X3OwedAnswer>();
+    if (last->sinceLeft.isValid()) last->sinceLeft.start();
 }
 
 } // namespace halvane

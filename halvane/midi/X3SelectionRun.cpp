@@ -19,20 +19,23 @@ constexpr int kLastSelectionStep = 4;
 } // namespace
 
 void X3StartSelectionSequence() {
-    HalvaneState::X3SelectionRun& run = state().SelectionRun;
-    run.Timer2Tag = 0;
-    run.forTransfer = X3TransferOwnSends::active();
-    run.mode = state().X3EditMode;
+    X3InFlight& inFlight = state().InFlight;
+    const X3SelectionRun run{0, X3TransferOwnSends::active(), state().X3EditMode};
+    if (X3SelectionRun* under = inFlight.find<X3SelectionRun>())
+        *under = run;
+    else
+        inFlight.add(run);
     x3TransferTimers().Timer2->start(kSelectionTickMs);
 }
 
 void X3StopSelectionSequence() {
     x3TransferTimers().Timer2->stop();
-    state().SelectionRun.Timer2Tag = kLastSelectionStep;
+    state().InFlight.end<X3SelectionRun>([](const X3SelectionRun&) { return true; });
 }
 
 bool X3SelectionRunsForTheUser() {
-    return x3TransferTimers().Timer2->isActive() && !state().SelectionRun.forTransfer;
+    const X3SelectionRun* run = state().InFlight.find<X3SelectionRun>();
+    return run && !run->forTransfer;
 }
 
 void X3TransferTimers::Timer2_Timer() {
@@ -42,13 +45,21 @@ void X3TransferTimers::Timer2_Timer() {
         X3StopSelectionSequence();
         return;
     }
-    HalvaneState::X3SelectionRun& run = state().SelectionRun;
-    std::optional<X3TransferOwnSends> own;
-    if (run.forTransfer) own.emplace();
-    if (run.Timer2Tag == 1 || run.Timer2Tag == 3) X3SendModeChange(*editMode);
-    if (run.Timer2Tag == 2) X3RequestCurrent();
-    ++run.Timer2Tag;
-    if (run.Timer2Tag >= kLastSelectionStep) Timer2->stop();
+    const X3SelectionRun* run = state().InFlight.find<X3SelectionRun>();
+    if (!run) {
+        Timer2->stop();
+        return;
+    }
+    const int step = run->Timer2Tag;
+    {
+        std::optional<X3TransferOwnSends> own;
+        if (run->forTransfer) own.emplace();
+        if (step == 1 || step == 3) X3SendModeChange(*editMode);
+        if (step == 2) X3RequestCurrent();
+    }
+    // The sequence as it is after its step (a send may have started it again or stopped it).
+    X3SelectionRun* after = state().InFlight.find<X3SelectionRun>();
+    if (after && ++after->Timer2Tag >= kLastSelectionStep) X3StopSelectionSequence();
 }
 
 } // namespace halvane

@@ -15,10 +15,11 @@
 namespace halvane {
 
 X3PacedStep::X3PacedStep()
-    : m_newestMessage(X3Output().lastMessageNumber()), m_heldSends(state().X3HeldSends.size()) {}
+    : m_newestMessage(X3Output().lastMessageNumber()), m_heldSends(state().InFlight.count<X3HeldUnit>()) {}
 
 bool X3PacedStep::handedSomething() const {
-    return X3Output().lastMessageNumber() != m_newestMessage || state().X3HeldSends.size() > m_heldSends;
+    return X3Output().lastMessageNumber() != m_newestMessage ||
+           state().InFlight.count<X3HeldUnit>() > m_heldSends;
 }
 
 void startAfterStep(MidiioLib::CableTimer& timer, const X3PacedStep& step, std::function<void()> dropped) {

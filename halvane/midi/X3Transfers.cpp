@@ -10,20 +10,39 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <type_traits>
+
 namespace halvane {
 
 namespace {
 
-unsigned bitOf(X3TransferKind kind) {
-    return kind == X3TransferKind::None ? 0u : 1u << unsigned(kind);
+// A run of `kind` as an entry of what is in flight: added where it begins, ended where it ends.
+template <class Run> void setRunning(bool running) {
+    X3InFlight& inFlight = state().InFlight;
+    const bool before = inFlight.has<Run>();
+    if (running && !before) inFlight.add(Run{});
+    if (!running && before) inFlight.end<Run>([](const Run&) { return true; });
+    // The transfer windows draw whether their run runs (their Start).
+    if (running != before) stateChanges().changed(X3StateChange::Transfers);
+}
+
+// `act` given the entry type of a run of `kind` (std::type_identity); false for none.
+template <class Act> bool withRunOf(X3TransferKind kind, Act act) {
+    switch (kind) {
+    case X3TransferKind::LoaderSend: return act(std::type_identity<X3LoaderSendRun>{});
+    case X3TransferKind::BankPull: return act(std::type_identity<X3BankPullRun>{});
+    case X3TransferKind::ReceiveRun: return act(std::type_identity<X3ReceiveRun>{});
+    case X3TransferKind::Transmit: return act(std::type_identity<X3TransmissionRun>{});
+    case X3TransferKind::None: break;
+    }
+    return false;
 }
 
 void setRunning(X3TransferKind kind, bool running) {
-    unsigned& runs = state().X3RunningTransfers;
-    const unsigned before = runs;
-    runs = running ? runs | bitOf(kind) : runs & ~bitOf(kind);
-    // The transfer windows draw whether their run runs (their Start).
-    if (runs != before) stateChanges().changed(X3StateChange::Transfers);
+    withRunOf(kind, [running](auto run) {
+        setRunning<typename decltype(run)::type>(running);
+        return true;
+    });
 }
 
 } // namespace
@@ -38,7 +57,7 @@ void X3TransferEnds(X3TransferKind kind) {
 }
 
 bool X3TransferRuns(X3TransferKind kind) {
-    return (state().X3RunningTransfers & bitOf(kind)) != 0;
+    return withRunOf(kind, [](auto run) { return state().InFlight.has<typename decltype(run)::type>(); });
 }
 
 X3TransferKind X3RunningTransfer() {

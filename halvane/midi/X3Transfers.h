@@ -22,12 +22,12 @@ class CableTimer;
 // but the start of another transfer waits until a transmission has left on the cable (X3CableWait.h).
 //
 // The windows start, show and cancel the runs; the receive run is started and ended by its window
-// through X3ReceiveRunBegins / X3StopReceiveRun. One field of the state holds the kinds that run;
-// X3RunningTransfer says which. Each run has its own file and header: X3LoaderSend, X3BankPullRun
-// (with X3OwedAnswers, the answers owed before a pull), X3DrumDump, X3Handshake (with the receive
-// run's limit), X3SelectionRun, X3CableWait, and the transmission X3Transmission; the gate is
-// X3Gate, the cable's timers X3TransferCable, and X3Transfers.cpp keeps the kinds that run, the
-// timers and the texts.
+// through X3ReceiveRunBegins / X3StopReceiveRun. Each run is an entry of what is in flight
+// (X3InFlight.h) from X3TransferBegins to X3TransferEnds; X3RunningTransfer says which run. Each run
+// has its own file and header: X3LoaderSend, X3BankPullRun (with X3OwedAnswers, the answers owed
+// before a pull), X3DrumDump, X3Handshake (with the receive run's limit), X3SelectionRun,
+// X3CableWait, and the transmission X3Transmission; the gate is X3Gate, the cable's timers
+// X3TransferCable, and X3Transfers.cpp keeps the kinds that run, the timers and the texts.
 namespace halvane {
 
 enum class X3TransferKind { None, LoaderSend, BankPull, ReceiveRun, Transmit };

@@ -296,7 +296,7 @@ void X3TransmissionCountEnds() {
 void X3StopTransmission() {
     X3StopHandshake(X3TransferKind::Transmit);
     // What is on the cable goes on out without its window.
-    if (!state().TransmissionOnTheCable) X3TransferEnds(X3TransferKind::Transmit);
+    if (!X3TransmissionOnTheCable()) X3TransferEnds(X3TransferKind::Transmit);
 }
 
 } // namespace halvane

@@ -2,9 +2,6 @@
 
 #include "halvane/State.h"
 #include "halvane/midi/X3TransferRuns.h"
-#include "platform/midi/CableTimer.h"
-
-#include <QTimer>
 
 namespace halvane {
 
@@ -38,17 +35,19 @@ QStringList X3RunningExchanges::names() const {
 }
 
 X3RunningExchanges X3WhatRuns() {
+    // An answer owed past its limit is forgotten first.
+    anAnswerIsOwed();
     const HalvaneState& s = state();
-    const X3TransferTimers& timers = x3TransferTimers();
+    const X3InFlight& inFlight = s.InFlight;
     X3RunningExchanges running;
     running.transfer = X3RunningTransfer();
     running.handshake = s.TransferHandshakeKind != int(X3TransferKind::None);
-    running.heldSends = s.X3HeldSends.size();
+    running.heldSends = inFlight.count<X3HeldUnit>();
     running.pullWaitsForAnswersOwed = answerWait().waits();
-    running.selectionSteps = timers.Timer2->isActive();
-    running.drumDump = timers.drumDumpSpacing->stillDue();
-    running.answersOwed = anAnswerIsOwed() ? s.CurrentAnswerOwed.owed : 0;
-    running.bufferRequestsWaiting = s.BufferRequestsWaiting.size();
+    running.selectionSteps = inFlight.has<X3SelectionRun>();
+    running.drumDump = inFlight.has<X3DrumDumpRun>();
+    running.answersOwed = int(inFlight.count<X3OwedAnswer>());
+    running.bufferRequestsWaiting = inFlight.count<X3BufferRequest>();
     return running;
 }
 

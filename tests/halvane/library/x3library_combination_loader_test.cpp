@@ -98,6 +98,11 @@ protected:
         return x3->receivedSysex().mid(before);
     }
     QByteArray program(int bank, int number) const { return x3->programs[std::size_t(bank)][number]; }
+    // The messages of the loader's send in flight; none while none is.
+    static QList<QByteArray> sendQueue() {
+        const halvane::X3LoaderSendRun* send = state().InFlight.find<halvane::X3LoaderSendRun>();
+        return send ? send->queue : QList<QByteArray>{};
+    }
     static QString name(const QByteArray& record) { return QString::fromLatin1(record.left(10)); }
     QString output(const QString& file) const {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-output");
@@ -157,7 +162,7 @@ TEST_F(X3CombinationLoaderTest, SendMovesTwoProgramsAndTheCombinationThenHandsTh
     // The sent combination is the shown one now, with the places just written.
     EXPECT_EQ(loader->CombiLoaderSet.ShownCombination, sentCombination);
     EXPECT_EQ(loader->Dest[2]->text(), " B:05  " + name(program(1, 37)));
-    ASSERT_EQ(state().LoaderSendQueue.size(), 10);
+    ASSERT_EQ(sendQueue().size(), 10);
     EXPECT_FALSE(loader->isEnabled());
     EXPECT_TRUE(x3->receivedSysex().isEmpty());
 
@@ -262,7 +267,7 @@ TEST_F(X3CombinationLoaderTest, WithoutRamTimbresOnlyTheCombinationTravelsInSixE
         const QByteArray programsBefore =
             state().programBanks.bankBytes(0) + state().programBanks.bankBytes(1);
         loader->tbSend->trigger();
-        EXPECT_EQ(state().LoaderSendQueue.size(), 6);
+        EXPECT_EQ(sendQueue().size(), 6);
         EXPECT_EQ(state().programBanks.bankBytes(0) + state().programBanks.bankBytes(1), programsBefore);
         EXPECT_EQ(state().combinationBanks.record(0, 0), shown); // Combo2 stayed on A:00
         QList<QByteArray> arrived;
@@ -319,7 +324,7 @@ TEST_F(X3CombinationLoaderTest, AnUntickedTimbreKeepsItsProgramOutOfTheSend) {
     ASSERT_FALSE(loader->CheckX[0]->isChecked());
     const QByteArray before = state().programBanks.record(0, 60);
     loader->tbSend->trigger();
-    EXPECT_EQ(state().LoaderSendQueue.size(), 8);
+    EXPECT_EQ(sendQueue().size(), 8);
     EXPECT_EQ(state().programBanks.record(0, 60), before);
     EXPECT_EQ(quint8(state().X3CurrentCombination[40]), 10);
     EXPECT_EQ(quint8(state().X3CurrentCombination[64]), 137);
@@ -407,8 +412,8 @@ TEST_F(X3CombinationLoaderTest, AFileOfAnyBytesOpensAndSendsOnlySevenBitData) {
     for (int t = 0; t < 8; ++t)
         EXPECT_EQ(loader->CombiLoaderSet.SourceText[std::size_t(t)], texts[t]) << t;
     loader->tbSend->trigger();
-    EXPECT_EQ(state().LoaderSendQueue.size(), 12);
-    for (const QByteArray& message : state().LoaderSendQueue)
+    EXPECT_EQ(sendQueue().size(), 12);
+    for (const QByteArray& message : sendQueue())
         for (qsizetype i = 1; i + 1 < message.size(); ++i)
             ASSERT_LT(quint8(message[i]), 0x80);
 }

@@ -137,7 +137,7 @@ TEST_F(X3DrumLibraryTest, WhatRunsNamesTheDumpUntilItsAudition) {
         runDumpTicks(1);
         testsupport::drainEvents();
     }
-    EXPECT_EQ(state().DrumDumpRun.DumpStep, 0);
+    EXPECT_EQ(state().InFlight.find<halvane::X3DrumDumpRun>(), nullptr);
     EXPECT_TRUE(halvane::X3WhatRuns().idle()) << halvane::X3WhatRuns().names().join(QStringLiteral(", ")).toStdString();
 }
 
@@ -180,7 +180,7 @@ TEST_F(X3DrumLibraryTest, AutoDumpSendsEightParameterChangesThenPlaysTheNote) {
 
         runDumpTicks(1);
         EXPECT_EQ(sentNow(), (QList<QByteArray>{shortMessage(0x90, key, 100), shortMessage(0x80, key, 0)}));
-        EXPECT_EQ(state().DrumDumpRun.DumpStep, 0);
+        EXPECT_EQ(state().InFlight.find<halvane::X3DrumDumpRun>(), nullptr);
         EXPECT_EQ(halvane::x3TransferTimers().DumpTm->interval(), 50);
         EXPECT_FALSE(halvane::x3TransferTimers().DumpTm->isActive());
     }
@@ -286,7 +286,8 @@ TEST_F(X3DrumLibraryTest, ADumpKeepsTheEntryAndTheNoteItStartedWith) {
     clickCell(2, 1);
     lib->Combo1->setCurrentIndex(5);
     clickCell(2, kDumpColumn);
-    EXPECT_EQ(state().DrumDumpRun.DumpStep, 3);
+    ASSERT_NE(state().InFlight.find<halvane::X3DrumDumpRun>(), nullptr);
+    EXPECT_EQ(state().InFlight.find<halvane::X3DrumDumpRun>()->DumpStep, 3);
     runDumpTicks(6);
     const QList<QByteArray> sent = sentNow();
     ASSERT_EQ(sent.size(), 8);

@@ -373,7 +373,8 @@ TEST_F(X3MainTest, AClickOnTheSelectedEntrySelectsItAgain) {
         ASSERT_TRUE(testsupport::clickListRow(list, c.row));
         EXPECT_EQ(list->currentRow(), c.row);
         EXPECT_EQ(sent(), c.selection);
-        EXPECT_EQ(halvane::state().SelectionRun.Timer2Tag, 0);
+        ASSERT_NE(halvane::state().InFlight.find<halvane::X3SelectionRun>(), nullptr);
+        EXPECT_EQ(halvane::state().InFlight.find<halvane::X3SelectionRun>()->Timer2Tag, 0);
         EXPECT_TRUE(halvane::x3TransferTimers().Timer2->isActive());
         runSelectionSequence();
     }
@@ -396,9 +397,11 @@ TEST_F(X3MainTest, ANewClickRestartsTheSequenceAndASwitchedModeEndsIt) {
     ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 1));
     halvane::x3TransferTimers().Timer2_Timer();
     halvane::x3TransferTimers().Timer2_Timer();
-    EXPECT_EQ(halvane::state().SelectionRun.Timer2Tag, 2);
+    ASSERT_NE(halvane::state().InFlight.find<halvane::X3SelectionRun>(), nullptr);
+    EXPECT_EQ(halvane::state().InFlight.find<halvane::X3SelectionRun>()->Timer2Tag, 2);
     ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 2));
-    EXPECT_EQ(halvane::state().SelectionRun.Timer2Tag, 0);
+    ASSERT_NE(halvane::state().InFlight.find<halvane::X3SelectionRun>(), nullptr);
+    EXPECT_EQ(halvane::state().InFlight.find<halvane::X3SelectionRun>()->Timer2Tag, 0);
 
     // Drum kit mode before the request: the sequence ends without sending.
     window->tbarDrumkit->trigger();

@@ -30,6 +30,15 @@ using x3transfer::hex;
 using x3transfer::joined;
 
 // Records the program holds before a pull, different from the simulated X3's.
+// The bank pull in flight; null when none is.
+const halvane::X3BankPullRun* pullInFlight() {
+    return state().InFlight.find<halvane::X3BankPullRun>();
+}
+// The items the pull in flight took; -1 when none is in flight.
+int itemsPulled() {
+    return pullInFlight() ? pullInFlight()->Pull_T : -1;
+}
+
 QByteArray heldProgram(int bank, int n) {
     return x3test::fixtureRecord("HELD", bank * 1000 + n, 164, 50000 + bank * 1000 + n);
 }
@@ -77,7 +86,7 @@ protected:
         x3->send(x3->programDump(x3->programs[bank][n]));
         x3->silent = true;
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !halvane::forms().PullB.isLoaded() || halvane::state().BankPullRun.Pull_T == n + 1; }));
+            [&] { return !halvane::forms().PullB.isLoaded() || !pullInFlight() || itemsPulled() == n + 1; }));
     }
 
     // A pull of program bank C or combination bank D that the simulated X3 answers by itself; the
@@ -111,7 +120,7 @@ protected:
     // The next item asked for as the timers do (the list's selection sequence for a program, the
     // delay for a combination) and answered by the X3.
     void pullNextItem() {
-        const int before = halvane::state().BankPullRun.Pull_T;
+        const int before = itemsPulled();
         if (halvane::x3TransferTimers().Timer1->isActive()) {
             halvane::x3TransferTimers().Timer1_Timer();
         } else {
@@ -119,7 +128,7 @@ protected:
                 halvane::x3TransferTimers().Timer2_Timer();
         }
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !halvane::forms().PullB.isLoaded() || halvane::state().BankPullRun.Pull_T > before; }));
+            [&] { return !halvane::forms().PullB.isLoaded() || !pullInFlight() || itemsPulled() > before; }));
     }
 
     QByteArray heldBank(const PullCase& c) const {
@@ -172,7 +181,7 @@ TEST_F(X3BankPull, AGmPullOf136ProgramsRewritesTheCacheWithBanksCAndDUnchanged) 
     x3->send(x3->combinationDump(x3->combinations[0][0]));
     settle();
     x3->silent = true;
-    EXPECT_EQ(halvane::state().BankPullRun.Pull_T, 0);
+    EXPECT_EQ(itemsPulled(), 0);
 
     for (int n = 0; n < 136; ++n) {
         SCOPED_TRACE(n);
@@ -229,7 +238,7 @@ TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay)
         halvane::x3TransferTimers().Timer1_Timer();
         EXPECT_EQ(x3->received(), QList<QByteArray>{hex("F042303519F7")});
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !halvane::forms().PullB.isLoaded() || halvane::state().BankPullRun.Pull_T == n + 1; }));
+            [&] { return !halvane::forms().PullB.isLoaded() || !pullInFlight() || itemsPulled() == n + 1; }));
     }
     testsupport::processPendingEvents();
 
@@ -331,7 +340,7 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
         startPull(c.pull);
         for (int n = 0; n < c.itemsBefore; ++n)
             pullNextItem();
-        ASSERT_EQ(halvane::state().BankPullRun.Pull_T, c.itemsBefore);
+        ASSERT_EQ(itemsPulled(), c.itemsBefore);
         x3->clearReceived();
         x3->mode = c.modeAfter;
         x3->send(hex(c.modeReport));
@@ -488,7 +497,7 @@ TEST_F(X3BankPull, AChoiceClickedWhileThePullRunsByItselfIsMadeOnceAfterIt) {
         }
         x3->clearReceived();
         halvane::forms().PullB->SSPanel1->click();
-        ASSERT_TRUE(testsupport::waitUntil([] { return state().BankPullRun.Pull_T >= 3; }));
+        ASSERT_TRUE(testsupport::waitUntil([] { return itemsPulled() >= 3; }));
         ASSERT_TRUE(testsupport::clickListRow(list, 7));
         ASSERT_TRUE(testsupport::waitUntil(
             [] {
@@ -552,7 +561,7 @@ TEST_F(X3BankPull, AnItemTheX3SendsByItselfBetweenTwoRequestsIsNotTaken) {
             if (n == 5) {
                 x3->send(programs ? x3->programDump(x3->programs[0][77]) : x3->combinationDump(x3->combinations[0][77]));
                 settle();
-                ASSERT_EQ(halvane::state().BankPullRun.Pull_T, 5);
+                ASSERT_EQ(itemsPulled(), 5);
                 // It is taken as outside a pull: the item the X3 sent is the current one.
                 EXPECT_EQ(programs ? state().X3CurrentProgram : state().X3CurrentCombination,
                           programs ? x3->programs[0][77] : x3->combinations[0][77]);
@@ -682,10 +691,11 @@ TEST_F(X3BankPull, AnItemBehindTwoMessagesTheX3SendsBackToBackIsWaitedFor) {
     x3->silent = false;
     x3->send(x3->programDump(x3->programs[2][1]));
     x3->silent = true;
-    ASSERT_TRUE(testsupport::waitUntil([] { return state().BankPullRun.Pull_T == 2; }, DumpOnTheWireMs));
+    ASSERT_TRUE(testsupport::waitUntil([] { return itemsPulled() == 2; }, DumpOnTheWireMs));
     EXPECT_EQ(messages.texts(), QStringList{});
     EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
-    EXPECT_EQ(state().PulledItems.value(1), x3->programs[2][1]);
+    ASSERT_NE(pullInFlight(), nullptr);
+    EXPECT_EQ(pullInFlight()->pulledItems.value(1), x3->programs[2][1]);
 }
 
 // The user chose a combination just before Start: its request for the combination waits behind the
@@ -710,9 +720,11 @@ TEST_F(X3BankPull, ARequestHeldBehindAPullIsOwedItsAnswerOnceItWentOut) {
     // The choice's steps come round while the pull runs: its request waits at the gate.
     while (t.Timer2->isActive())
         t.Timer2_Timer();
-    ASSERT_EQ(std::count_if(state().X3HeldSends.begin(), state().X3HeldSends.end(),
-                            [](const auto& held) {
-                                return held.messages.size() == 1 && held.messages[0].bytes == hex("F042303519F7");
+    const QList<const halvane::X3HeldUnit*> held = std::as_const(state().InFlight).all<halvane::X3HeldUnit>();
+    ASSERT_EQ(std::count_if(held.begin(), held.end(),
+                            [](const halvane::X3HeldUnit* unit) {
+                                return unit->messages.size() == 1 &&
+                                       unit->messages[0].bytes == hex("F042303519F7");
                             }),
               1);
     for (int n = 0; n < 99; ++n)
@@ -760,14 +772,15 @@ TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {
     for (int n = 0; n < 40; ++n)
         answerProgram(X3ProgramBanks::C, n);
     EXPECT_EQ(pull->Progress->value(), 40);
-    EXPECT_EQ(state().PulledItems.size(), 40);
+    ASSERT_NE(pullInFlight(), nullptr);
+    EXPECT_EQ(pullInFlight()->pulledItems.size(), 40);
 
     pull->SSPanel1->click();
 
     EXPECT_EQ(pull->SSPanel1->text(), "Start");
     EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
     EXPECT_EQ(pull->Progress->value(), 0);
-    EXPECT_TRUE(state().PulledItems.isEmpty());
+    EXPECT_EQ(pullInFlight(), nullptr);
     EXPECT_FALSE(halvane::x3TransferTimers().ReplyTm->isActive());
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), bankC);
     EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
@@ -775,7 +788,7 @@ TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {
     x3->silent = false;
     x3->send(x3->programDump(x3->programs[2][41]));
     ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram == x3->programs[2][41]; }));
-    EXPECT_EQ(halvane::state().BankPullRun.Pull_T, 40);
+    EXPECT_EQ(pullInFlight(), nullptr);
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), bankC);
 }
 
@@ -825,7 +838,7 @@ TEST_F(X3BankPull, AnItemThatDoesNotComeWithinTwoSecondsStopsThePullWithAMessage
     EXPECT_EQ(messages.texts(), QStringList{"NO REPLY FROM X3!\r\nBank Pull stopped."});
     EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
     EXPECT_EQ(pull->SSPanel1->text(), "Start");
-    EXPECT_TRUE(state().PulledItems.isEmpty());
+    EXPECT_EQ(pullInFlight(), nullptr);
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::D), bankD);
     EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
     EXPECT_TRUE(halvane::forms().PullB.isLoaded());

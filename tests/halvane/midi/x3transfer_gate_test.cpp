@@ -665,7 +665,7 @@ TEST_F(X3TransferGateTest, WhatWaitedForAModeTheX3LeftMeanwhileIsDropped) {
     ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
     testsupport::clickArrow(editor->volp[0], QStyle::SC_ScrollBarAddLine);
     ASSERT_EQ(editor->InsVol[0]->text(), "57");
-    ASSERT_FALSE(state().X3HeldSends.isEmpty()) << "the volume waits";
+    ASSERT_GT(state().InFlight.count<halvane::X3HeldUnit>(), 0) << "the volume waits";
     ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
     x3->mode = 2;
     x3->send(hex("F04230354E0200F7")); // its PROG button
@@ -894,7 +894,8 @@ TEST_F(X3TransferGateTest, TheLoadersMessagesReachTheX3TwoHundredMillisecondsApa
     QList<std::pair<QByteArray, int64_t>> arrivals;
     x3->onArrival = [&](const QByteArray& message) { arrivals.append({message, MidiioLib::steadyMicros()}); };
     ASSERT_NO_FATAL_FAILURE(startSend());
-    const QList<QByteArray> queue = state().LoaderSendQueue;
+    ASSERT_NE(state().InFlight.find<halvane::X3LoaderSendRun>(), nullptr);
+    const QList<QByteArray> queue = state().InFlight.find<halvane::X3LoaderSendRun>()->queue;
     ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
     x3->onArrival = nullptr;
 
@@ -966,7 +967,8 @@ TEST_F(X3TransferGateTest, ANewBankDuringTheSendChangesHalvanesMemoryOnly) {
     ASSERT_NO_FATAL_FAILURE(startSend());
     const QByteArray stored = state().combinationBanks.record(0, 0);
     ASSERT_EQ(stored.left(10), "CA 3      ");
-    QList<QByteArray> send = state().LoaderSendQueue;
+    ASSERT_NE(state().InFlight.find<halvane::X3LoaderSendRun>(), nullptr);
+    QList<QByteArray> send = state().InFlight.find<halvane::X3LoaderSendRun>()->queue;
     send.removeAll(QByteArray()); // the spacers reach no port
     ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
     window->mnuNewBank->trigger();

@@ -651,13 +651,17 @@ protected:
     // Until `done`, carrying what is on the cables at once once the X3's message is in.
     void finish(const std::function<bool()>& done) {
         ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3SysexInput().messageArriving(); }, kBound));
+        const auto pulled = [] {
+            const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+            return pull ? pull->pulledItems.size() : 0;
+        };
         ASSERT_TRUE(testsupport::waitUntil(
             [&] {
                 x3->device()->carryEverythingNow();
                 return done();
             },
             kBound))
-            << messages.texts().join("|").toStdString() << " pulled " << state().PulledItems.size() << " sent " << x3->receivedSysex().size() << " run "
+            << messages.texts().join("|").toStdString() << " pulled " << pulled() << " sent " << x3->receivedSysex().size() << " run "
             << int(halvane::X3RunningTransfer()) << " ok " << halvane::x3TransferTimers().MidiOKTm->isActive()
             << " start " << halvane::x3TransferTimers().MidiStart->isActive();
         testsupport::drainEvents();

@@ -521,7 +521,7 @@ private:
     // A write Halvane stored in its memory may still be on its way to the X3: held back behind a
     // transfer, the loader's (which stores them all as it starts), or on the cable.
     bool writesMayComeBehind() const {
-        return halvane::X3TransferHoldsTheX3() || !state().X3HeldSends.isEmpty() || !m_device->cableFromProgramIdle();
+        return halvane::X3TransferHoldsTheX3() || state().InFlight.count<halvane::X3HeldUnit>() > 0 || !m_device->cableFromProgramIdle();
     }
     // Those, or one in the X3's hands.
     bool writesMayBeOnTheirWay() const { return writesMayComeBehind() || m_x3.takingAMessage(); }
@@ -708,10 +708,10 @@ private:
         }
         // The pull stores its bank as it finishes, before it ends as a transfer; it may start and
         // finish between two looks (at once, a bank takes a moment), so it is known by that alone.
-        if (halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) && state().BankPullRun.mode < 0 &&
-            (kinds & (Told::ProgramBanks | Told::CombinationBanks))) {
+        const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+        if (pull && pull->mode < 0 && (kinds & (Told::ProgramBanks | Told::CombinationBanks))) {
             const bool programs = kinds & Told::ProgramBanks;
-            const int bank = state().BankPullRun.bank;
+            const int bank = pull->bank;
             QByteArray x3Bank;
             for (const QByteArray& record : programs ? m_x3.programs[std::size_t(bank)]
                                                      : m_x3.combinations[std::size_t(bank)])
@@ -1103,8 +1103,8 @@ private:
     // being handed to the output; one beyond the notes is a write made, or a new one.
     void followTheHeldWrites() {
         std::map<WritePlace, int> heldNow, noted;
-        for (const halvane::HalvaneState::X3HeldUnit& unit : state().X3HeldSends)
-            for (const halvane::HalvaneState::X3HeldMessage& message : unit.messages)
+        for (const halvane::X3HeldUnit* unit : state().InFlight.all<halvane::X3HeldUnit>())
+            for (const halvane::X3HeldMessage& message : unit->messages)
                 if (const std::optional<WritePlace> place = writePlace(message.bytes)) ++heldNow[*place];
         for (WriteMade& write : m_writesMade)
             if (write.went == WriteWent::HeldAtTheGate && ++noted[write.place] > heldNow[write.place])
@@ -1169,12 +1169,12 @@ private:
     // (unanswered, or sent nowhere while its ports were stopped or elsewhere): it may wait no longer
     // than its limit with nothing on the cables and nothing in Halvane's input or output.
     void judgeThePullsWait(bool x3Sends) {
-        const halvane::HalvaneState& s = state();
-        const bool pulls = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) && s.BankPullRun.mode >= 0;
+        const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+        const bool pulls = pull && pull->mode >= 0;
         const bool moving = x3Sends || !m_device->cableFromProgramIdle() || MidiioLib::outputsStillSending() ||
                             (m_output && m_output->holdsMessages());
-        if (!pulls || moving || s.BankPullRun.Pull_T != m_pullItemWaitedFor || !m_pullWaits.isValid()) {
-            m_pullItemWaitedFor = pulls ? s.BankPullRun.Pull_T : -1;
+        if (!pulls || moving || pull->Pull_T != m_pullItemWaitedFor || !m_pullWaits.isValid()) {
+            m_pullItemWaitedFor = pulls ? pull->Pull_T : -1;
             m_pullWaits.start();
             return;
         }
@@ -1209,7 +1209,7 @@ private:
             ++m_requestsNoLimitWaitsFor;
             return;
         }
-        Silence silence{pull, code, pull ? state().BankPullRun.Pull_T : -1,
+        Silence silence{pull, code, pull ? state().InFlight.find<halvane::X3BankPullRun>()->Pull_T : -1,
                         pull ? halvane::kX3PullReplyLimitMs : halvane::X3ReceiveReplyLimitMs(state().ReceiveAwaitedKind),
                         m_messagesShown.size(), {}};
         silence.quiet.start();
@@ -1408,8 +1408,8 @@ public:
     // cable to Halvane is free.
     void look() {
         int writesHeld = 0;
-        for (const halvane::HalvaneState::X3HeldUnit& unit : state().X3HeldSends)
-            for (const halvane::HalvaneState::X3HeldMessage& message : unit.messages)
+        for (const halvane::X3HeldUnit* unit : state().InFlight.all<halvane::X3HeldUnit>())
+            for (const halvane::X3HeldMessage& message : unit->messages)
                 writesHeld += message.bytes.size() == 8 &&
                               (quint8(message.bytes[4]) == 0x11 || quint8(message.bytes[4]) == 0x1A);
         // Not while a bank pull runs: a mode the X3 reports ends it, as the user's Cancel would.
@@ -1429,7 +1429,7 @@ private:
     bool leavesUnanswered(int code) {
         if ((code != 0x10 && code != 0x19) || !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull))
             return false;
-        if (state().BankPullRun.Pull_T == 0)
+        if (state().InFlight.find<halvane::X3BankPullRun>()->Pull_T == 0)
             m_itemsToGo = std::exchange(m_firstPull, false) || below(m_random, 100) < PullPercent
                               ? below(m_random, ItemsDrawnFrom)
                               : -1;
@@ -1927,7 +1927,8 @@ protected:
         // end waiting, and no pull still waits for an item.
         EXPECT_FALSE(halvaneTransferRunning(*device))
             << "still running: " << halvaneStillRunning(*device).join(QStringLiteral(", ")).toStdString();
-        EXPECT_FALSE(state().BankPullAwaitingAnswer) << "a bank pull still waits for its item";
+        const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+        EXPECT_FALSE(pull && pull->awaitingAnswer) << "a bank pull still waits for its item";
         fprintf(stderr, "random user in %s: against the X3: %s\n", name.c_str(), qPrintable(agreement.summary()));
         if (x3Follows)
             fprintf(stderr, "random user in %s: the X3's panel left its mode %d times with a write held at the gate\n",
@@ -3206,7 +3207,7 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         if (c.how != LoaderWhileStopped) ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(c.name, c.number));
         if (behindTheLoader) {
             ASSERT_TRUE(loaderSends());
-            ASSERT_FALSE(state().X3HeldSends.isEmpty()) << "the write was not held";
+            ASSERT_GT(state().InFlight.count<halvane::X3HeldUnit>(), 0) << "the write was not held";
             if (c.how == DroppedUnseen) halvane::X3ForgetHeldSends();
             agreement.follow();
             if (c.how == DroppedBehindTheLoader) halvane::X3ForgetHeldSends();
@@ -3285,7 +3286,7 @@ TEST_F(RandomUserInHalvane, ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneSh
         QElapsedTimer silentSince;
         x3->leavesUnanswered = [&](int code) {
             const bool pulls = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
-            if (leftOne || code != 0x10 || pulls == (c.then == OutsideAPull) || (pulls && state().BankPullRun.Pull_T != 2))
+            if (leftOne || code != 0x10 || pulls == (c.then == OutsideAPull) || (pulls && state().InFlight.find<halvane::X3BankPullRun>()->Pull_T != 2))
                 return false;
             if (c.then == UserCancels) QTimer::singleShot(0, [] { QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton); });
             silentSince.start();
