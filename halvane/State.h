@@ -224,8 +224,6 @@ struct X3ReceiveState {
     // clicked during the handshake waits for the next Start.
     QString TransmitStartedChoice;
     int ReceiveStartedKind = 0;
-    // The run whose start handshake runs (an X3TransferKind of X3Transfers.h; 0 none).
-    int TransferHandshakeKind = 0;
     bool X3StartUpRunning = false;       // SysEx input waits until the start-up has returned
     // Whether the start-up found a whole all-data file (_x3.dat or the command-line file): closing
     // never replaces a user's file with INIT records when this is false.

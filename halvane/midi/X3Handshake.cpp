@@ -27,8 +27,17 @@ constexpr qint64 kX3WireBytesPerSecond = 3125;
 constexpr int kX3ReceiveAllDataKind = 4;
 constexpr int kX3ReceiveSequencerKind = 5;
 
+// The kind of the run whose handshake is under way; None while none is.
 X3TransferKind handshakeKind() {
-    return X3TransferKind(state().TransferHandshakeKind);
+    const X3StartHandshake* handshake = state().InFlight.find<X3StartHandshake>();
+    return handshake ? X3TransferKind(handshake->transferKind) : X3TransferKind::None;
+}
+
+// The handshake under way becomes that of a run of `kind` (None: none is under way).
+void setHandshakeKind(X3TransferKind kind) {
+    X3InFlight& inFlight = state().InFlight;
+    inFlight.end<X3StartHandshake>([](const X3StartHandshake&) { return true; });
+    if (kind != X3TransferKind::None) inFlight.add(X3StartHandshake{int(kind)});
 }
 
 // The window that started the handshake under way, and its end.
@@ -44,7 +53,7 @@ HandshakeAsker& handshakeAsker() {
 // The handshake is over: the run it belonged to is named no more, and its window hears how it
 // ended, once (`before` runs first: what the end does before the window hears of it).
 void endHandshake(X3HandshakeEnd how, const std::function<void()>& before = {}) {
-    state().TransferHandshakeKind = int(X3TransferKind::None);
+    setHandshakeKind(X3TransferKind::None);
     const HandshakeAsker asker = std::exchange(handshakeAsker(), {});
     if (before) before();
     if (asker.window && asker.ended) asker.ended(how);
@@ -64,7 +73,7 @@ void startReceiveRequests() {
 
 void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeEnded ended) {
     if (handshakeKind() != X3TransferKind::None) endHandshake(X3HandshakeEnd::Stopped);
-    state().TransferHandshakeKind = int(kind);
+    setHandshakeKind(kind);
     handshakeAsker() = {window, std::move(ended)};
     X3TransferTimers& timers = x3TransferTimers();
     timers.MidiStart->stop();

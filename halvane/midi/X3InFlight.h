@@ -63,6 +63,13 @@ struct X3SelectionRun {
     int mode = -1;
 };
 
+// The start handshake of a receive run or a transmission (X3Handshake.cpp), from its device inquiry
+// until the X3's answer and the start delay start the run, or it ends otherwise: the run's kind (an
+// X3TransferKind).
+struct X3StartHandshake {
+    int transferKind = 0;
+};
+
 // A receive run, from its Start until its last reply or its limit (X3Handshake.cpp, ReceivePath.cpp).
 struct X3ReceiveRun {};
 
@@ -154,8 +161,8 @@ struct X3MessageBeingTaken {
 
 class X3InFlight {
 public:
-    using Entry = std::variant<X3LoaderSendRun, X3BankPullRun, X3DrumDumpRun, X3SelectionRun, X3ReceiveRun,
-                               X3TransmissionRun, X3HeldUnit, X3UnitBeingStored, X3OwedAnswer,
+    using Entry = std::variant<X3LoaderSendRun, X3BankPullRun, X3DrumDumpRun, X3SelectionRun, X3StartHandshake,
+                               X3ReceiveRun, X3TransmissionRun, X3HeldUnit, X3UnitBeingStored, X3OwedAnswer,
                                X3BufferRequest, X3SentEdit, X3MessageBeingTaken>;
 
     // The first entry of `Kind` (that `picks`), or null. It stays where it is until it ends.

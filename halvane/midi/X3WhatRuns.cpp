@@ -37,11 +37,10 @@ QStringList X3RunningExchanges::names() const {
 X3RunningExchanges X3WhatRuns() {
     // An answer owed past its limit is forgotten first.
     anAnswerIsOwed();
-    const HalvaneState& s = state();
-    const X3InFlight& inFlight = s.InFlight;
+    const X3InFlight& inFlight = state().InFlight;
     X3RunningExchanges running;
     running.transfer = X3RunningTransfer();
-    running.handshake = s.TransferHandshakeKind != int(X3TransferKind::None);
+    running.handshake = inFlight.has<X3StartHandshake>();
     running.heldSends = inFlight.count<X3HeldUnit>();
     running.pullWaitsForAnswersOwed = answerWait().waits();
     running.selectionSteps = inFlight.has<X3SelectionRun>();
