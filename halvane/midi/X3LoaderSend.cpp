@@ -1,4 +1,3 @@
-#include "halvane/midi/X3LoaderSend.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"

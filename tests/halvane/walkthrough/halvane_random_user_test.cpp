@@ -26,7 +26,6 @@
 #include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/midi/X3WhatRuns.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
 #include "platform/forms/MessageSeam.h"
