@@ -9,7 +9,7 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/ReceiveWindow.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/x3transfer_fixture.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/HalvaneWindows.h"

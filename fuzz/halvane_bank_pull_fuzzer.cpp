@@ -7,8 +7,8 @@
 #include "halvane/data/CardCaches.h"
 #include "halvane/main/BankPull.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Messages.h"
-#include "halvane/midi/X3Transfers.h"
 #include "platform/midi/PacedSender.h"
 
 #include <QFileInfo>

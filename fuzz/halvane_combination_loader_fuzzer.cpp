@@ -9,7 +9,7 @@
 #include "halvane/State.h"
 #include "halvane/data/CombinationLoaderSet.h"
 #include "halvane/library/CombinationLoaderWindow.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 
 #include <QAction>
 

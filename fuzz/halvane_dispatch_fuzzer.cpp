@@ -7,7 +7,7 @@
 #include "halvane/Forms.h"
 #include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/midi/ReceivePath.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 #include "platform/midi/PacedSender.h"
 
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "halvane/data/DrumLibrary.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/library/DrumLibraryWindow.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "halvane/Forms.h"
 
 #include "halvane/main/ProcedureCalls.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
-#include "halvane/midi/X3SelectionRun.h"
 #include "platform/forms/ProgramEnd.h"
 
 namespace halvane {

@@ -10,7 +10,7 @@
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/PatchViewWindow.h"
-#include "halvane/midi/X3DrumDump.h"
+#include "halvane/midi/X3Gate.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/ListEntries.h"
 

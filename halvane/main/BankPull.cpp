@@ -5,10 +5,9 @@
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/TransferWindow.h"
 #include "halvane/midi/ReceivePath.h"
-#include "halvane/midi/X3BankPullRun.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/BankChoice.h"
 #include "platform/forms/FillingControls.h"
 

@@ -24,9 +24,10 @@ QString X3BankButtonCaption(int bank);
 // The bank pull window: the X3's banks C, D and GM cannot be requested whole, so the main window's
 // current bank is read one item at a time: each number is selected on the X3 and asked for, and
 // when the bank is complete it replaces the bank in memory and the card caches are written, so the
-// names are listed in every later run. The pull runs in the transfers' module (X3BankPullRun.h): this
-// window starts and cancels it, draws its progress from the state's BankPullProgress and names the
-// bank it would pull in its caption. Shown modally from the main window's "Pull Current Bank".
+// names are listed in every later run. The pull runs in the transfers' module (X3BankPullRun.cpp,
+// reached through X3Gate.h): this window starts and cancels it, draws its progress from the
+// state's BankPullProgress and names the bank it would pull in its caption. Shown modally from the
+// main window's "Pull Current Bank".
 class PullB : public forms::Form, public forms::DataDisplay {
     Q_OBJECT
 public:

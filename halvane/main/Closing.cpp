@@ -10,8 +10,6 @@
 #include "halvane/main/ProgramFolderLock.h"
 #include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
-#include "halvane/midi/X3SelectionRun.h"
-#include "halvane/midi/X3Transfers.h"
 
 #include "platform/files/WholeFile.h"
 

@@ -2,11 +2,9 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/midi/X3CableWait.h"
-#include "halvane/midi/X3Handshake.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ScreenHeight.h"
 

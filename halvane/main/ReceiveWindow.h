@@ -2,6 +2,7 @@
 
 #include "halvane/main/TransferWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Gate.h"
 
 #include <QString>
 #include <array>

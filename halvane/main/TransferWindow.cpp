@@ -3,9 +3,7 @@
 #include "halvane/ControlHelpers.h"
 #include "halvane/Messages.h"
 #include "halvane/State.h"
-#include "halvane/midi/X3CableWait.h"
-#include "halvane/midi/X3Handshake.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 #include "platform/forms/FillingControls.h"
 
 #include <QFont>

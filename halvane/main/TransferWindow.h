@@ -1,6 +1,6 @@
 #pragma once
 
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/StateChanges.h"
 

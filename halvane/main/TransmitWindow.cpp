@@ -3,8 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/files/FileLoading.h"
-#include "halvane/midi/X3CableWait.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ScreenHeight.h"
 

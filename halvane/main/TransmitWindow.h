@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halvane/main/TransferWindow.h"
-#include "halvane/midi/X3Transmission.h"
+#include "halvane/midi/X3Gate.h"
 
 #include <array>
 

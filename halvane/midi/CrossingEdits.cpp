@@ -5,7 +5,6 @@
 #include "halvane/midi/X3BankPullRun.h"
 #include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
-#include "halvane/midi/X3Transfers.h"
 #include "platform/midi/PacedSender.h"
 
 #include <algorithm>

@@ -17,7 +17,6 @@
 #include "halvane/midi/X3OwedAnswers.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/midi/X3Transfers.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/InputHandling.h"
 #include "platform/midi/MidiPorts.h"

@@ -6,13 +6,10 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
-#include "halvane/midi/X3CableWait.h"
 #include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
-#include "halvane/midi/X3SelectionRun.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
-#include "halvane/midi/X3Transfers.h"
 
 #include <QTimer>
 

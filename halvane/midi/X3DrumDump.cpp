@@ -1,9 +1,8 @@
-#include "halvane/midi/X3DrumDump.h"
+#include "halvane/midi/X3Gate.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
 #include "halvane/data/DrumLibrary.h"
-#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"

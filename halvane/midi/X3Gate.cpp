@@ -7,7 +7,6 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
-#include "halvane/midi/X3Transfers.h"
 
 #include <algorithm>
 #include <optional>

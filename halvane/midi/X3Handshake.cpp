@@ -2,10 +2,10 @@
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
-#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Transmission.h"
 
 #include <QPointer>

@@ -234,10 +234,4 @@ private:
     std::list<Entry> m_entries;
 };
 
-// ---- What the list says
-
-// Whether a transmission has handed everything to the output and its last byte has not yet left on
-// the cable (X3CableWait.cpp).
-bool X3TransmissionOnTheCable();
-
 } // namespace halvane

@@ -1,8 +1,7 @@
-#include "halvane/midi/X3LoaderSend.h"
+#include "halvane/midi/X3Gate.h"
 
 #include "halvane/Messages.h"
 #include "halvane/State.h"
-#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3SelectionRun.h"
 #include "halvane/midi/X3TransferRuns.h"

@@ -4,10 +4,10 @@
 #include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3BankPullRun.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
-#include "halvane/midi/X3Transfers.h"
 
 #include <QTimer>
 

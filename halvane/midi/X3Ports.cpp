@@ -13,7 +13,6 @@
 #include "halvane/midi/X3TransferRuns.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Transmission.h"
-#include "halvane/midi/X3WhatRuns.h"
 #include "platform/forms/InputHandling.h"
 #include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/MidiSystemCheck.h"

@@ -5,7 +5,6 @@
 #include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3TransferRuns.h"
-#include "halvane/midi/X3Transfers.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 
 #include "halvane/State.h"
 #include "halvane/midi/X3Ports.h"

@@ -2,7 +2,6 @@
 
 #include "halvane/State.h"
 #include "halvane/midi/X3BankPullRun.h"
-#include "halvane/midi/X3DrumDump.h"
 #include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3TransferRuns.h"

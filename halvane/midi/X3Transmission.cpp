@@ -4,9 +4,9 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/X3CableWait.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Ports.h"
-#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/midi/WholeSysex.h"
 

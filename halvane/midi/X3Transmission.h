@@ -8,7 +8,8 @@
 // setting, or any SysEx file, sent to the X3 after the start handshake. It runs here, outside the
 // transmit window: the option chosen, what Start was pressed for, the sets and their pieces, and
 // the run's progress (the state's TransmitProgress, which the window draws) are the transfer's.
-// The window passes on its clicks (an option, Start, Exit) and shows the progress.
+// The window passes on its clicks (an option, Start, Exit) through the gate's header (X3Gate.h)
+// and shows the progress.
 namespace halvane {
 
 // A transmission goes to the port in pieces of this many bytes.
@@ -36,33 +37,13 @@ inline const QString Multi = QStringLiteral("AllMulti");
 inline const QString Initial = QStringLiteral("AllPro"); // Start's choice before any option is chosen
 } // namespace X3TransmitChoice
 
-// The transmit window's options, in its order: the caption the user reads, and the choice it makes.
-struct X3TransmitOption {
-    const char* caption;
-    const QString& tag;
-};
-inline constexpr int X3TransmitOptionCount = 5;
-const X3TransmitOption& X3TransmitOptionAt(int index);
 // The caption of the option that makes `choice` ("All Program Bank Data"); the choice itself when
 // none does.
 QString X3TransmitCaptionOf(const QString& choice);
 
-// The transmit window opens: no option is chosen.
-void X3TransmissionOpens();
-// An option was clicked: the next Start sends `choice`. For the SysEx file, `file` is what the
-// file dialog read (empty: nothing was read), and the status names its length.
-void X3ChooseTransmission(const QString& choice, const QByteArray& file = {});
-// Start: the run begins with the chosen set (an option clicked during the handshake waits for the
-// next Start); the window's handshake follows. Nothing while a transmission runs (the window's
-// Start waits for one still on the cable: X3StartWhenTheCableIsFree), while the combination loader
-// sends (the status then says why) or before an option is chosen: false.
-bool X3StartTransmission();
 // The handshake ended with the X3's answer: the set Start was pressed for goes out, piece by
 // piece; the transmission ends once its last byte has left on the cable.
 void X3RunTransmission();
-// The transmit window goes: its handshake stops and a transmission not yet handed over ends; one
-// on the cable goes on out.
-void X3StopTransmission();
 // A failing device dropped what the transmission still had to send: what the window shows stops
 // where the cable stopped, and nothing after it is shown.
 void X3TransmissionDropped();

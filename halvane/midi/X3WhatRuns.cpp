@@ -1,4 +1,4 @@
-#include "halvane/midi/X3WhatRuns.h"
+#include "halvane/midi/X3Gate.h"
 
 #include "halvane/State.h"
 #include "halvane/midi/X3TransferRuns.h"

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -24,48 +23,22 @@ struct WindowFolderRule {
     QStringList exempt;  // files that may include them, relative to the program's folder
 };
 
-// The files of `rule.program` below `root`, relative to its folder, in path order.
-QStringList programFiles(const QString& root, const WindowFolderRule& rule) {
-    const QDir programFolder(root + '/' + rule.program);
-    QStringList files;
-    QDirIterator found(programFolder.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext())
-        files.append(programFolder.relativeFilePath(found.next()));
-    files.sort();
-    return files;
-}
-
 // Every include of a window folder in a file of `rule.program` below `root` that is neither in a
 // window folder nor exempt, as "<file>:<line>: <include>", in path order.
 QStringList windowFolderIncludesBelowTheWindows(const QString& root, const WindowFolderRule& rule) {
     const QRegularExpression include(
         QStringLiteral("^\\s*#\\s*include\\s*[\"<]%1/(%2)/")
             .arg(QRegularExpression::escape(rule.program), rule.windows.join('|')));
-    const QDir programFolder(root + '/' + rule.program);
-    QStringList offending;
-    for (const QString& file : programFiles(root, rule)) {
-        if (rule.exempt.contains(file) || rule.windows.contains(file.section('/', 0, 0))) continue;
-        QFile source(programFolder.filePath(file));
-        if (!source.open(QIODevice::ReadOnly)) {
-            offending.append(rule.program + '/' + file + QStringLiteral(" (unreadable)"));
-            continue;
-        }
-        const QStringList lines = QString::fromUtf8(source.readAll()).split('\n');
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            if (include.match(lines.at(i)).hasMatch())
-                offending.append(QStringLiteral("%1/%2:%3: %4")
-                                     .arg(rule.program, file)
-                                     .arg(i + 1)
-                                     .arg(lines.at(i).trimmed()));
-    }
-    return offending;
+    return sourcetree::includesNamed(root, rule.program, include, [&rule](const QString& file) {
+        return rule.exempt.contains(file) || rule.windows.contains(file.section('/', 0, 0));
+    });
 }
 
 // Every window class of `rule.program` below `root` declared outside its window folders, as
 // "<program>/<header>: <class>", in path order. The top level (the registry) holds none either.
 QStringList windowClassesOutsideTheWindowFolders(const QString& root, const WindowFolderRule& rule) {
     QStringList found;
-    for (const QString& file : programFiles(root, rule)) {
+    for (const QString& file : sourcetree::programFiles(root, rule.program)) {
         if (!file.endsWith(QLatin1String(".h")) || rule.windows.contains(file.section('/', 0, 0))) continue;
         for (const QString& window : sourcetree::windowClassesDeclaredIn(root + '/' + rule.program + '/' + file))
             found.append(rule.program + '/' + file + QStringLiteral(": ") + window);
@@ -81,7 +54,7 @@ QStringList includeCyclesBelowTheWindows(const QString& root, const WindowFolder
     const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]%1/(\\w+)/")
                                          .arg(QRegularExpression::escape(rule.program)));
     std::map<QString, std::set<QString>> includes;
-    for (const QString& file : programFiles(root, rule)) {
+    for (const QString& file : sourcetree::programFiles(root, rule.program)) {
         const QString folder = file.section('/', 0, 0);
         if (!file.contains('/') || rule.windows.contains(folder)) continue;
         QFile source(root + '/' + rule.program + '/' + file);

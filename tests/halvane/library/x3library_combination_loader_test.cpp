@@ -7,7 +7,7 @@
 #include "halvane/main/TransferWindow.h"
 #include "halvane/main/TransmitWindow.h"
 #include "halvane/main/x3edit_fixture.h"
-#include "halvane/midi/X3LoaderSend.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"

@@ -1,7 +1,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/main/MainMenus.h"
 #include "halvane/main/x3edit_fixture.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QAction>

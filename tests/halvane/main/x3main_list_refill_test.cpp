@@ -1,9 +1,9 @@
 // A bank list refilled by the program (a received bank, New Bank) and then given the focus again
 // sends nothing: only the user's own click or arrow key selects on the X3.
 #include "halvane/main/ReceiveWindow.h"
-#include "halvane/midi/X3Transfers.h"
 
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/midi/X3Gate.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"

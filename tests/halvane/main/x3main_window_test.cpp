@@ -2,7 +2,7 @@
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/midi/ReceivePath.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
 #include "halvane/procedures/BankChoice.h"

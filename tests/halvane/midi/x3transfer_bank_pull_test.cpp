@@ -6,8 +6,8 @@
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/midi/Selection.h"
 #include "halvane/midi/X3BankPullRun.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Messages.h"
-#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/x3transfer_fixture.h"
 #include "support/common/FullDisk.h"
 

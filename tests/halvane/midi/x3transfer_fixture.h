@@ -5,6 +5,7 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/main/BankPull.h"
 #include "halvane/main/TransferWindow.h"
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Senders.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"

@@ -10,8 +10,6 @@
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/TransmitWindow.h"
 #include "halvane/midi/X3Gate.h"
-#include "halvane/midi/X3Transfers.h"
-#include "halvane/midi/X3WhatRuns.h"
 #include "halvane/play/JoystickWindow.h"
 #include "platform/midi/PacedSender.h"
 #include "support/common/MidiTestSupport.h"

@@ -1,8 +1,8 @@
 #include "halvane/main/MidiSetupWindow.h"
 #include "halvane/main/ReceiveWindow.h"
 
+#include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Handshake.h"
-#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/x3transfer_fixture.h"
 
 #include <QProgressBar>

@@ -26,7 +26,6 @@
 #include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/midi/X3WhatRuns.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
 #include "platform/forms/MessageSeam.h"
@@ -51,6 +50,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableWidgetItem>
@@ -293,17 +293,18 @@ public:
         if (m_otherOutput) m_otherOutput->setOnReceive({});
     }
 
-    // Asked for at every look, while a transfer runs as well. What either side holds may still
-    // change under a transfer, a message on a cable or an answer of the X3's Halvane has not taken
-    // yet (a write stored with another perhaps on its way, an edit buffer an owed dump replaces):
-    // the writes and the edit buffers are compared once nothing runs, and the values noted meanwhile
-    // wait for that.
+    // Asked for at every look, while a transfer runs as well. What was compared at its moment (a
+    // write or transmission the X3 stored, banks Halvane took, a pull's bank) is given at once. A
+    // write stored with another perhaps on its way, and the writes made that never reached the X3,
+    // are judged once nothing runs. The edit buffers are compared at every look but for what is
+    // still on its way (compareTheEditBuffers).
     std::vector<testsupport::HeldValue> compare() {
-        if (aTransferRuns()) return {};
-        for (const auto& [place, value] : m_writesFollowed)
-            m_values.push_back(value);
-        m_writesFollowed.clear();
-        judgeTheWritesMade();
+        if (!aTransferRuns()) {
+            for (const auto& [place, value] : m_writesFollowed)
+                m_values.push_back(value);
+            m_writesFollowed.clear();
+            judgeTheWritesMade();
+        }
         compareTheEditBuffers();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
@@ -454,6 +455,15 @@ public:
              "limit (by design: the user's Cancel, Exit or Start, a mode the X3 reported, a port control or the "
              "program's end stopped it first)",
              &X3Agreement::m_runsEndedWithinTheirLimit},
+            {"the X3's edit buffers and drum kit notes at a look while a message of Halvane's was still on its way "
+             "to the X3 (held at the gate or behind a transfer that holds the X3, in Halvane's output, on the cable, "
+             "or being taken): the X3 has not taken it yet; compared at a later look",
+             &X3Agreement::m_buffersWhileHalvanesMessageOnItsWay},
+            {"the X3's program or combination edit buffer, or the drum kit notes changed, at a look while a dump of "
+             "that buffer or of the kits the X3 sent (an answer, or one from its panel) was still on its way to "
+             "Halvane (on the cable, or in Halvane's input not yet taken): it replaces what Halvane holds there once "
+             "Halvane takes it, and an edit crossing it is applied again to it then; compared at a later look",
+             &X3Agreement::m_buffersWhileTheX3sDumpOnItsWay},
         };
         return all;
     }
@@ -776,15 +786,21 @@ private:
     // flags say the program was told what they hold and no change of its panel is pending; the drum
     // kit notes a parameter change (53) changed, where both held the same before it.
     void compareTheEditBuffers() {
-        if (writesMayBeOnTheirWay() || (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0) ||
-            state().X3StartUpRunning || !forms().AMAIN.isLoaded())
+        if (state().X3StartUpRunning || !forms().AMAIN.isLoaded()) return;
+        if (aMessageOfHalvanesOnItsWay()) {
+            ++m_buffersWhileHalvanesMessageOnItsWay;
             return;
+        }
         const halvane::HalvaneState& s = state();
         for (const bool program : {true, false}) {
             const bool known = program ? m_x3.editProgramKnownToTheProgram : m_x3.editCombinationKnownToTheProgram;
             std::set<int> changed = program ? m_x3.programParametersChanged : m_x3.combinationParametersChanged;
             if (!known) {
                 ++m_bufferUnknownLeftOut;
+                continue;
+            }
+            if (aDumpOnItsWayToHalvane(program ? ProgramBuffer : CombinationBuffer)) {
+                ++m_buffersWhileTheX3sDumpOnItsWay;
                 continue;
             }
             for (const int crossed :
@@ -821,6 +837,10 @@ private:
             othersBefore.replace(offset, halvane::X3DrumEntry::Length, QByteArray(halvane::X3DrumEntry::Length, '\0'));
         }
         const bool keptElsewhere = othersNow == othersBefore;
+        if (!m_drumNotesChanged.empty() && aDumpOnItsWayToHalvane(DrumKits)) {
+            ++m_buffersWhileTheX3sDumpOnItsWay;
+            return;
+        }
         for (const auto& [note, inStep] : m_drumNotesChanged) {
             if (!inStep || !keptElsewhere) {
                 ++m_drumNotesLeftOut;
@@ -836,6 +856,19 @@ private:
         }
         m_drumNotesChanged.clear();
         m_drumParametersCrossed.clear();
+    }
+
+    // A message of Halvane's the X3 has not taken yet: held at the gate or behind a holding
+    // transfer, in Halvane's output, on the cable, or in the X3's hands. Its edit buffers are the
+    // X3's without it.
+    bool aMessageOfHalvanesOnItsWay() const {
+        return writesMayBeOnTheirWay() || (m_output && m_output->holdsMessages()) || MidiioLib::outputsStillSending();
+    }
+    // A dump of the X3's edit buffer or drum kits of `kind` (an answer, or one from its panel)
+    // Halvane has not taken yet: on the cable, or in Halvane's input. It replaces what Halvane holds
+    // there once Halvane takes it.
+    bool aDumpOnItsWayToHalvane(DumpKind kind) const {
+        return m_x3.*dumpsOnTheirWay(kind) > 0 || (kind == DrumKits && kitsDumpsOnTheirWay());
     }
 
     // The kits a dump carried, or Halvane holds, with the bytes of each change that crossed a kits
@@ -1316,6 +1349,10 @@ private:
     int m_crossedValuesCompared = 0;
     int m_crossedAtOnceLeftOut = 0;
     int m_buffersAfterTheEnd = 0;
+    // The looks that left the edit buffers out while a message of Halvane's was still on its way, and
+    // the buffers (or the drum kit notes) left out while a dump of theirs from the X3 was.
+    int m_buffersWhileHalvanesMessageOnItsWay = 0;
+    int m_buffersWhileTheX3sDumpOnItsWay = 0;
     int m_effectBlocksCompared = 0;
     int m_drumNotesLeftOut = 0;
     // The parameters of each changed note whose change crossed a dump of the X3's kits.
@@ -1780,6 +1817,13 @@ protected:
         x3->programParametersCrossedAtOnce.clear();
     }
 
+    // Halvane takes a dump of the X3's program buffer: both hold it.
+    void bothHoldTheX3sProgramBuffer() {
+        x3->send(x3->programDump(x3->editProgram));
+        ASSERT_TRUE(processEventsUntil(
+            [this] { return x3->device()->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0; }));
+    }
+
     // The program started, its program editor and the program envelope's window open.
     void startInTheProgramEnvelope() {
         ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -1883,8 +1927,9 @@ protected:
             // Halvane's transfer windows and write dialog are modal: a port control comes as one closes.
             session->workControlsAsAModalWindowCloses();
         }
-        // Halvane's check compares at moments, not at every look: a round in which none came compared
-        // nothing, in any window.
+        // Halvane's check compares the writes, transmissions and banks at moments, and the edit buffers
+        // at every look only where an edit of the program's reached a buffer the program was told: a
+        // round in which none of these came compared nothing, in any window.
         session->checkAgainstTheSynthesizer(
             {.transferRunning =
                  [&agreement, &x3Follows] {
@@ -1894,9 +1939,10 @@ protected:
              .compare = [&agreement] { return agreement.compare(); },
              .leftOut = X3Agreement::leftOut(),
              .nothingToCompare = QStringLiteral(
-                 "Halvane's check compares when the X3 stores a write or a transmission, when Halvane takes the "
-                 "X3's banks and when an edit of the program's reaches an X3 edit buffer the program was told, not "
-                 "what every window shows at every look: a round in which none of these came compared nothing"),
+                 "Halvane's check compares when the X3 stores a write or a transmission and when Halvane takes the "
+                 "X3's banks, and at every look (while a transfer runs as well) the values its edits changed in an X3 "
+                 "edit buffer the program was told, not what every window shows: a round in which none of these "
+                 "came compared nothing"),
              .limitDue = [&agreement] { return agreement.limitDue(); }});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = testsupport::wirePacedRound(seed);
@@ -2140,9 +2186,7 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                               BeforeTheDumpIsHandled, AsTheDumpArrives, AfterTheDumpTaken}) {
         SCOPED_TRACE(int(fault));
         // Both hold the X3's buffer first: the case before may have left them apart.
-        x3->send(x3->programDump(x3->editProgram));
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(bothHoldTheX3sProgramBuffer());
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
         theX3sProgramBufferKnown();
@@ -2284,6 +2328,133 @@ TEST_F(RandomUserInHalvane, TheCheckWaitsForAnAnswerStillOnItsWayToHalvane) {
     EXPECT_TRUE(agreement.summary().split(u'\n').value(0).contains(
         QStringLiteral(", 1 program and 0 combination edit-buffer looks")))
         << qPrintable(agreement.summary());
+}
+
+// The check's own test: a look while a transfer runs compares the edit buffers, leaving out only
+// what is still on its way. The user moves the program envelope's first bar and both settle. Then,
+// at a look while a transfer runs:
+// - a receive run waits for the X3's answer (the X3 leaves its requests unanswered), and the X3's
+//   buffer holds another value for the bar: the look compares the buffer and fails on it;
+// - at the cable's pace a dump of the X3's global setup is on its way to Halvane, the X3's buffer
+//   holding another value: the look compares the buffer (no dump of it is on its way) and fails;
+// - at the cable's pace the user moves the bar again, the change still on the cable to the X3: the
+//   look leaves the buffers out by the rule for a message of Halvane's on its way, then agrees;
+// - the X3 answers with another item in its buffer, the answer not yet taken by Halvane: the look
+//   leaves the buffers out by the rule for a message of the X3's on its way, then agrees.
+TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) {
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const auto paceBack = qScopeGuard([&device] { device->setWirePaced(false); });
+    constexpr std::size_t halvanesOnItsWay = 18, x3sOnItsWay = 19;
+    enum Case { ReceiveRunWaits, GlobalOnTheCable, EditOnTheCable, AnswerOnItsWay };
+    const struct {
+        const char* what;
+        Case look;
+        bool differs;       // the look fails on the program buffer
+        std::size_t rule;   // the rule that leaves the buffers out (`leftOut` times); the other none
+        int leftOut;
+    } cases[] = {
+        {"a receive run waits for its answer, the X3's value moved", ReceiveRunWaits, true, halvanesOnItsWay, 0},
+        {"a global dump of the X3's on the cable to Halvane, the X3's value moved", GlobalOnTheCable, true,
+         halvanesOnItsWay, 0},
+        {"an edit on the cable to the X3", EditOnTheCable, false, halvanesOnItsWay, 1},
+        {"an answer on its way to Halvane", AnswerOnItsWay, false, x3sOnItsWay, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both hold the X3's buffer first: the case before may have left them apart.
+        ASSERT_NO_FATAL_FAILURE(bothHoldTheX3sProgramBuffer());
+        X3Agreement agreement(*x3, device);
+        theX3sProgramBufferKnown();
+        QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        const auto moveTheBar = [bar] {
+            QTest::keyClick(bar,
+                            (bar->value() < bar->maximum()) != bar->invertedControls() ? Qt::Key_Right : Qt::Key_Left);
+        };
+        moveTheBar();
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(x3->programParametersChanged.size(), 1u);
+        const std::set<int> changed = x3->programParametersChanged;
+        // The values the look returned, and whether a transfer ran as it looked.
+        std::vector<testsupport::HeldValue> values;
+        bool running = false;
+        const auto look = [&] {
+            running = agreement.follow();
+            values = agreement.compare();
+        };
+        if (c.differs) {
+            // The X3's buffer holds another item's values, as when an edit of the program's was lost.
+            for (const QByteArray& other : x3->programs[2])
+                if (x3test::editedValuesText(true, other, changed).mid(11) !=
+                    x3test::editedValuesText(true, state().X3CurrentProgram, changed).mid(11))
+                    x3->editProgram = other;
+            ASSERT_NE(x3test::editedValuesText(true, x3->editProgram, changed).mid(11),
+                      x3test::editedValuesText(true, state().X3CurrentProgram, changed).mid(11));
+        }
+        if (c.look == GlobalOnTheCable) {
+            device->setWirePaced(true);
+            x3->send(x3->globalDump());
+            ASSERT_FALSE(device->cableToProgramIdle());
+            look();
+        }
+        if (c.look == ReceiveRunWaits) {
+            x3->leaveRequestsUnanswered(10);
+            // The receive window is modal: the user acts in it while it is up.
+            bool looked = false;
+            QTimer::singleShot(0, [&] {
+                ASSERT_TRUE(shown("MidiRec"));
+                QTest::mouseClick(forms().MidiRec->CheckMidi[1], Qt::LeftButton);
+                QTest::mouseClick(forms().MidiRec->SStart, Qt::LeftButton);
+                ASSERT_TRUE(processEventsUntil([&] {
+                    agreement.follow();
+                    const halvane::X3RunningExchanges runs = halvane::X3WhatRuns();
+                    return runs.transfer == halvane::X3TransferKind::ReceiveRun && !runs.handshake &&
+                           device->everythingDelivered() && device->cableFromProgramIdle();
+                }));
+                look();
+                looked = true;
+                QTest::mouseClick(forms().MidiRec->SSExit, Qt::LeftButton);
+                if (forms().MidiRec.isLoaded()) forms().MidiRec->unloadForm();
+            });
+            halvanetest::openWindow("MidiRec");
+            ASSERT_TRUE(looked);
+            x3->leaveRequestsUnanswered(0);
+        }
+        if (c.look == EditOnTheCable) {
+            device->setWirePaced(true);
+            // A long message of another maker's first, so that the change waits on the cable.
+            halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+            moveTheBar();
+            ASSERT_FALSE(device->cableFromProgramIdle());
+            look();
+        }
+        if (c.look == AnswerOnItsWay) {
+            // The X3's answer to a request for its buffer, which holds another item now.
+            x3->editProgram = x3->programs[0][7];
+            ASSERT_NE(x3test::editedValuesText(true, x3->editProgram, changed).mid(11),
+                      x3test::editedValuesText(true, state().X3CurrentProgram, changed).mid(11));
+            x3->send(x3->programDump(x3->editProgram));
+            ASSERT_FALSE(device->everythingDelivered());
+            look();
+        }
+        EXPECT_TRUE(running);
+        const bool differs = std::any_of(values.begin(), values.end(), [](const testsupport::HeldValue& value) {
+            return value.window == u"the current program" && value.program != value.synthesizer;
+        });
+        EXPECT_EQ(differs, c.differs);
+        const QStringList summary = agreement.summary().split(u'\n');
+        for (const std::size_t rule : {halvanesOnItsWay, x3sOnItsWay})
+            EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(rule == c.rule ? c.leftOut : 0) +
+                                         X3Agreement::rules()[rule].why))
+                << qPrintable(agreement.summary());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        if (c.differs) continue;
+        // Once nothing is on its way, the buffers agree.
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
+    }
 }
 
 // The check's own test: an edit that crossed a dump of the X3's program buffer is compared like any
@@ -3405,6 +3576,12 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
         {"a request of a bank pull or a receive run the X3 left unanswered whose run ended otherwise",
          {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"},
          {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"}},
+        {"the X3's edit buffers and drum kit notes at a look while a message of Halvane's",
+         {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"},
+         {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"}},
+        {"the X3's program or combination edit buffer, or the drum kit notes changed, at a look while a dump",
+         {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay", "TheCheckWaitsForAnAnswerStillOnItsWayToHalvane"},
+         {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();

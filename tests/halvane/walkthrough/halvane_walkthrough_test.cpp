@@ -4,7 +4,7 @@
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/StartUp.h"
-#include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Gate.h"
 #include "support/common/CallPointCheck.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"

@@ -1,10 +1,10 @@
+#include "halvane/midi/X3Gate.h"
 #include "support/halvane/HalvaneWindows.h"
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/ProgramRecord.h"
 #include "halvane/midi/X3Messages.h"
-#include "halvane/midi/X3Transfers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/Walkthrough.h"
