@@ -251,6 +251,7 @@ public:
             m_itemAnswers.push_back({function == 0x10, bank, number, record});
         };
         x3.onRequest = [this](int code, bool answered) { requestTaken(code, answered); };
+        x3.onArrival = [this](const QByteArray& message) { theX3Takes(message); };
         // The messages Halvane shows, as the user sees them come up.
         m_messagesBefore = forms::setMessagePresenter([this](const forms::MessageRequest& request) {
             m_messagesShown.append(request.text);
@@ -288,6 +289,7 @@ public:
         m_x3.onDrumParameter = {};
         m_x3.onItemAnswered = {};
         m_x3.onRequest = {};
+        m_x3.onArrival = {};
         forms::setMessagePresenter(m_messagesBefore);
         m_device->setOnDelivered({});
         if (m_otherOutput) m_otherOutput->setOnReceive({});
@@ -464,6 +466,13 @@ public:
              "Halvane (on the cable, or in Halvane's input not yet taken): it replaces what Halvane holds there once "
              "Halvane takes it, and an edit crossing it is applied again to it then; compared at a later look",
              &X3Agreement::m_buffersWhileTheX3sDumpOnItsWay},
+            {"a parameter change the X3 took in a mode whose edit buffer is not that of the mode Halvane last had "
+             "from it or sent it (the X3's panel changed its mode while its report reached no open input of "
+             "Halvane's, or one that closed before Halvane took it; or Halvane's mode change went to a stopped "
+             "output or another device), and then the X3's edit buffers until a dump of them crossed (by design: "
+             "Halvane cannot know a mode it was not told; the X3 places the change in the buffer of its own mode, "
+             "Halvane in the item it edits)",
+             &X3Agreement::m_editsInAModeNotTold},
         };
         return all;
     }
@@ -550,6 +559,7 @@ private:
         }
         const bool inputEmpty = arriving < 0 &&
                                 (!halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0);
+        followTheModeReport(inputEmpty);
         for (int kind = 0; kind < BankKinds; ++kind)
             if (m_bankWaiting[kind]) {
                 m_bankTakenBy[kind] = m_moment;
@@ -623,6 +633,51 @@ private:
     void leaveTheBuffersOut() {
         if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_buffersWhilePortsApart;
         m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
+    }
+
+    // Whether `message` is the X3's message of `function` on its channel, `size` bytes long (either way).
+    bool isX3Message(const QByteArray& message, int function, qsizetype size) const {
+        return message.size() == size && quint8(message[0]) == 0xF0 && quint8(message[1]) == 0x42 &&
+               quint8(message[2]) == 0x30 + m_x3.globalChannel && quint8(message[3]) == 0x35 &&
+               quint8(message[4]) == function;
+    }
+    // The mode byte of a mode change (4E) either way.
+    std::optional<int> modeChangeIn(const QByteArray& message) const {
+        if (!isX3Message(message, 0x4E, 8)) return std::nullopt;
+        return quint8(message[5]);
+    }
+    // The X3 places a parameter change in the edit buffer of its mode: the combination's in
+    // combination play and edit, the program's in program play and edit, none in the others.
+    enum class BufferOfMode { Combination, Program, None };
+    static BufferOfMode bufferOfMode(int mode) {
+        return mode < 2 ? BufferOfMode::Combination : mode < 4 ? BufferOfMode::Program : BufferOfMode::None;
+    }
+    // A message of Halvane's reaches the X3, which takes it next: its mode change is the mode Halvane
+    // has from now on; a parameter change the X3 takes in a mode whose buffer is not that of the mode
+    // Halvane has lands elsewhere than in the item Halvane edits.
+    void theX3Takes(const QByteArray& message) {
+        if (const std::optional<int> mode = modeChangeIn(message)) m_modeHalvaneHas = *mode;
+        if (!isX3Message(message, 0x41, 10) || bufferOfMode(m_x3.mode) == bufferOfMode(m_modeHalvaneHas)) return;
+        if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_editsInAModeNotTold;
+        m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
+    }
+    // Halvane's mode change went to an output that reaches no X3: Halvane has that mode, the X3 its own.
+    void modeChangeHandedOver(const MidiioLib::MIDIOutput& output) {
+        if (reachesTheX3(output)) return;
+        if (const std::optional<int> mode = modeChangeIn(output.lastSysex())) m_modeHalvaneHas = *mode;
+    }
+    // A mode report of the X3's reached Halvane's SysEx input.
+    void modeReportArrived(const QByteArray& message) {
+        if (const std::optional<int> mode = modeChangeIn(message))
+            m_modeReportInTheInput = ModeReport{*mode, m_device->inputsClosed()};
+    }
+    // Halvane has the mode reported once it has handled its input (after its start-up); an input
+    // closed meanwhile dropped the report untaken.
+    void followTheModeReport(bool inputEmpty) {
+        if (m_modeReportInTheInput && m_device->inputsClosed() != m_modeReportInTheInput->inputsClosed)
+            m_modeReportInTheInput.reset();
+        if (m_modeReportInTheInput && inputEmpty && !state().X3StartUpRunning)
+            m_modeHalvaneHas = std::exchange(m_modeReportInTheInput, std::nullopt)->mode;
     }
 
     // A bank dump of the X3's reached Halvane's input: once Halvane has handled everything that came,
@@ -940,6 +995,7 @@ private:
         const bool x3s = bytes.size() >= 5 && bytes.startsWith(QByteArray::fromHex("F042")) && quint8(bytes[3]) == 0x35;
         look(x3s ? quint8(bytes[4]) : -1);
         if (!x3s) return;
+        if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag)) modeReportArrived(bytes);
         const quint8 function = quint8(bytes[4]);
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
             for (int kind = 0; kind < DumpKinds; ++kind)
@@ -1121,6 +1177,7 @@ private:
     // Halvane's output was handed a message (before it goes on the cable). One the gate held is the
     // held one let go.
     void handedOver(const MidiioLib::MIDIOutput& output) {
+        modeChangeHandedOver(output);
         const std::optional<WritePlace> place = writePlace(output.lastSysex());
         if (!place) return;
         const WriteWent went = reachesTheX3(output) ? WriteWent::ToTheX3 : WriteWent::ToNoX3;
@@ -1373,6 +1430,17 @@ private:
     // A port control closed Halvane's input while a message of the X3's was on its way, and the
     // rest of it may still cross the X3's cable.
     bool m_cutMessageOnTheCable = false;
+    // The mode byte of the X3's mode as Halvane last had it: of its own last mode change (as the X3
+    // takes it, or as it went to no X3), or of the last report of the X3's it took. And a report in
+    // Halvane's SysEx input not yet handled, with how many of the program's inputs on the X3's device
+    // had closed as it arrived (one closing since dropped it untaken).
+    int m_modeHalvaneHas = m_x3.mode;
+    struct ModeReport {
+        int mode;
+        int inputsClosed;
+    };
+    std::optional<ModeReport> m_modeReportInTheInput;
+    int m_editsInAModeNotTold = 0;
     // The other output device, and the drum kit changes (note, parameters) and kits sends Halvane sent
     // there since it last took a kits dump or a port control closed its ports.
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherOutput;
@@ -3038,6 +3106,81 @@ TEST_F(RandomUserInHalvane, APortControlCuttingAMessageLeavesTheBuffersOutWhileI
         << qPrintable(agreement.summary());
 }
 
+// The check's own test of its rule for a mode Halvane was not told: with Halvane's ports stopped
+// the X3's panel puts it into combination edit, and its report reaches no input. The ports started
+// again, the X3's panel dumps its program buffer, which Halvane takes, and the user moves FX2's
+// first slot in the effects editor: the X3 places the change in its combination buffer. The user
+// goes to the main window and back, the editor's activation puts the X3 into program edit, and
+// the user moves FX1's amount: the X3's program buffer lacks the first change, and its buffers are
+// left out and counted. With program play chosen on its panel instead (the program buffer too),
+// or the editor activated again before the first change, both changes are compared.
+TEST_F(RandomUserInHalvane, AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    QTest::mouseClick(forms().AMAIN->FXLab[0], Qt::LeftButton);
+    halvane::FX_K* fx = forms().FX_K.get();
+    ASSERT_TRUE(fx->isActiveEditor());
+    const struct {
+        const char* what;
+        int modeOnThePanel;
+        bool toldBeforeTheFirstChange;
+        bool leftOut;
+    } cases[] = {
+        {"combination edit on the panel", 1, false, true},
+        {"program play on the panel", 2, false, false},
+        {"combination edit on the panel, the editor activated before the first change", 1, true, false},
+    };
+    const auto& rules = X3Agreement::rules();
+    const auto modeNotTold = std::find_if(rules.begin(), rules.end(), [](const X3Agreement::Rule& rule) {
+        return rule.why.startsWith(QStringLiteral("a parameter change the X3 took in a mode"));
+    });
+    ASSERT_NE(modeNotTold, rules.end());
+    const std::size_t modeNotToldRule = std::size_t(modeNotTold - rules.begin());
+    std::mt19937_64 random(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), QStringLiteral("STOP"));
+        x3ChangesItsMode(*x3, c.modeOnThePanel);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), QStringLiteral("START"));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        EXPECT_EQ(state().X3ReportedModeByte, -1) << "Halvane took no report of the X3's mode";
+        x3->editProgram.replace(halvane::X3ProgramRecord::EffectBlockOffset, halvane::X3EffectBlock::Length,
+                                halvane::X3MakeDefaultEffectBlock());
+        x3->send(x3->programDump(x3->editProgram));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(state().X3CurrentProgram, x3->editProgram);
+        theX3sProgramBufferKnown();
+        const auto activateTheEditorAgain = [&] {
+            ASSERT_TRUE(testsupport::activateAndWait(forms().AMAIN.get()));
+            ASSERT_TRUE(testsupport::activateAndWait(fx));
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+            ASSERT_EQ(x3->mode, halvane::X3ModeByte::ProgramEdit);
+        };
+        const auto move = [&](QSlider* slider) {
+            ASSERT_TRUE(slider->isVisible());
+            const int before = slider->value();
+            QTest::keyClick(slider, before < slider->maximum() ? Qt::Key_Up : Qt::Key_Down);
+            ASSERT_NE(slider->value(), before);
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        };
+        if (c.toldBeforeTheFirstChange) ASSERT_NO_FATAL_FAILURE(activateTheEditorAgain());
+        ASSERT_NO_FATAL_FAILURE(move(fx->YS[0]));
+        ASSERT_NO_FATAL_FAILURE(activateTheEditorAgain());
+        ASSERT_NO_FATAL_FAILURE(move(fx->VS[9]));
+        // The X3's effect block is among the values the check compares.
+        ASSERT_FALSE(x3test::effectParameters(true, x3->programParametersChanged).empty());
+        expectTheCheckAtTheEnd(agreement, {}, modeNotToldRule, c.leftOut ? 1 : 0);
+        EXPECT_TRUE(agreement.summary().split(u'\n').value(0).contains(
+            QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(c.leftOut ? 0 : 1)))
+            << qPrintable(agreement.summary());
+    }
+}
+
 // The check's own test of its rule for a dump no input took: the X3 sends its drum kits, other
 // than Halvane's, and the user presses STOP in the MIDI setup the moment the dump is in Halvane's
 // SysEx input, before Halvane took it from there: the input closed with it, nothing took it, and
@@ -3581,6 +3724,9 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
         {"the X3's program or combination edit buffer, or the drum kit notes changed, at a look while a dump",
          {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay", "TheCheckWaitsForAnAnswerStillOnItsWayToHalvane"},
          {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"}},
+        {"a parameter change the X3 took in a mode whose edit buffer is not that of the mode Halvane last had",
+         {"AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut"},
+         {"AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
