@@ -3641,6 +3641,10 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // editor opened again on that sequence (its bank left unanswered)
                              // showed the pasted values the Wavestation did not hold.
                              ReplayedRun{"waveseq", 10000, 2000, true},
+                             // The same, and now and then (as the machine's load moved the paste's
+                             // ticks): a step pasted just before "Exit" (which only hides the
+                             // editor) still sent when, the editor opened again, another step was
+                             // pasted, which cut the first paste off.
                              ReplayedRun{"waveseq", 10002, 2000, true},
                              // At the cable's pace on the SR, on a loaded machine: a write the
                              // program had ended by a newer one was confirmed after, and the
