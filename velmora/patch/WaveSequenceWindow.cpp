@@ -728,6 +728,8 @@ void waveseq::PasteStep() {
         StatusPanels[1]->setText("No step selected");
         return;
     }
+    // A paste still sending goes out whole first: the step it pasted on shows all of its values.
+    finishPaste();
     chooseWave(entryWaveNumber(clipboard));
     showWaitPointer();
     for (int k = 0; k < 5; ++k) {

@@ -25,10 +25,12 @@
 #include "halvane/midi/X3Gate.h"
 #include "halvane/midi/X3Handshake.h"
 #include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
 #include "platform/forms/MessageSeam.h"
+#include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/CableTimer.h"
 #include "platform/midi/ProceduresUnderWay.h"
 #include "support/common/HeadlessWindow.h"
@@ -251,22 +253,35 @@ public:
             m_itemAnswers.push_back({function == 0x10, bank, number, record});
         };
         x3.onRequest = [this](int code, bool answered) { requestTaken(code, answered); };
+        x3.onArrival = [this](const QByteArray& message) { theX3Takes(message); };
         // The messages Halvane shows, as the user sees them come up.
         m_messagesBefore = forms::setMessagePresenter([this](const forms::MessageRequest& request) {
             m_messagesShown.append(request.text);
             return m_messagesBefore(request);
         });
         x3.onDrumParameter = [this](int note, int parameter, const QByteArray& before) {
-            // Compared when both held the same there before the change; a change that crossed a
-            // dump of the kits the X3 sent (Halvane takes that dump without it) leaves out its own
-            // value alone.
+            // Compared when both held the same there before the change. A change that crossed a
+            // dump of the kits the X3 sent is compared like any other (Halvane applies it again to
+            // what the dump brought), but where the simulated cable dated the dump after it left.
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
             if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
-            m_drumNotesChanged.try_emplace(note, before == m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length));
-            if (m_x3.drumKitsDumpsOnTheirWay > 0) m_drumParametersCrossed[note].insert(parameter);
-            // Halvane applies a change that crossed the kits dump to what the dump brought: that
-            // value of the dump is left out where the dump is compared.
-            if (kitsDumpsOnTheirWay()) m_drumParametersCrossingTheDumps[note].insert(parameter);
+            // Halvane's note before it sent the change: at the cable's pace a look may come between.
+            const auto sent = m_drumNotesBeforeTheirSend.find(note);
+            m_drumNotesChanged.try_emplace(note, before == (sent != m_drumNotesBeforeTheirSend.end()
+                                                                ? sent->second
+                                                                : m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length)));
+            if (sent != m_drumNotesBeforeTheirSend.end()) m_drumNotesBeforeTheirSend.erase(sent);
+            const bool undated = m_x3.anUndatedDumpOnItsWay(0x52);
+            if (m_x3.drumKitsDumpsOnTheirWay > 0) {
+                m_drumParametersCrossed[note].insert(parameter);
+                if (undated)
+                    m_drumParametersCrossedAtOnce[note].insert(parameter);
+                else
+                    m_drumParametersCrossedAtOnce[note].erase(parameter);
+            }
+            if (kitsDumpsOnTheirWay())
+                m_drumChangesCrossingTheDumps.push_back(
+                    {note, parameter, m_x3.drumEntries.mid(offset, halvane::X3DrumEntry::Length), undated, m_drumKitsTold});
             m_drumNotesTakenSinceTheLastLook.insert(note);
         };
         m_device->setOnDelivered(
@@ -288,6 +303,7 @@ public:
         m_x3.onDrumParameter = {};
         m_x3.onItemAnswered = {};
         m_x3.onRequest = {};
+        m_x3.onArrival = {};
         forms::setMessagePresenter(m_messagesBefore);
         m_device->setOnDelivered({});
         if (m_otherOutput) m_otherOutput->setOnReceive({});
@@ -356,6 +372,7 @@ public:
         // Halvane forgets what it sent before the ports closed: none of it crosses a later dump.
         m_drumsSentElsewhere.reset();
         m_kitsTakenBeforeTheSends = false;
+        m_drumNotesBeforeTheirSend.clear();
         if (x3MessageOnItsWay) {
             leaveTheBuffersOut();
             // The rest of a message the closed input cut still crosses the X3's cable: Halvane's
@@ -398,12 +415,12 @@ public:
              "their balance slots 175, and a timbre's program values 300..327 are both GM 100..127 and ROM C 00..27; "
              "the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
-            {"the values of the X3's edit buffer a parameter change of the program's set while it crossed a dump of "
-             "that buffer the X3 sent by itself (from its panel, not as an answer) without a cable (a round not at the "
-             "wire's pace) before the dump reached Halvane's input (a limit of the simulated synthesizer: the virtual device dates such a message as "
-             "Halvane's input takes it, after the change left; on a cable a dump's first byte arrives as the X3 "
-             "begins it). Every other value a change crossing a dump set is compared: Halvane applies such a "
-             "change again to what the dump brought",
+            {"the values of the X3's edit buffer or drum kits a parameter change of the program's set while it crossed "
+             "a dump of that buffer or of the kits the X3 sent by itself (from its panel, not as an answer) without a "
+             "cable (a round not at the wire's pace) before the dump reached Halvane's input (a limit of the simulated "
+             "synthesizer: the virtual device dates such a message as Halvane's input takes it, after the change left; "
+             "on a cable a dump's first byte arrives as the X3 begins it). Every other value a change crossing a dump "
+             "set is compared: Halvane applies such a change again to what the dump brought",
              &X3Agreement::m_crossedAtOnceLeftOut},
             {"the X3's program edit buffer after the combination loader sent, until a dump of it crossed (by "
              "design: the loader's programs pass through that buffer on their way to their places, while "
@@ -415,9 +432,7 @@ public:
             {"a drum kit note after its parameter change (53) where Halvane and the X3 held the note differently "
              "just before it, or Halvane changed the note again without sending or its other notes changed since "
              "(by design: Halvane's kits are its own library, a drum sound pasted, a file loaded or kits made new "
-             "change them without sending); or, its other values compared, the value of a change that crossed a "
-             "dump of the X3's kits on the cable (two senders crossing), which is left out of that dump's comparison as well "
-             "(Halvane applies a change that crossed a dump to what the dump brought)",
+             "change them without sending)",
              &X3Agreement::m_drumNotesLeftOut},
             {"a bank pull that began while a message of the X3's own was still on its way to Halvane (two senders "
              "crossing: a dump from its panel, or an answer its cable held back behind a long message, reaches "
@@ -464,6 +479,17 @@ public:
              "Halvane (on the cable, or in Halvane's input not yet taken): it replaces what Halvane holds there once "
              "Halvane takes it, and an edit crossing it is applied again to it then; compared at a later look",
              &X3Agreement::m_buffersWhileTheX3sDumpOnItsWay},
+            {"a parameter change the X3 took in a mode whose edit buffer is not that of the mode Halvane last had "
+             "from it or sent it (the X3's panel changed its mode while its report reached no open input of "
+             "Halvane's, or one that closed before Halvane took it; or Halvane's mode change went to a stopped "
+             "output or another device), and then the X3's edit buffers until a dump of them crossed (by design: "
+             "Halvane cannot know a mode it was not told; the X3 places the change in the buffer of its own mode, "
+             "Halvane in the item it edits)",
+             &X3Agreement::m_editsInAModeNotTold},
+            {"a message handed to Halvane's output after a port control's press, while its wait ran, that the "
+             "output dropped as the control acted (not yet traced, program or user: the wait covers what the output "
+             "held at the press and what a procedure under way still hands it, not a message handed meanwhile)",
+             &X3Agreement::m_droppedAfterAPress},
         };
         return all;
     }
@@ -483,7 +509,7 @@ public:
         QString text = QStringLiteral("%1 writes compared, %2 transmissions compared, %3 bank dumps and %4 bank "
                                       "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
                                       "looks (%9 with the effect block), %7 drum kit notes compared, %12 values a change crossing "
-                                      "a dump set compared; %8 requests "
+                                      "a dump set compared (%14 of them in the drum kits); %8 requests "
                                       "left unanswered (%13 ended by their limit as Halvane showed), %10 pulled items taken from their own request's answer, %11 writes Halvane made stored "
                                       "by the X3")
                            .arg(m_writesCompared - m_leftOutForALaterWrite)
@@ -498,7 +524,8 @@ public:
                            .arg(m_pulledItemsAnswered)
                            .arg(m_writesStored)
                            .arg(m_crossedValuesCompared)
-                           .arg(m_limitsMet);
+                           .arg(m_limitsMet)
+                           .arg(m_drumCrossedValuesCompared);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
         return text;
@@ -541,6 +568,7 @@ private:
     // (-1 for none): the input is not empty then.
     void look(int arriving = -1) {
         followTheOutput();
+        judgeTheDrops();
         judgeTheSilences();
         if (!writesMayBeOnTheirWay()) {
             m_noWriteOnItsWayAt = m_moment;
@@ -550,6 +578,7 @@ private:
         }
         const bool inputEmpty = arriving < 0 &&
                                 (!halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0);
+        followTheModeReport(inputEmpty);
         for (int kind = 0; kind < BankKinds; ++kind)
             if (m_bankWaiting[kind]) {
                 m_bankTakenBy[kind] = m_moment;
@@ -565,10 +594,12 @@ private:
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
             QByteArray now = drumsNow.mid(offset, halvane::X3DrumEntry::Length);
             QByteArray last = m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length);
-            leaveOutTheCrossedValues(note, now, last);
-            if (!m_drumNotesTakenSinceTheLastLook.count(note) && now != last) inStep = false;
+            blankTheParameters(m_drumParametersCrossed, note, now, last);
+            if (!m_drumNotesTakenSinceTheLastLook.count(note) && !m_drumNotesSentSinceTheLastLook.count(note) && now != last)
+                inStep = false;
         }
         m_drumNotesTakenSinceTheLastLook.clear();
+        m_drumNotesSentSinceTheLastLook.clear();
         m_drumsAtTheLastLook = drumsNow;
         // The edit-buffer and drum kit dumps that reached Halvane's input are taken once it is
         // empty; a change Halvane sent before it took one, still on the cable to the X3 or held
@@ -586,7 +617,7 @@ private:
             if (noneBehind) onTheirWay = std::min(onTheirWay, arriving == dumpFunction(DumpKind(kind)) ? 1 : 0);
         }
         if (!kitsDumpsOnTheirWay()) {
-            m_drumParametersCrossingTheDumps.clear();
+            m_drumChangesCrossingTheDumps.clear();
             m_kitsSendCrossingTheDumps = false;
         }
         // The user cut the two apart: neither hears the other.
@@ -625,6 +656,51 @@ private:
         m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
     }
 
+    // Whether `message` is the X3's message of `function` on its channel, `size` bytes long (either way).
+    bool isX3Message(const QByteArray& message, int function, qsizetype size) const {
+        return message.size() == size && quint8(message[0]) == 0xF0 && quint8(message[1]) == 0x42 &&
+               quint8(message[2]) == 0x30 + m_x3.globalChannel && quint8(message[3]) == 0x35 &&
+               quint8(message[4]) == function;
+    }
+    // The mode byte of a mode change (4E) either way.
+    std::optional<int> modeChangeIn(const QByteArray& message) const {
+        if (!isX3Message(message, 0x4E, 8)) return std::nullopt;
+        return quint8(message[5]);
+    }
+    // The X3 places a parameter change in the edit buffer of its mode: the combination's in
+    // combination play and edit, the program's in program play and edit, none in the others.
+    enum class BufferOfMode { Combination, Program, None };
+    static BufferOfMode bufferOfMode(int mode) {
+        return mode < 2 ? BufferOfMode::Combination : mode < 4 ? BufferOfMode::Program : BufferOfMode::None;
+    }
+    // A message of Halvane's reaches the X3, which takes it next: its mode change is the mode Halvane
+    // has from now on; a parameter change the X3 takes in a mode whose buffer is not that of the mode
+    // Halvane has lands elsewhere than in the item Halvane edits.
+    void theX3Takes(const QByteArray& message) {
+        if (const std::optional<int> mode = modeChangeIn(message)) m_modeHalvaneHas = *mode;
+        if (!isX3Message(message, 0x41, 10) || bufferOfMode(m_x3.mode) == bufferOfMode(m_modeHalvaneHas)) return;
+        if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_editsInAModeNotTold;
+        m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
+    }
+    // Halvane's mode change went to an output that reaches no X3: Halvane has that mode, the X3 its own.
+    void modeChangeHandedOver(const MidiioLib::MIDIOutput& output) {
+        if (reachesTheX3(output)) return;
+        if (const std::optional<int> mode = modeChangeIn(output.lastSysex())) m_modeHalvaneHas = *mode;
+    }
+    // A mode report of the X3's reached Halvane's SysEx input.
+    void modeReportArrived(const QByteArray& message) {
+        if (const std::optional<int> mode = modeChangeIn(message))
+            m_modeReportInTheInput = ModeReport{*mode, m_device->inputsClosed()};
+    }
+    // Halvane has the mode reported once it has handled its input (after its start-up); an input
+    // closed meanwhile dropped the report untaken.
+    void followTheModeReport(bool inputEmpty) {
+        if (m_modeReportInTheInput && m_device->inputsClosed() != m_modeReportInTheInput->inputsClosed)
+            m_modeReportInTheInput.reset();
+        if (m_modeReportInTheInput && inputEmpty && !state().X3StartUpRunning)
+            m_modeHalvaneHas = std::exchange(m_modeReportInTheInput, std::nullopt)->mode;
+    }
+
     // A bank dump of the X3's reached Halvane's input: once Halvane has handled everything that came,
     // it took it. Compared the moment Halvane told its banks changed (banksChanged); one never
     // seen there Halvane stored otherwise, or not at all.
@@ -641,18 +717,19 @@ private:
                 continue;
             }
             const QByteArray held = m_heldWhenTold[std::size_t(kind)].value_or(takenNow(TakenKind(kind)));
+            const int heldAtTell = m_heldWhenTold[std::size_t(kind)] ? m_drumsHeldAtTell : m_drumKitsTold + 1;
             // A kits send or drum kit change Halvane sent before it took the kits is perhaps still on
             // its way to the X3, which sent its kits before it takes it: it crosses the dump there.
             // Halvane's kits as it took them are compared once the X3 has taken all it was sent.
             if (kind == TakenDrums && writesMayBeOnTheirWay()) {
                 m_heldWhenTold[std::size_t(kind)] = held;
+                m_drumsHeldAtTell = heldAtTell;
                 m_kitsTakenBeforeTheSends = true;
                 continue;
             }
-            m_values.push_back(firstDifference(TakenKind(kind), withoutTheCrossingValues(TakenKind(kind), held),
-                                               withoutTheCrossingValues(TakenKind(kind), waiting.front()),
-                                               "taken from the X3's dump"));
-            if (kind == TakenDrums) kitsDumpCompared();
+            const DumpCompared compared = asCompared(TakenKind(kind), held, waiting.front(), heldAtTell);
+            m_values.push_back(firstDifference(TakenKind(kind), compared.held, compared.carried, "taken from the X3's dump"));
+            if (kind == TakenDrums) kitsDumpCompared(compared);
             waiting.pop_front();
             m_heldWhenTold[std::size_t(kind)].reset();
         }
@@ -703,17 +780,20 @@ private:
         namespace Told = halvane::X3StateChange;
         const forms::StateChanges::Kinds told[TakenKinds] = {Told::ProgramBanks, Told::CombinationBanks,
                                                              Told::DrumKits};
+        m_drumKitsTold += int(bool(kinds & Told::DrumKits));
         for (int kind = 0; kind < TakenKinds; ++kind) {
             std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
             if (!(kinds & told[kind]) || waiting.empty() || (kind == TakenDrums && m_kitsTakenBeforeTheSends)) continue;
             const QByteArray now = takenNow(TakenKind(kind));
-            if (withoutTheCrossingValues(TakenKind(kind), now) == withoutTheCrossingValues(TakenKind(kind), waiting.front())) {
+            const DumpCompared compared = asCompared(TakenKind(kind), now, waiting.front(), m_drumKitsTold);
+            if (compared.held == compared.carried) {
                 ++m_bankDumpsCompared;
-                if (kind == TakenDrums) kitsDumpCompared();
+                if (kind == TakenDrums) kitsDumpCompared(compared);
                 waiting.pop_front();
                 m_heldWhenTold[std::size_t(kind)].reset();
             } else {
                 m_heldWhenTold[std::size_t(kind)] = now;
+                if (kind == TakenDrums) m_drumsHeldAtTell = m_drumKitsTold;
             }
         }
         // The pull stores its bank as it finishes, before it ends as a transfer; it may start and
@@ -849,13 +929,21 @@ private:
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
             QByteArray held = s.drumEntries.bytes().mid(offset, halvane::X3DrumEntry::Length);
             QByteArray x3Entry = m_x3.drumEntries.mid(offset, halvane::X3DrumEntry::Length);
-            if (leaveOutTheCrossedValues(note, held, x3Entry)) ++m_drumNotesLeftOut;
+            // The values of changes that crossed a dump of the kits are compared, but where the
+            // simulated cable dated the dump after the change left.
+            const int undated = blankTheParameters(m_drumParametersCrossedAtOnce, note, held, x3Entry);
+            m_crossedAtOnceLeftOut += undated;
+            const auto crossed = m_drumParametersCrossed.find(note);
+            const int crossedValues = crossed == m_drumParametersCrossed.end() ? 0 : int(crossed->second.size()) - undated;
+            m_crossedValuesCompared += crossedValues;
+            m_drumCrossedValuesCompared += crossedValues;
             ++m_drumNotesCompared;
             m_values.push_back({"the drum kits", QStringLiteral("the entry of note %1 after its parameter change").arg(note),
                                 QString::fromLatin1(held.toHex()), QString::fromLatin1(x3Entry.toHex())});
         }
         m_drumNotesChanged.clear();
         m_drumParametersCrossed.clear();
+        m_drumParametersCrossedAtOnce.clear();
     }
 
     // A message of Halvane's the X3 has not taken yet: held at the gate or behind a holding
@@ -871,20 +959,49 @@ private:
         return m_x3.*dumpsOnTheirWay(kind) > 0 || (kind == DrumKits && kitsDumpsOnTheirWay());
     }
 
-    // The kits a dump carried, or Halvane holds, with the bytes of each change that crossed a kits
-    // dump blanked (counted once for each dump it left something out of); other kinds as they are.
-    QByteArray withoutTheCrossingValues(TakenKind kind, QByteArray kits) const {
-        if (kind != TakenDrums) return kits;
-        if (m_kitsSendCrossingTheDumps || m_drumsSentElsewhere.wholeKits) return QByteArray(kits.size(), '\0');
-        for (const auto* changed : {&m_drumParametersCrossingTheDumps, &m_drumsSentElsewhere.parameters})
-            for (const auto& [note, parameters] : *changed) {
-                const qsizetype offset = note * halvane::X3DrumEntry::Length;
-                for (const int parameter : parameters)
-                    for (const qsizetype at :
-                         drumParameterBytes(kits.mid(offset, halvane::X3DrumEntry::Length), parameter))
-                        if (offset + at < kits.size()) kits[offset + at] = '\0';
-            }
-        return kits;
+    // What Halvane held of a dump's kind as it took the dump and what the dump carried, as the two
+    // compare, with the crossed values compared and those left out.
+    struct DumpCompared {
+        QByteArray held, carried;
+        int crossedValues = 0, undated = 0;
+    };
+    // For the drum kits: each change the X3 took while a kits dump was on its way, before Halvane's
+    // tell `heldAtTell` of its kits showed what `held` holds, applied in turn to what the dump
+    // carried (Halvane applies a change that crossed a dump again to what the dump brought). Left out
+    // of both: a change the X3 took after that tell (its note is compared once nothing is on its
+    // way), one the simulated cable dated the dump after (anUndatedDumpOnItsWay), the changes Halvane
+    // sent to another device, and the whole kits after a kits send crossed the dump. Other kinds as
+    // they are.
+    DumpCompared asCompared(TakenKind kind, QByteArray held, QByteArray carried, int heldAtTell) const {
+        if (kind != TakenDrums) return {std::move(held), std::move(carried)};
+        if (m_kitsSendCrossingTheDumps || m_drumsSentElsewhere.wholeKits)
+            return {QByteArray(held.size(), '\0'), QByteArray(carried.size(), '\0')};
+        DumpCompared compared{std::move(held), std::move(carried)};
+        const auto each = [&](int note, int parameter, const QByteArray& entry, auto&& at) {
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            for (const qsizetype byte : drumParameterBytes(entry, parameter))
+                if (offset + byte < compared.held.size() && offset + byte < compared.carried.size()) at(offset + byte, byte);
+        };
+        const auto applied = [heldAtTell](const DrumChangeCrossing& change) {
+            return !change.undated && change.told < heldAtTell;
+        };
+        for (const DrumChangeCrossing& change : m_drumChangesCrossingTheDumps) {
+            if (!applied(change)) continue;
+            each(change.note, change.parameter, change.entryAfter,
+                 [&](qsizetype at, qsizetype byte) { compared.carried[at] = change.entryAfter[byte]; });
+            ++compared.crossedValues;
+        }
+        const auto blank = [&](qsizetype at, qsizetype) { compared.held[at] = compared.carried[at] = '\0'; };
+        for (const DrumChangeCrossing& change : m_drumChangesCrossingTheDumps) {
+            if (applied(change)) continue;
+            each(change.note, change.parameter, change.entryAfter, blank);
+            compared.undated += int(change.undated);
+        }
+        for (const auto& [note, parameters] : m_drumsSentElsewhere.parameters)
+            for (const int parameter : parameters)
+                each(note, parameter, compared.carried.mid(note * halvane::X3DrumEntry::Length, halvane::X3DrumEntry::Length),
+                     blank);
+        return compared;
     }
 
     // A kits dump of the X3's reached Halvane's input and was not yet taken, or is on its way.
@@ -894,7 +1011,10 @@ private:
 
     // A drum kits dump Halvane took has been compared: what the comparison left out, counted. Halvane
     // forgets what it sent before it: none of that crosses a later dump.
-    void kitsDumpCompared() {
+    void kitsDumpCompared(const DumpCompared& compared) {
+        m_crossedValuesCompared += compared.crossedValues;
+        m_drumCrossedValuesCompared += compared.crossedValues;
+        m_crossedAtOnceLeftOut += compared.undated;
         m_kitsTakenBeforeTheSends = false;
         m_kitsDumpsASendCrossed += int(m_kitsSendCrossingTheDumps);
         m_kitsDumpsWithChangesSentElsewhere += int(!m_drumsSentElsewhere.empty());
@@ -911,15 +1031,15 @@ private:
         if (quint8(message[4]) == 0x52 && message.size() == 1927) m_drumsSentElsewhere.wholeKits = true;
     }
 
-    // Blanks in both entries of `note` the bytes of each parameter whose change crossed a dump of
-    // the X3's kits. Whether there was any.
-    bool leaveOutTheCrossedValues(int note, QByteArray& one, QByteArray& other) const {
-        const auto crossed = m_drumParametersCrossed.find(note);
-        if (crossed == m_drumParametersCrossed.end()) return false;
-        for (const int parameter : crossed->second)
+    // Blanks in both entries of `note` the bytes of each of its `parameters`. How many there were.
+    static int blankTheParameters(const std::map<int, std::set<int>>& parameters, int note, QByteArray& one,
+                                  QByteArray& other) {
+        const auto ofTheNote = parameters.find(note);
+        if (ofTheNote == parameters.end()) return 0;
+        for (const int parameter : ofTheNote->second)
             for (const qsizetype at : drumParameterBytes(other, parameter))
                 one[at] = other[at] = '\0';
-        return true;
+        return int(ofTheNote->second.size());
     }
 
     // The bytes of a drum kit entry that `parameter` sets: those a value of it changes there.
@@ -940,6 +1060,7 @@ private:
         const bool x3s = bytes.size() >= 5 && bytes.startsWith(QByteArray::fromHex("F042")) && quint8(bytes[3]) == 0x35;
         look(x3s ? quint8(bytes[4]) : -1);
         if (!x3s) return;
+        if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag)) modeReportArrived(bytes);
         const quint8 function = quint8(bytes[4]);
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
             for (int kind = 0; kind < DumpKinds; ++kind)
@@ -1120,8 +1241,18 @@ private:
 
     // Halvane's output was handed a message (before it goes on the cable). One the gate held is the
     // held one let go.
-    void handedOver(const MidiioLib::MIDIOutput& output) {
-        const std::optional<WritePlace> place = writePlace(output.lastSysex());
+    void handedOver(MidiioLib::MIDIOutput& output) {
+        modeChangeHandedOver(output);
+        const QByteArray& message = output.lastSysex();
+        if (reachesTheX3(output)) followToTheCable(output, message);
+        if (message.size() == 11 && message.startsWith(QByteArray::fromHex("F042")) && quint8(message[3]) == 0x35 &&
+            quint8(message[4]) == 0x53 && reachesTheX3(output)) {
+            const int note = quint8(message[6]);
+            m_drumNotesSentSinceTheLastLook.insert(note);
+            m_drumNotesBeforeTheirSend.try_emplace(
+                note, m_drumsAtTheLastLook.mid(note * halvane::X3DrumEntry::Length, halvane::X3DrumEntry::Length));
+        }
+        const std::optional<WritePlace> place = writePlace(message);
         if (!place) return;
         const WriteWent went = reachesTheX3(output) ? WriteWent::ToTheX3 : WriteWent::ToNoX3;
         WriteMade* write = writeNoted(*place, WriteWent::HeldAtTheGate);
@@ -1130,6 +1261,40 @@ private:
             write->went = went;
         else
             noteAWrite(*place, went);
+    }
+
+    // Each message of `messages` (a string of them, as the output was handed it) that the output,
+    // open on the X3's port, drops instead of sending is a difference: a port control waits until
+    // what the output held at the press has left, and the program's end lets it send the rest.
+    void followToTheCable(MidiioLib::MIDIOutput& output, const QByteArray& messages) {
+        // The output numbers the messages of the string once this has heard of them.
+        MidiioLib::MIDIOutput::MessageNumber number = output.lastMessageNumber();
+        for (qsizetype start = 0; start < messages.size();) {
+            const qsizetype end = messages.indexOf(char(0xF7), start);
+            m_handedToTheX3.push_back(
+                {&output, ++number, messages.mid(start, end < 0 ? -1 : end + 1 - start), forms::aPortControlWaits()});
+            start = end < 0 ? messages.size() : end + 1;
+        }
+    }
+    // At each look: the messages handed for the X3 that have left are done with; one dropped is a
+    // difference.
+    void judgeTheDrops() {
+        std::erase_if(m_handedToTheX3, [this](const HandedToTheX3& handed) {
+            if (!handed.output) return true;
+            if (handed.output->wasDropped(handed.number) && handed.whileAPortControlWaited) {
+                ++m_droppedAfterAPress;
+                return true;
+            }
+            if (handed.output->wasDropped(handed.number)) {
+                m_values.push_back({"Halvane's output",
+                                    QStringLiteral("the message %1 handed to it for the X3")
+                                        .arg(QString::fromLatin1(handed.message.left(12).toHex(' '))),
+                                    QStringLiteral("dropped by the program's output while the program ran"),
+                                    QStringLiteral("sent to the X3")});
+                return true;
+            }
+            return handed.output->isSettled(handed.number);
+        });
     }
 
     // The writes the gate holds now against those noted as held: one noted beyond them went without
@@ -1328,8 +1493,12 @@ private:
     // Halvane held there what the X3 held before the change; Halvane's kits at the last look.
     std::map<int, bool> m_drumNotesChanged;
     QByteArray m_drumsAtTheLastLook = state().drumEntries.bytes();
-    // The notes whose change the X3 took since the last look.
-    std::set<int> m_drumNotesTakenSinceTheLastLook;
+    // The notes whose change the X3 took since the last look, and those whose change Halvane's output
+    // was handed for the X3 since then.
+    std::set<int> m_drumNotesTakenSinceTheLastLook, m_drumNotesSentSinceTheLastLook;
+    // Of the notes whose change Halvane's output was handed for the X3, not yet taken there: the note
+    // as Halvane held it at the last look before the first of them.
+    std::map<int, QByteArray> m_drumNotesBeforeTheirSend;
     // Halvane's kits at the last look before the first of those changes.
     QByteArray m_drumsBeforeTheChanges;
     int m_bankDumpsCompared = 0;
@@ -1344,9 +1513,10 @@ private:
     // The loader's sends whose program edit buffer was left out, and whether it sent at the last look.
     int m_programBufferAfterTheLoader = 0;
     bool m_loaderWasSending = false;
-    // The values compared that a parameter change set while it crossed a dump of the buffer, and
-    // those left out as the simulated cable dated the dump after the change left.
-    int m_crossedValuesCompared = 0;
+    // The values compared that a parameter change set while it crossed a dump of the buffer or the
+    // kits (those of the kits apart too), and those left out as the simulated cable dated the dump
+    // after the change left.
+    int m_crossedValuesCompared = 0, m_drumCrossedValuesCompared = 0;
     int m_crossedAtOnceLeftOut = 0;
     int m_buffersAfterTheEnd = 0;
     // The looks that left the edit buffers out while a message of Halvane's was still on its way, and
@@ -1355,10 +1525,21 @@ private:
     int m_buffersWhileTheX3sDumpOnItsWay = 0;
     int m_effectBlocksCompared = 0;
     int m_drumNotesLeftOut = 0;
-    // The parameters of each changed note whose change crossed a dump of the X3's kits.
-    std::map<int, std::set<int>> m_drumParametersCrossed;
-    // The same while a kits dump is on its way or not yet taken: left out of the dumps' comparison.
-    std::map<int, std::set<int>> m_drumParametersCrossingTheDumps;
+    // The parameters of each changed note whose change crossed a dump of the X3's kits, and those
+    // of them whose dump the simulated cable dated after the change left.
+    std::map<int, std::set<int>> m_drumParametersCrossed, m_drumParametersCrossedAtOnce;
+    // The changes the X3 took while a kits dump was on its way or not yet taken, oldest first: the
+    // note's entry as the X3 held it after the change, whether the simulated cable dated the dump
+    // after it, and how many tells of Halvane's kits came before the X3 took it.
+    struct DrumChangeCrossing {
+        int note, parameter;
+        QByteArray entryAfter;
+        bool undated;
+        int told;
+    };
+    std::vector<DrumChangeCrossing> m_drumChangesCrossingTheDumps;
+    // Halvane's tells of a change of its kits, and the tell that showed the kits m_heldWhenTold holds.
+    int m_drumKitsTold = 0, m_drumsHeldAtTell = 0;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
@@ -1373,6 +1554,17 @@ private:
     // A port control closed Halvane's input while a message of the X3's was on its way, and the
     // rest of it may still cross the X3's cable.
     bool m_cutMessageOnTheCable = false;
+    // The mode byte of the X3's mode as Halvane last had it: of its own last mode change (as the X3
+    // takes it, or as it went to no X3), or of the last report of the X3's it took. And a report in
+    // Halvane's SysEx input not yet handled, with how many of the program's inputs on the X3's device
+    // had closed as it arrived (one closing since dropped it untaken).
+    int m_modeHalvaneHas = m_x3.mode;
+    struct ModeReport {
+        int mode;
+        int inputsClosed;
+    };
+    std::optional<ModeReport> m_modeReportInTheInput;
+    int m_editsInAModeNotTold = 0;
     // The other output device, and the drum kit changes (note, parameters) and kits sends Halvane sent
     // there since it last took a kits dump or a port control closed its ports.
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherOutput;
@@ -1405,6 +1597,15 @@ private:
     QElapsedTimer m_pullWaits;
     int m_requestsNoLimitWaitsFor = 0;
     int m_runsEndedWithinTheirLimit = 0;
+    // The messages Halvane's output was handed for the X3 that have not yet left.
+    struct HandedToTheX3 {
+        QPointer<MidiioLib::MIDIOutput> output;
+        MidiioLib::MIDIOutput::MessageNumber number;
+        QByteArray message;
+        bool whileAPortControlWaited;
+    };
+    std::vector<HandedToTheX3> m_handedToTheX3;
+    int m_droppedAfterAPress = 0;
 };
 
 // The X3's panel puts it into `mode` (its mode byte) and it reports the mode; for the last actions.
@@ -1424,19 +1625,26 @@ QString x3ChangesItsMode(x3test::SimulatedX3& x3, int mode) {
 // cable out for a moment), of the round's first pull always, of each later one with a fixed
 // chance; now and then it withholds the confirmation of a write it stored; and while a write of
 // Halvane's waits at the gate behind a transfer, its panel now and then leaves its mode (looked at
-// each turn of the round). It draws from a random source of its own: the user's actions stay the
-// seed's.
+// each turn of the round); and at the cable's pace, now and then just after it took an edit of the
+// program's, its panel dumps the buffer or kits the edit changed, so that the edits the user makes
+// next cross that dump on the cable. It draws from a random source of its own: the user's actions
+// stay the seed's.
 class X3FollowsTheProgram {
 public:
     static constexpr int PullPercent = 50, ItemsDrawnFrom = 8, WithheldPercent = 25, ModeLeftPercent = 50;
+    // Of the program's edits of an edit buffer, and of its drum kits (a dump of the kits takes ten
+    // times as long on the cable).
+    static constexpr int BufferDumpedPercent = 60, KitsDumpedPercent = 10;
 
     X3FollowsTheProgram(x3test::SimulatedX3& x3, uint64_t seed) : m_x3(x3), m_random(seed ^ 0x9E3779B97F4A7C15ull) {
         x3.leavesUnanswered = [this](int code) { return leavesUnanswered(code); };
         x3.withholdsConfirmation = [this](int, int, int) { return below(m_random, 100) < WithheldPercent; };
+        x3.onArrival = [this](const QByteArray& message) { dumpAfterAnEdit(message); };
     }
     ~X3FollowsTheProgram() {
         m_x3.leavesUnanswered = {};
         m_x3.withholdsConfirmation = {};
+        m_x3.onArrival = {};
     }
     X3FollowsTheProgram(const X3FollowsTheProgram&) = delete;
     X3FollowsTheProgram& operator=(const X3FollowsTheProgram&) = delete;
@@ -1460,8 +1668,41 @@ public:
     }
     // How often its panel left its mode with a write of Halvane's held at the gate.
     int modesLeftWithAWriteHeld() const { return m_modesLeft; }
+    // How often its panel dumped what an edit of the program's had just changed.
+    int dumpsAfterAnEdit() const { return m_dumpsAfterAnEdit; }
 
 private:
+    // An edit of the program's arrives (a parameter change, 41, or a drum kit change, 53): at the
+    // cable's pace, now and then, once the X3 took it its panel dumps the buffer of its mode (or its
+    // kits), the buffer as it is: the dump tells the program what it holds, as an answer would.
+    // Not while a bank pull or the combination loader's send runs (their items pass through the
+    // buffer), only on a free cable to Halvane, as its other messages, and only once it has taken
+    // everything Halvane sent: a message whose last byte is in by the cable's schedule reached it
+    // before the dump began, though the event loop may hand it over later.
+    void dumpAfterAnEdit(const QByteArray& message) {
+        if (!m_x3.device()->wirePaced() || message.size() < 5 || quint8(message[0]) != 0xF0 ||
+            quint8(message[3]) != 0x35 || (quint8(message[4]) != 0x41 && quint8(message[4]) != 0x53))
+            return;
+        const bool kits = quint8(message[4]) == 0x53;
+        if (below(m_random, 100) >= (kits ? KitsDumpedPercent : BufferDumpedPercent)) return;
+        QTimer::singleShot(0, &m_context, [this, kits] {
+            if (!m_x3.device()->cableToProgramIdle() || !m_x3.device()->cableFromProgramIdle() || loaderSends() ||
+                halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) || (!kits && m_x3.mode > 3))
+                return;
+            ++m_dumpsAfterAnEdit;
+            if (kits) {
+                m_x3.send(m_x3.drumKitsDump());
+                return;
+            }
+            const bool program = m_x3.mode >= 2;
+            (program ? m_x3.editProgramKnownToTheProgram : m_x3.editCombinationKnownToTheProgram) = true;
+            (program ? m_x3.programParametersChanged : m_x3.combinationParametersChanged).clear();
+            (program ? m_x3.programParametersCrossed : m_x3.combinationParametersCrossed).clear();
+            (program ? m_x3.programParametersCrossedAtOnce : m_x3.combinationParametersCrossedAtOnce).clear();
+            m_x3.send(program ? m_x3.programDump(m_x3.editProgram) : m_x3.combinationDump(m_x3.editCombination));
+        });
+    }
+
     // A pull asks for its items one at a time, its first (item 0) as it begins.
     bool leavesUnanswered(int code) {
         if ((code != 0x10 && code != 0x19) || !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull))
@@ -1477,7 +1718,8 @@ private:
     std::mt19937_64 m_random;
     int m_itemsToGo = -1;
     bool m_firstPull = true;
-    int m_writesHeld = 0, m_modesLeft = 0;
+    int m_writesHeld = 0, m_modesLeft = 0, m_dumpsAfterAnEdit = 0;
+    QObject m_context;
 };
 
 // The port controls of the MIDI setup (from the Midi menu; it stays up beside the other windows),
@@ -1977,8 +2219,10 @@ protected:
         EXPECT_FALSE(pull && pull->awaitingAnswer) << "a bank pull still waits for its item";
         fprintf(stderr, "random user in %s: against the X3: %s\n", name.c_str(), qPrintable(agreement.summary()));
         if (x3Follows)
-            fprintf(stderr, "random user in %s: the X3's panel left its mode %d times with a write held at the gate\n",
-                    name.c_str(), x3Follows->modesLeftWithAWriteHeld());
+            fprintf(stderr,
+                    "random user in %s: the X3's panel left its mode %d times with a write held at the gate, and "
+                    "dumped what an edit had just changed %d times\n",
+                    name.c_str(), x3Follows->modesLeftWithAWriteHeld(), x3Follows->dumpsAfterAnEdit());
     }
 };
 
@@ -2757,45 +3001,92 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWas
     expectTheCheckToPassLeavingOutOne(agreement, 10);
 }
 
-// The check's own test: a drum kit change that crossed a dump of the X3's kits leaves out its own
-// value alone. The X3 sends its kits as the user moves the tune slider of the drum kit editor's first
-// strip: Halvane takes the kits without that change. The user then moves the strip's decay slider:
-// the note is compared but for its tune, and a decay the X3 holds otherwise is a disagreement.
-TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone) {
+// The check's own test: a drum kit change that crossed a dump of the X3's kits is compared like any
+// other. The X3 sends its kits from its panel as the user moves the tune slider of the drum kit
+// editor's first strip: the dump lacks that change, and Halvane applies it again to what the dump
+// brought. The user then moves the strip's decay slider. At the cable's pace both values agree with
+// the X3's, in the dump's comparison and in the note's; with the X3 holding another tune or decay,
+// or with Halvane holding the tune as the dump brought it (a listener ahead of the check's puts the
+// dump's kits back as Halvane tells it took them, as when it drops the crossed change), the check
+// fails. Sent without a cable and moved before the dump reached Halvane's input, the crossed tune is
+// left out and counted (the virtual device dates the dump after the change left), another tune on
+// the X3 too. A note the two held differently before its change (the X3 alone holding another tune
+// once the note was compared) is left out by its own rule.
+TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpIsComparedLikeAnyOther) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("DrumS");
     ASSERT_TRUE(shown("DrumS"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const auto wireReset = qScopeGuard([&device] { device->setWirePaced(false); });
     halvane::X3DrumStrip& strip = *forms().DrumS->DrumH[0];
     const auto move = [](QSlider* slider) {
         QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
     };
-    for (const bool otherDecay : {false, true}) {
-        SCOPED_TRACE(otherDecay ? "the X3's decay otherwise" : "both as sent");
+    enum Fault { None, X3sTuneOtherwise, X3sDecayOtherwise, HalvaneKeepsTheDumpsTune, HeldOtherwiseBefore };
+    const QString noteFailure = QStringLiteral("the drum kits disagrees with the synthesizer on the entry of note");
+    const QString dumpFailure =
+        QStringLiteral("the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump");
+    const struct {
+        const char* what;
+        bool wirePaced;
+        Fault fault;
+        QString failure;
+        int crossedCompared, undated, notesLeftOut;
+    } cases[] = {
+        {"as sent, at the cable's pace", true, None, {}, 2, 0, 0},
+        {"the X3's crossed tune otherwise", true, X3sTuneOtherwise, noteFailure, 2, 0, 0},
+        {"the X3's decay otherwise", true, X3sDecayOtherwise, noteFailure, 2, 0, 0},
+        {"Halvane holding the tune the dump brought", true, HalvaneKeepsTheDumpsTune, dumpFailure, 2, 0, 0},
+        {"the X3's crossed tune otherwise, the dump sent without a cable", false, X3sTuneOtherwise, {}, 0, 2, 0},
+        {"the note held otherwise before its decay's change", true, HeldOtherwiseBefore, {}, 2, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         // Both hold the same kits first: the crossing dump changes no other note of Halvane's.
         x3->send(x3->drumKitsDump());
         ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+        QObject putBack;
+        std::optional<QByteArray> dumped;
+        halvane::stateChanges().listen(&putBack, halvane::X3StateChange::DrumKits, [&dumped](auto) {
+            if (dumped) state().drumEntries.setBytes(*std::exchange(dumped, std::nullopt));
+        });
         X3Agreement agreement(*x3, device);
         ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(c.wirePaced);
+        const QByteArray sent = x3->drumEntries;
         x3->send(x3->drumKitsDump());
         move(strip.Tune);
-        ASSERT_TRUE(settles(agreement, *device, 20000));
-        const QByteArray before = x3->drumEntries;
-        move(strip.Decy);
-        ASSERT_TRUE(settles(agreement, *device, 20000));
-        ASSERT_NE(x3->drumEntries, before);
-        if (otherDecay) {
-            // The decay moved on the X3 alone: the bytes the change set hold another value.
+        if (c.fault == HalvaneKeepsTheDumpsTune) dumped = sent;
+        ASSERT_TRUE(settles(agreement, *device, 60000));
+        device->setWirePaced(false);
+        ASSERT_FALSE(dumped) << "Halvane told no kits taken";
+        // The bytes where the X3's kits differ from `before`, each moved one bit.
+        const auto otherwiseThan = [&](const QByteArray& before) {
+            ASSERT_NE(x3->drumEntries, before);
             for (qsizetype at = 0; at < before.size(); ++at)
                 if (x3->drumEntries[at] != before[at]) x3->drumEntries[at] = char(quint8(x3->drumEntries[at]) ^ 0x01);
+        };
+        if (c.fault == X3sTuneOtherwise) otherwiseThan(sent);
+        if (c.fault == HeldOtherwiseBefore) {
+            // Compared as it stands; then the X3 alone holds another tune in the note before the
+            // decay's change.
+            agreement.compare();
+            otherwiseThan(sent);
         }
+        const QByteArray beforeTheDecay = x3->drumEntries;
+        move(strip.Decy);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        if (c.fault == X3sDecayOtherwise) otherwiseThan(beforeTheDecay);
         const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_EQ(agrees, !otherDecay) << qPrintable(failure);
-        EXPECT_EQ(failure.startsWith(QStringLiteral("the drum kits disagrees with the synthesizer")), otherDecay)
-            << qPrintable(failure);
+        EXPECT_EQ(agrees, c.failure.isEmpty()) << qPrintable(failure);
+        EXPECT_TRUE(c.failure.isEmpty() ? failure.isEmpty() : failure.startsWith(c.failure)) << qPrintable(failure);
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 drum kit notes compared"))) << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[9].why))
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral("(%1 of them in the drum kits)").arg(c.crossedCompared)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.undated) + X3Agreement::rules()[6].why))
+            << qPrintable(agreement.summary());
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.notesLeftOut) + X3Agreement::rules()[9].why))
             << qPrintable(agreement.summary());
     }
 }
@@ -2803,11 +3094,11 @@ TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone) {
 // The check's own test: at the cable's pace the user asks for the drum kits (the drum kit editor's
 // "Receive Drum Kits") and moves the tune slider of its first strip while the X3's answer is on its
 // way. The change crosses the dump: Halvane applies it again to what arrived, and holds the X3's
-// kits. The dump's comparison leaves that value out and compares the rest: a note Halvane stores
-// otherwise as it takes the dump (a listener ahead of the check's changes one) fails it. A damaged
-// kits dump (cut short) that reaches Halvane ahead of the answer ends no dump on its way: the change
-// the X3 takes after it still crosses the answer, and its value is still left out.
-TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
+// kits. The dump's comparison applies that change to what the dump carried and compares the whole: a
+// note Halvane stores otherwise as it takes the dump (a listener ahead of the check's changes one)
+// fails it. A damaged kits dump (cut short) that reaches Halvane ahead of the answer ends no dump on
+// its way: the change the X3 takes after it still crosses the answer, and is compared as well.
+TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithThatValue) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("DrumS");
     ASSERT_TRUE(shown("DrumS"));
@@ -2860,8 +3151,12 @@ TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
                       "the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump")),
                   storedOtherwise)
             << qPrintable(failure);
-        if (!storedOtherwise)
+        if (!storedOtherwise) {
             EXPECT_TRUE(agreement.summary().contains(QStringLiteral(", 1 bank dumps and"))) << qPrintable(agreement.summary());
+            // The crossed tune, in the dump's comparison and in its note's.
+            EXPECT_TRUE(agreement.summary().contains(QStringLiteral("(2 of them in the drum kits)")))
+                << qPrintable(agreement.summary());
+        }
         // Halvane holds the X3's kits again for the next case.
         x3->send(x3->drumKitsDump());
         ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
@@ -2992,6 +3287,56 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
     }
 }
 
+// The check's own test: a message Halvane's output dropped while the program ran is a difference.
+// At the cable's pace the user transmits the drum kits from the drum kit editor (a dump of 1,927
+// bytes) and presses STOP in the MIDI setup while the output still holds it: the control waits
+// until it has left, and the check agrees. Stopping the ports at once instead (what STOP does once
+// it may act, without its wait) drops it, and the check fails naming it. A mode change Halvane hands
+// its output while STOP waits is dropped as STOP acts: left out and counted by its own rule.
+TEST_F(RandomUserInHalvane, AMessageHalvanesOutputDroppedIsADifference) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const auto wireReset = qScopeGuard([&device] { device->setWirePaced(false); });
+    std::mt19937_64 random(1);
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    enum Stop { Waits, AtOnce, WaitsWithAModeChangeMeanwhile };
+    for (const Stop stop : {Waits, AtOnce, WaitsWithAModeChangeMeanwhile}) {
+        SCOPED_TRACE(stop == Waits ? "STOP, which waits" : stop == AtOnce ? "the ports stopped at once" : "a mode change while STOP waits");
+        const bool waits = stop != AtOnce;
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(true);
+        ASSERT_TRUE(testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Midi", "Transmit Drum Kits"}));
+        ASSERT_TRUE(halvane::X3Output().holdsMessages());
+        if (waits)
+            EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), QStringLiteral("STOP"));
+        else
+            halvane::X3StopPorts();
+        // Halvane hands its output a message of its own while the control waits: the wait does not
+        // cover it.
+        if (stop == WaitsWithAModeChangeMeanwhile) halvane::X3SendModeChange(3);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, waits) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral("Halvane's output disagrees with the synthesizer on the message f0 42 "
+                                                    "30 35 52")) &&
+                      failure.contains(QStringLiteral("the program says \"dropped by the program's output while the "
+                                                      "program ran\", the synthesizer holds \"sent to the X3\"")),
+                  !waits)
+            << qPrintable(failure);
+        EXPECT_TRUE(agreement.summary().split(u'\n').contains(
+            QStringLiteral("  left out %1: ").arg(stop == WaitsWithAModeChangeMeanwhile ? 1 : 0) +
+            X3Agreement::rules().back().why))
+            << qPrintable(agreement.summary());
+        EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), QStringLiteral("START"));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+    }
+}
+
 // The check's own test of its rule for a message a port control cut: at the cable's pace the X3
 // sends a long message of its own (3.8 s), and the user presses STOP and START in the MIDI setup
 // while it arrives: Halvane's input takes the rest of it as no message. The user then clicks A:05
@@ -3037,6 +3382,81 @@ TEST_F(RandomUserInHalvane, APortControlCuttingAMessageLeavesTheBuffersOutWhileI
         << qPrintable(summary.value(0));
     EXPECT_FALSE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::rules()[11].why))
         << qPrintable(agreement.summary());
+}
+
+// The check's own test of its rule for a mode Halvane was not told: with Halvane's ports stopped
+// the X3's panel puts it into combination edit, and its report reaches no input. The ports started
+// again, the X3's panel dumps its program buffer, which Halvane takes, and the user moves FX2's
+// first slot in the effects editor: the X3 places the change in its combination buffer. The user
+// goes to the main window and back, the editor's activation puts the X3 into program edit, and
+// the user moves FX1's amount: the X3's program buffer lacks the first change, and its buffers are
+// left out and counted. With program play chosen on its panel instead (the program buffer too),
+// or the editor activated again before the first change, both changes are compared.
+TEST_F(RandomUserInHalvane, AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    QTest::mouseClick(forms().AMAIN->FXLab[0], Qt::LeftButton);
+    halvane::FX_K* fx = forms().FX_K.get();
+    ASSERT_TRUE(fx->isActiveEditor());
+    const struct {
+        const char* what;
+        int modeOnThePanel;
+        bool toldBeforeTheFirstChange;
+        bool leftOut;
+    } cases[] = {
+        {"combination edit on the panel", 1, false, true},
+        {"program play on the panel", 2, false, false},
+        {"combination edit on the panel, the editor activated before the first change", 1, true, false},
+    };
+    const auto& rules = X3Agreement::rules();
+    const auto modeNotTold = std::find_if(rules.begin(), rules.end(), [](const X3Agreement::Rule& rule) {
+        return rule.why.startsWith(QStringLiteral("a parameter change the X3 took in a mode"));
+    });
+    ASSERT_NE(modeNotTold, rules.end());
+    const std::size_t modeNotToldRule = std::size_t(modeNotTold - rules.begin());
+    std::mt19937_64 random(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), QStringLiteral("STOP"));
+        x3ChangesItsMode(*x3, c.modeOnThePanel);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), QStringLiteral("START"));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        EXPECT_EQ(state().X3ReportedModeByte, -1) << "Halvane took no report of the X3's mode";
+        x3->editProgram.replace(halvane::X3ProgramRecord::EffectBlockOffset, halvane::X3EffectBlock::Length,
+                                halvane::X3MakeDefaultEffectBlock());
+        x3->send(x3->programDump(x3->editProgram));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(state().X3CurrentProgram, x3->editProgram);
+        theX3sProgramBufferKnown();
+        const auto activateTheEditorAgain = [&] {
+            ASSERT_TRUE(testsupport::activateAndWait(forms().AMAIN.get()));
+            ASSERT_TRUE(testsupport::activateAndWait(fx));
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+            ASSERT_EQ(x3->mode, halvane::X3ModeByte::ProgramEdit);
+        };
+        const auto move = [&](QSlider* slider) {
+            ASSERT_TRUE(slider->isVisible());
+            const int before = slider->value();
+            QTest::keyClick(slider, before < slider->maximum() ? Qt::Key_Up : Qt::Key_Down);
+            ASSERT_NE(slider->value(), before);
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        };
+        if (c.toldBeforeTheFirstChange) ASSERT_NO_FATAL_FAILURE(activateTheEditorAgain());
+        ASSERT_NO_FATAL_FAILURE(move(fx->YS[0]));
+        ASSERT_NO_FATAL_FAILURE(activateTheEditorAgain());
+        ASSERT_NO_FATAL_FAILURE(move(fx->VS[9]));
+        // The X3's effect block is among the values the check compares.
+        ASSERT_FALSE(x3test::effectParameters(true, x3->programParametersChanged).empty());
+        expectTheCheckAtTheEnd(agreement, {}, modeNotToldRule, c.leftOut ? 1 : 0);
+        EXPECT_TRUE(agreement.summary().split(u'\n').value(0).contains(
+            QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(c.leftOut ? 0 : 1)))
+            << qPrintable(agreement.summary());
+    }
 }
 
 // The check's own test of its rule for a dump no input took: the X3 sends its drum kits, other
@@ -3538,9 +3958,11 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "TheCheckLeavesOutATimbreProgramTwoBankGroupsSendAlike"},
          {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer",
           "TheCheckComparesTheValuesTheCombinationWindowChangedInTheX3sEditBuffer"}},
-        {"the values of the X3's edit buffer a parameter change of the program's set while it crossed",
-         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpIsComparedLikeAnyOther"},
-         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpIsComparedLikeAnyOther"}},
+        {"the values of the X3's edit buffer or drum kits a parameter change of the program's set while it crossed",
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpIsComparedLikeAnyOther",
+          "ADrumChangeCrossingADumpIsComparedLikeAnyOther"},
+         {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "AnEditCrossingADumpIsComparedLikeAnyOther",
+          "ADrumChangeCrossingADumpIsComparedLikeAnyOther", "AKitsDumpAChangeCrossedIsComparedWithThatValue"}},
         {"the X3's program edit buffer after the combination loader sent",
          {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"},
          {"TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough"}},
@@ -3548,8 +3970,8 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"TheEditBuffersAfterTheProgramEndedAreLeftOut"},
          {"TheEditBuffersAfterTheProgramEndedAreLeftOut"}},
         {"a drum kit note after its parameter change",
-         {"ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone", "AKitsDumpAChangeCrossedIsComparedWithoutThatValue"},
-         {"ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone", "AKitsDumpAChangeCrossedIsComparedWithoutThatValue"}},
+         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther"},
+         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther"}},
         {"a bank pull that began while a message of the X3's own",
          {"TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWasOnItsWay"},
          {"ThePullsNothingCrossedAndTheTransmissionsAreCompared"}},
@@ -3582,6 +4004,12 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
         {"the X3's program or combination edit buffer, or the drum kit notes changed, at a look while a dump",
          {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay", "TheCheckWaitsForAnAnswerStillOnItsWayToHalvane"},
          {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"}},
+        {"a parameter change the X3 took in a mode whose edit buffer is not that of the mode Halvane last had",
+         {"AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut"},
+         {"AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut"}},
+        {"a message handed to Halvane's output after a port control's press",
+         {"AMessageHalvanesOutputDroppedIsADifference"},
+         {"AMessageHalvanesOutputDroppedIsADifference"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();

@@ -1,5 +1,6 @@
 #include "support/common/RandomUser.h"
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/ProceduresUnderWay.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/MessageWindow.h"
@@ -71,6 +72,9 @@ constexpr int ControlPerMille = 10;
 // How often in a hundred closings of a window under test shown modally a control of another window
 // is worked at once, where the round asks for it.
 constexpr int ControlAsAModalWindowClosesPercent = 30;
+// How often in a hundred actions of the user's that began a procedure under way a control of another
+// window is worked at once, where the round asks for it.
+constexpr int ControlAsAProcedureBeginsPercent = 30;
 // How often in a hundred of the user's turns in the window, while the window under test runs
 // something by itself that other windows may meet, the user acts in one of those instead.
 constexpr int ElsewherePercent = 40;
@@ -365,6 +369,7 @@ void RandomUser::tick() {
         m_agreementDue = bool(m_memory.compare);
     }
     followTransfers(true);
+    const bool procedureBefore = MidiioLib::aProcedureIsUnderWay();
     if (popup) {
         actOnPopup(popup);
     } else if (modal && modal != window) {
@@ -382,6 +387,7 @@ void RandomUser::tick() {
             actInWindow(window);
         }
     }
+    workAControlAsAProcedureBegan(procedureBefore);
     --m_depth;
 }
 
@@ -417,7 +423,12 @@ bool RandomUser::startATransfer() {
 bool RandomUser::workAControl() {
     if (m_controls.empty() || int(m_synthesizerRandom() % 1000) >= ControlPerMille) return false;
     const SynthesizerAction& control = m_controls[m_synthesizerRandom() % m_controls.size()];
-    note(QStringLiteral("work %1").arg(control.name));
+    workControl(control, QStringLiteral("work %1").arg(control.name));
+    return true;
+}
+
+void RandomUser::workControl(const SynthesizerAction& control, const QString& noted) {
+    note(noted);
     ++m_controlsWorked;
     const QString details = control.send(m_synthesizerRandom);
     if (!details.isEmpty()) note(QStringLiteral("  (%1)").arg(details));
@@ -425,7 +436,6 @@ bool RandomUser::workAControl() {
     // what the program says the synthesizer holds.
     m_checkDue = m_modalCheckDue = !m_program.isEmpty();
     m_agreementDue = bool(m_memory.compare);
-    return true;
 }
 
 void RandomUser::workAControlAsTheModalWindowClosed() {
@@ -435,14 +445,18 @@ void RandomUser::workAControlAsTheModalWindowClosed() {
         return;
     const bool running = m_memory.transferRunning && m_memory.transferRunning();
     const SynthesizerAction& control = m_controls[m_synthesizerRandom() % m_controls.size()];
-    note(QStringLiteral("work %1 as the window closed%2")
-             .arg(control.name, running ? QStringLiteral(", what it started still running") : QString()));
-    const QString details = control.send(m_synthesizerRandom);
-    if (!details.isEmpty()) note(QStringLiteral("  (%1)").arg(details));
-    ++m_controlsWorked;
     ++m_controlsAsAModalWindowClosed;
-    m_checkDue = m_modalCheckDue = !m_program.isEmpty();
-    m_agreementDue = bool(m_memory.compare);
+    workControl(control, QStringLiteral("work %1 as the window closed%2")
+                             .arg(control.name, running ? QStringLiteral(", what it started still running") : QString()));
+}
+
+void RandomUser::workAControlAsAProcedureBegan(bool before) {
+    if (!m_controlsAsAProcedureBegins || m_controls.empty() || m_finished || before ||
+        !MidiioLib::aProcedureIsUnderWay() || int(m_synthesizerRandom() % 100) >= ControlAsAProcedureBeginsPercent)
+        return;
+    const SynthesizerAction& control = m_controls[m_synthesizerRandom() % m_controls.size()];
+    ++m_controlsAsAProcedureBegan;
+    workControl(control, QStringLiteral("work %1 as a procedure under way began").arg(control.name));
 }
 
 bool RandomUser::waitsForItsTransfer(QWidget* modal) {
@@ -1004,6 +1018,7 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
     user.startTransfersNowAndThen(play.transferStarts);
     user.workNowAndThen(play.controls);
     if (play.controlsAsAModalWindowCloses) user.workControlsAsAModalWindowCloses();
+    if (play.controlsAsAProcedureBegins) user.workControlsAsAProcedureBegins();
     user.checkAgainstTheSynthesizer(play.memory);
     user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {
         for (const RegisteredWindow& entry : registry)
@@ -1074,8 +1089,11 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
         fprintf(stderr, "random user in %s: %d steps in other windows while it ran something by itself\n",
                 window.name, user.stepsElsewhere());
     if (!play.controls.empty())
-        fprintf(stderr, "random user in %s: %d controls of other windows worked, %d of them as the window closed\n",
-                window.name, user.controlsWorked(), user.controlsAsAModalWindowClosed());
+        fprintf(stderr,
+                "random user in %s: %d controls of other windows worked, %d of them as the window closed, %d as a "
+                "procedure under way began\n",
+                window.name, user.controlsWorked(), user.controlsAsAModalWindowClosed(),
+                user.controlsAsAProcedureBegan());
     const auto names = [](const std::set<QString>& windows) {
         return QStringList(windows.begin(), windows.end()).join(QLatin1Char(' ')).toLocal8Bit();
     };

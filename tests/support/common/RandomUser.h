@@ -230,9 +230,16 @@ public:
     // dialog's OK, a transfer window's Exit or Cancel), while what it started may still be on the
     // cable: the user of a program whose controls are in no modal window works one at once.
     void workControlsAsAModalWindowCloses() { m_controlsAsAModalWindowCloses = true; }
-    // The controls worked so far, and those of them worked as a modal window under test closed.
+    // Also, now and then, right after an action of the user's began a procedure that hands the
+    // program's output its messages on a timer of its own (platform/midi/ProceduresUnderWay.h: a
+    // paste, a copy's write request, a replay), while it still sends: a control worked at once meets
+    // it. Without a cable nothing else of the program's is on its way long enough to meet.
+    void workControlsAsAProcedureBegins() { m_controlsAsAProcedureBegins = true; }
+    // The controls worked so far, and those of them worked as a modal window under test closed, or
+    // as a procedure began.
     int controlsWorked() const { return m_controlsWorked; }
     int controlsAsAModalWindowClosed() const { return m_controlsAsAModalWindowClosed; }
+    int controlsAsAProcedureBegan() const { return m_controlsAsAProcedureBegan; }
 
     // The window under test came up in the last actIn, whether or not the user acted in it.
     bool windowCameUp() const { return m_cameUp; }
@@ -251,7 +258,11 @@ private:
     bool actAsSynthesizer(bool modalUp);
     bool startATransfer();
     bool workAControl();
+    // Works `control`, noted as `noted`; what it changed is checked at the next turn.
+    void workControl(const SynthesizerAction& control, const QString& noted);
     void workAControlAsTheModalWindowClosed();
+    // `before`: whether a procedure was under way before the action that just ended.
+    void workAControlAsAProcedureBegan(bool before);
     bool goElsewhere();
     // Now and then, while a transfer runs, and always while a limit of the program's is due, the
     // user waits for its end instead of acting: true when the wait begins (m_waitingPatiently).
@@ -337,7 +348,8 @@ private:
     SynthesizerActions m_transferStarts;
     SynthesizerActions m_controls;
     bool m_controlsAsAModalWindowCloses = false;
-    int m_controlsWorked = 0, m_controlsAsAModalWindowClosed = 0;
+    bool m_controlsAsAProcedureBegins = false;
+    int m_controlsWorked = 0, m_controlsAsAModalWindowClosed = 0, m_controlsAsAProcedureBegan = 0;
     bool m_transferWasRunning = false;
     bool m_agreementDue = false;
     int m_agreementChecks = 0;
@@ -417,6 +429,9 @@ struct RoundPlay {
     // Those also right after a window under test shown modally has closed (see
     // RandomUser::workControlsAsAModalWindowCloses).
     bool controlsAsAModalWindowCloses = false;
+    // Those also right as an action began a procedure under way (see
+    // RandomUser::workControlsAsAProcedureBegins).
+    bool controlsAsAProcedureBegins = false;
     SynthesizerMemoryCheck memory;
     bool wirePaced = false;
     // At wire pace a message of the synthesizer's own waits until its cable to the program is free:
@@ -469,6 +484,7 @@ public:
     void startTransfersNowAndThen(SynthesizerActions starts) { m_play.transferStarts = std::move(starts); }
     void workNowAndThen(SynthesizerActions controls) { m_play.controls = std::move(controls); }
     void workControlsAsAModalWindowCloses() { m_play.controlsAsAModalWindowCloses = true; }
+    void workControlsAsAProcedureBegins() { m_play.controlsAsAProcedureBegins = true; }
     void checkAgainstTheSynthesizer(SynthesizerMemoryCheck check) { m_play.memory = std::move(check); }
     void setWirePaced(bool paced) { m_play.wirePaced = paced; }
     void sendOnlyOnAFreeCable(std::function<bool()> free) { m_play.synthesizerCableFree = std::move(free); }

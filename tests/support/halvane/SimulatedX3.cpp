@@ -119,6 +119,7 @@ void SimulatedX3::send(const QByteArray& message) {
         drumKitsDumpsOnTheirWay += function == 0x52 && message.size() == 1927;
         if (function == 0x40 && message.size() == 194) m_lastProgramDumpAnswered = m_answering;
         if (function == 0x49 && message.size() == 162) m_lastCombinationDumpAnswered = m_answering;
+        if (function == 0x52 && message.size() == 1927) m_lastDrumKitsDumpAnswered = m_answering;
     }
     if (chunkSize <= 0) {
         m_device->sendToProgram(message);
@@ -377,8 +378,7 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
     }
     if (placed) {
         std::set<int>& atOnce = mode < 2 ? combinationParametersCrossedAtOnce : programParametersCrossedAtOnce;
-        if ((mode < 2 ? editCombinationDumpsOnTheirWay : editProgramDumpsOnTheirWay) > 0 && !m_device->wirePaced() &&
-            !m_device->everythingDelivered() && !(mode < 2 ? m_lastCombinationDumpAnswered : m_lastProgramDumpAnswered))
+        if (anUndatedDumpOnItsWay(mode < 2 ? 0x49 : 0x40))
             atOnce.insert(parameter);
         else
             atOnce.erase(parameter);
@@ -396,6 +396,17 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
     unplacedParameterChanges.append(message);
     // What the program holds now differs from the buffer by what it could not place.
     (mode < 2 ? editCombinationKnownToTheProgram : editProgramKnownToTheProgram) = false;
+}
+
+bool SimulatedX3::anUndatedDumpOnItsWay(int function) const {
+    const bool program = function == 0x40, combination = function == 0x49;
+    const int onTheirWay = program       ? editProgramDumpsOnTheirWay
+                           : combination ? editCombinationDumpsOnTheirWay
+                                         : drumKitsDumpsOnTheirWay;
+    const bool answered = program       ? m_lastProgramDumpAnswered
+                          : combination ? m_lastCombinationDumpAnswered
+                                        : m_lastDrumKitsDumpAnswered;
+    return onTheirWay > 0 && !m_device->wirePaced() && !m_device->everythingDelivered() && !answered;
 }
 
 void SimulatedX3::applyDrumParameterChange(const QByteArray& message) {

@@ -122,11 +122,15 @@ public:
     std::set<int> programParametersCrossed;
     std::set<int> combinationParametersCrossed;
     // Those of them whose change it took while that dump, sent by itself without a cable (not at the
-    // wire's pace), had not yet reached the program's input: the virtual device dates a message as
-    // the program's input takes it, after the change left the program, which cannot tell the two
-    // crossed. (An answer the program tells by its request, which left before the change.)
+    // wire's pace), had not yet reached the program's input (anUndatedDumpOnItsWay).
     std::set<int> programParametersCrossedAtOnce;
     std::set<int> combinationParametersCrossedAtOnce;
+    // Whether a whole dump of `function` (40, 49 or 52: its program or combination edit buffer, its
+    // drum kits) that it sent by itself without a cable (not at the wire's pace) may not yet have
+    // reached the program's input: the virtual device dates such a message as the program's input
+    // takes it, after a change it takes now left the program, which cannot tell that the two
+    // crossed. (An answer the program tells by its request, which left before the change.)
+    bool anUndatedDumpOnItsWay(int function) const;
     // Called once it applied a drum kit parameter change (function 53) of `parameter` to the entry of
     // `note`, with the entry as it was before.
     std::function<void(int note, int parameter, const QByteArray& before)> onDrumParameter;
@@ -185,7 +189,7 @@ private:
     // Whether it sends an answer to a request now, and whether its last program and combination dumps
     // were answers.
     bool m_answering = false;
-    bool m_lastProgramDumpAnswered = false, m_lastCombinationDumpAnswered = false;
+    bool m_lastProgramDumpAnswered = false, m_lastCombinationDumpAnswered = false, m_lastDrumKitsDumpAnswered = false;
     int m_confirmationsWithheld = 0;
 };
 

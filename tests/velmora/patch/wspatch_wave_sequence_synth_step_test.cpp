@@ -330,6 +330,13 @@ TEST_F(SynthStepTest, WhatTheUserDoesDuringAPasteLeavesThePastedStepAsTheEditorS
              clickStep(0);
              QTest::mouseClick(editor.ds, Qt::LeftButton);
          }},
+        {"the first step pasted over after the duration went, and that paste sent whole", 3,
+         [this](waveseq& editor) {
+             clickStep(0);
+             editor.mnuPaste->trigger();
+             while (editor.Timer3->isActive())
+                 editor.Timer3Tick();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "support/common/Walkthrough.h"
 #include "support/velmora/EditSelectCheck.h"
 #include "support/velmora/MultisetBankBuilder.h"
+#include "support/velmora/ProcedureCutCheck.h"
 #include "support/velmora/SimulatedWavestation.h"
 #include "support/velmora/VelmoraFixture.h"
 #include "support/velmora/VelmoraWindows.h"
@@ -608,12 +609,18 @@ public:
         values.insert(values.end(), m_answersToAnother.begin(), m_answersToAnother.end());
         const std::vector<testsupport::HeldValue>& selects = m_selects.differences();
         values.insert(values.end(), selects.begin(), selects.end());
+        const std::vector<testsupport::HeldValue>& cuts = m_procedureCuts.differences();
+        values.insert(values.end(), cuts.begin(), cuts.end());
         return values;
     }
 
-    void portControlWorked() { ++m_portControlsWorked; }
+    void portControlWorked() {
+        ++m_portControlsWorked;
+        m_portControlsUnderAProcedure += int(MidiioLib::aProcedureIsUnderWay());
+    }
     void channelChosen() { ++m_channelsChosen; }
     const velmoratest::EditSelectCheck& selects() const { return m_selects; }
+    const velmoratest::ProcedureCutCheck& procedureCuts() const { return m_procedureCuts; }
 
     // The Wavestation misses the program's next write (on the A/D and EX, where a write ends by its
     // lapse): nothing stored, nothing confirmed.
@@ -834,7 +841,8 @@ public:
                                       "compared, %5 wave sequence steps compared, %6 performance edit-buffer values "
                                       "compared; %7 requests left unanswered; %8 writes the Wavestation did not "
                                       "hear ended, %9 of them waited out to their lapse while its panel sent; "
-                                      "%10 port controls worked, %11 global channels chosen from the menu; "
+                                      "%10 port controls worked, %14 of them while a procedure under way sent, "
+                                      "%11 global channels chosen from the menu; "
                                       "%12 requests and %13 wave sequence edits the Wavestation did not hear "
                                       "(another channel or device, or none)")
                            .arg(m_synth.writesStored())
@@ -849,7 +857,8 @@ public:
                            .arg(m_portControlsWorked)
                            .arg(m_channelsChosen)
                            .arg(m_synth.requestsNotHeard())
-                           .arg(m_synth.waveSequenceEditsNotHeard());
+                           .arg(m_synth.waveSequenceEditsNotHeard())
+                           .arg(m_portControlsUnderAProcedure);
         using Edit = velmoratest::EditSelectCheck::EditKind;
         text += QStringLiteral("; the last select heard compared for %1 oscillator, %2 step and %3 part edits; "
                                "%4 ended requests looked at as they ended")
@@ -1057,7 +1066,10 @@ private:
     // The last select the Wavestation heard before each oscillator, step or part edit, against the
     // one the window showed.
     velmoratest::EditSelectCheck m_selects{m_synth, [this] { return theProgramsOutputReaches(m_synth); }};
+    // A port control that cut a procedure under way.
+    velmoratest::ProcedureCutCheck m_procedureCuts;
     int m_portControlsWorked = 0;
+    int m_portControlsUnderAProcedure = 0;
     int m_channelsChosen = 0;
     int m_silentSecondsOfTheUnheardWrite = 0;
     int m_unheardWrites = 0;
@@ -1449,6 +1461,7 @@ protected:
             for (testsupport::SynthesizerAction& control : portControls(*agreement))
                 if (!control.name.endsWith(QLatin1String("close box"))) controls.push_back(std::move(control));
             session->workNowAndThen(controls);
+            session->workControlsAsAProcedureBegins();
         }
         session->startTransfersNowAndThen(userStarts);
         session->checkAgainstTheSynthesizer({[this] {
@@ -1852,6 +1865,76 @@ TEST_F(RandomUserInVelmora, AnEditTheOutputDroppedWhileTheProgramRanIsADifferenc
             EXPECT_EQ(now.back().synthesizer, QStringLiteral("dropped by the program's output while the program ran"));
         }
         EXPECT_EQ(agreement->selects().leftOut(LeftOut::NotHeard) - notHeard, 0);
+    }
+}
+
+// The check's own test of a port control that cuts a procedure under way, without a cable: in the
+// wave sequence editor a step is pasted (its six messages go one a tick). While the paste still
+// sends, the output is closed, or opened on the sound module, at once, as a port control that did not
+// wait for the paste would (the output's wait taken out), and opened on the Wavestation again after
+// the paste's next tick (a move under the paste as well): the check names each. The MIDI setup's "Stop, then Start" as the random user
+// works it waits for the paste's last message, and the check finds nothing.
+TEST_F(RandomUserInVelmora, APortControlThatCutsAPasteUnderWayIsADifference) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq") && !velmora::state().WaveSequenceSteps.isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    velmora::waveseq& editor = *velmora::forms().waveseq.get();
+    const auto outputOn = [](const QString& name) {
+        const MidiioLib::MIDIOutput& output = velmora::ports().moutc;
+        for (int device = 0; device < output.deviceCount(); ++device)
+            if (output.deviceName(device) == name) velmora::state().MidiOutSelection = device + 1;
+        velmora::ReopenMidiPorts();
+    };
+    // The paste's next tick goes out (to whatever output is open, or none).
+    const auto nextTick = [&editor] {
+        const int tick = editor.PasteTick;
+        ASSERT_TRUE(processEventsUntil([&editor, tick] { return editor.PasteTick > tick; }));
+        ASSERT_TRUE(editor.Timer3->isActive());
+    };
+    const struct {
+        const char* how;
+        std::function<void()> control;
+        QStringList cuts; // what the check names the output as, for each cut
+    } rows[] = {
+        {"Stop, then Start, as the random user works them",
+         [this] {
+             std::mt19937_64 random(1);
+             for (testsupport::SynthesizerAction& control : portControls(*agreement))
+                 if (control.name == QLatin1String("MIDI setup: Stop, then Start on the Wavestation"))
+                     control.send(random);
+         },
+         {}},
+        {"the output closed at once",
+         [&] {
+             velmora::CloseMidiOut();
+             nextTick();
+             velmora::OpenMidiOut();
+         },
+         {QStringLiteral("closed before the procedure's last message")}},
+        {"the output opened on the sound module at once",
+         [&] {
+             outputOn(soundModule());
+             nextTick();
+             outputOn(QStringLiteral("Wavestation"));
+         },
+         {QStringLiteral("opened on Sound Module before the procedure's last message"),
+          QStringLiteral("opened on Wavestation before the procedure's last message")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        const std::size_t cuts = agreement->procedureCuts().differences().size();
+        ASSERT_TRUE(testsupport::clickListRow(editor.sq, 0));
+        ASSERT_TRUE(testsupport::chooseMenuPath(editor.menuBar(), {"Edit", "Copy Step"}));
+        ASSERT_TRUE(testsupport::clickListRow(editor.sq, 1));
+        ASSERT_TRUE(testsupport::chooseMenuPath(editor.menuBar(), {"Edit", "Paste Step"}));
+        ASSERT_NO_FATAL_FAILURE(nextTick());
+        ASSERT_NO_FATAL_FAILURE(row.control());
+        ASSERT_TRUE(processEventsUntil([&] { return !editor.Timer3->isActive() && !velmoraTransferRunning(*device, *synth); }));
+        QStringList found;
+        for (std::size_t k = cuts; k < agreement->procedureCuts().differences().size(); ++k)
+            found.append(agreement->procedureCuts().differences()[k].program);
+        EXPECT_EQ(found, row.cuts);
     }
 }
 
@@ -3558,6 +3641,10 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // editor opened again on that sequence (its bank left unanswered)
                              // showed the pasted values the Wavestation did not hold.
                              ReplayedRun{"waveseq", 10000, 2000, true},
+                             // The same, and now and then (as the machine's load moved the paste's
+                             // ticks): a step pasted just before "Exit" (which only hides the
+                             // editor) still sent when, the editor opened again, another step was
+                             // pasted, which cut the first paste off.
                              ReplayedRun{"waveseq", 10002, 2000, true},
                              // At the cable's pace on the SR, on a loaded machine: a write the
                              // program had ended by a newer one was confirmed after, and the
