@@ -473,6 +473,12 @@ public:
              "Halvane cannot know a mode it was not told; the X3 places the change in the buffer of its own mode, "
              "Halvane in the item it edits)",
              &X3Agreement::m_editsInAModeNotTold},
+            {"a dump of the X3's program or combination edit buffer that reached Halvane while a request of "
+             "Halvane's for that buffer the X3 left unanswered could still wait for its answer (within Halvane's "
+             "answer limit), and then that buffer until a dump of it crossed (by design: Halvane cannot tell such a "
+             "dump from the answer, and applies to it again the edits it sent after the request, which the X3 took "
+             "before it sent the dump)",
+             &X3Agreement::m_dumpsTakenForAnUnansweredRequest},
         };
         return all;
     }
@@ -988,6 +994,21 @@ private:
         return bytes;
     }
 
+    // A whole dump of an edit buffer reached Halvane's input. Halvane takes it as the answer to the
+    // oldest request for that buffer it still waits for, one the X3 left unanswered too: it waits
+    // for an answer within its answer limit (counted again from the end of a message of the X3's
+    // before it; the leeway covers that).
+    void bufferDumpArrived(DumpKind kind) {
+        std::deque<QElapsedTimer>& unanswered = m_itemRequestsUnanswered[kind];
+        while (!unanswered.empty() && unanswered.front().elapsed() > halvane::kX3PullReplyLimitMs + LimitLeewayMs)
+            unanswered.pop_front();
+        if (unanswered.empty()) return;
+        unanswered.pop_front();
+        bool& known = kind == ProgramBuffer ? m_x3.editProgramKnownToTheProgram : m_x3.editCombinationKnownToTheProgram;
+        if (known) ++m_dumpsTakenForAnUnansweredRequest;
+        known = false;
+    }
+
     // A message of the X3 reaches Halvane's input (before the input queues it).
     void arrived(const MidiioLib::MidiMessage& message, const QString& port) {
         ++m_moment;
@@ -998,9 +1019,12 @@ private:
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag)) modeReportArrived(bytes);
         const quint8 function = quint8(bytes[4]);
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
-            for (int kind = 0; kind < DumpKinds; ++kind)
-                m_dumpsInTheInput[kind] +=
+            for (int kind = 0; kind < DumpKinds; ++kind) {
+                const bool whole =
                     function == dumpFunction(DumpKind(kind)) && bytes.size() == wholeDumpLength(DumpKind(kind));
+                m_dumpsInTheInput[kind] += whole;
+                if (whole && kind != DrumKits) bufferDumpArrived(DumpKind(kind));
+            }
         // What a whole dump of banks or drum kits carries, for the moment Halvane takes it. The
         // input's port keeps the name it was opened under; its tag takes the model's name later.
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
@@ -1293,6 +1317,7 @@ private:
         if (answered) return;
         ++m_requestsUnanswered;
         const bool item = code == 0x10 || code == 0x19;
+        if (item) m_itemRequestsUnanswered[code == 0x10 ? ProgramBuffer : CombinationBuffer].emplace_back().start();
         const bool pull = item && halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
         const bool receive = !item && halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun);
         if (!pull && !receive) {
@@ -1441,6 +1466,11 @@ private:
     };
     std::optional<ModeReport> m_modeReportInTheInput;
     int m_editsInAModeNotTold = 0;
+    // The requests for the program and combination edit buffers (10, 19) the X3 left unanswered, by
+    // when it took them, oldest first: each until a dump of its buffer reached Halvane's input, or
+    // Halvane's wait for it ran out.
+    std::array<std::deque<QElapsedTimer>, 2> m_itemRequestsUnanswered;
+    int m_dumpsTakenForAnUnansweredRequest = 0;
     // The other output device, and the drum kit changes (note, parameters) and kits sends Halvane sent
     // there since it last took a kits dump or a port control closed its ports.
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherOutput;
@@ -1854,6 +1884,15 @@ protected:
                        halvane::X3SysexInput().queuedCount() == 0;
             },
             milliseconds);
+    }
+
+    // A slider moved one step by its arrow key (down from its maximum), then everything settles.
+    static void moveOneStep(X3Agreement& agreement, const MidiioLib::VirtualMidiDevice& device, QSlider* slider) {
+        ASSERT_TRUE(slider->isVisible());
+        const int before = slider->value();
+        QTest::keyClick(slider, before < slider->maximum() ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_NE(slider->value(), before);
+        ASSERT_TRUE(settles(agreement, device, 20000));
     }
 
     // The program editor's Write: in the write dialog, the place's row, the name typed, Write. Back
@@ -3161,13 +3200,7 @@ TEST_F(RandomUserInHalvane, AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuff
             ASSERT_TRUE(settles(agreement, *device, 20000));
             ASSERT_EQ(x3->mode, halvane::X3ModeByte::ProgramEdit);
         };
-        const auto move = [&](QSlider* slider) {
-            ASSERT_TRUE(slider->isVisible());
-            const int before = slider->value();
-            QTest::keyClick(slider, before < slider->maximum() ? Qt::Key_Up : Qt::Key_Down);
-            ASSERT_NE(slider->value(), before);
-            ASSERT_TRUE(settles(agreement, *device, 20000));
-        };
+        const auto move = [&](QSlider* slider) { moveOneStep(agreement, *device, slider); };
         if (c.toldBeforeTheFirstChange) ASSERT_NO_FATAL_FAILURE(activateTheEditorAgain());
         ASSERT_NO_FATAL_FAILURE(move(fx->YS[0]));
         ASSERT_NO_FATAL_FAILURE(activateTheEditorAgain());
@@ -3178,6 +3211,52 @@ TEST_F(RandomUserInHalvane, AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuff
         EXPECT_TRUE(agreement.summary().split(u'\n').value(0).contains(
             QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(c.leftOut ? 0 : 1)))
             << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test of its rule for a dump Halvane takes as the answer to a request the X3 left
+// unanswered: the user chooses program 6 in the main window, and the X3 leaves Halvane's request
+// for it unanswered. The user moves FX2's first slot in the effects editor, then the X3's panel
+// dumps program 9, which Halvane takes as the answer and applies the slot to again, while the X3
+// holds program 9 as its panel dumped it; the user moves FX1's amount. The program buffer is left
+// out and counted. With the request answered, the panel's dump and the amount are compared.
+TEST_F(RandomUserInHalvane, ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    halvane::AMAIN& main = *forms().AMAIN.get();
+    QTest::mouseClick(main.FXLab[0], Qt::LeftButton);
+    halvane::FX_K* fx = forms().FX_K.get();
+    ASSERT_TRUE(fx->isActiveEditor());
+    const auto& rules = X3Agreement::rules();
+    const auto takenForAnAnswer = std::find_if(rules.begin(), rules.end(), [](const X3Agreement::Rule& rule) {
+        return rule.why.startsWith(QStringLiteral("a dump of the X3's program or combination edit buffer that reached"));
+    });
+    ASSERT_NE(takenForAnAnswer, rules.end());
+    const std::size_t takenForAnAnswerRule = std::size_t(takenForAnAnswer - rules.begin());
+    for (const bool unanswered : {true, false}) {
+        SCOPED_TRACE(unanswered ? "the request unanswered" : "the request answered");
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        const auto move = [&](QSlider* slider) { moveOneStep(agreement, *device, slider); };
+        if (unanswered) x3->leaveRequestsUnanswered(1);
+        ASSERT_TRUE(testsupport::activateAndWait(&main));
+        ASSERT_TRUE(testsupport::clickListRow(main.ProgList, 6));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(state().X3CurrentProgram.left(10) == x3->programs[0][6].left(10), !unanswered);
+        ASSERT_TRUE(testsupport::activateAndWait(fx));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_NO_FATAL_FAILURE(move(fx->YS[0]));
+        x3->editProgram = x3->programs[0][9];
+        x3->panelUsedSinceTheProgramsItem = true;
+        x3->editProgramKnownToTheProgram = true;
+        x3->programParametersChanged.clear();
+        x3->send(x3->programDump(x3->editProgram));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][9].left(10));
+        ASSERT_NO_FATAL_FAILURE(move(fx->VS[9]));
+        // The X3's effect block is among the values the check compares.
+        ASSERT_FALSE(x3test::effectParameters(true, x3->programParametersChanged).empty());
+        expectTheCheckAtTheEnd(agreement, {}, takenForAnAnswerRule, unanswered ? 1 : 0);
     }
 }
 
@@ -3727,6 +3806,9 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
         {"a parameter change the X3 took in a mode whose edit buffer is not that of the mode Halvane last had",
          {"AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut"},
          {"AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut"}},
+        {"a dump of the X3's program or combination edit buffer that reached Halvane while a request",
+         {"ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut"},
+         {"ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
