@@ -249,6 +249,9 @@ public:
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
         x3.onItemAnswered = [this](int function, int bank, int number, const QByteArray& record) {
             m_itemAnswers.push_back({function == 0x10, bank, number, record});
+            const DumpKind kind = function == 0x10 ? ProgramBuffer : CombinationBuffer;
+            m_bufferAnswersOnTheirWay[kind].push_back(kind == ProgramBuffer ? m_x3.programDump(record)
+                                                                            : m_x3.combinationDump(record));
         };
         x3.onRequest = [this](int code, bool answered) { requestTaken(code, answered); };
         x3.onArrival = [this](const QByteArray& message) { theX3Takes(message); };
@@ -994,16 +997,28 @@ private:
         return bytes;
     }
 
-    // A whole dump of an edit buffer reached Halvane's input. Halvane takes it as the answer to the
-    // oldest request for that buffer it still waits for, one the X3 left unanswered too: it waits
-    // for an answer within its answer limit (counted again from the end of a message of the X3's
-    // before it; the leeway covers that).
-    void bufferDumpArrived(DumpKind kind) {
-        std::deque<QElapsedTimer>& unanswered = m_itemRequestsUnanswered[kind];
-        while (!unanswered.empty() && unanswered.front().elapsed() > halvane::kX3PullReplyLimitMs + LimitLeewayMs)
-            unanswered.pop_front();
-        if (unanswered.empty()) return;
-        unanswered.pop_front();
+    // Halvane waits for an answer to each request for an edit buffer, and takes each dump of that
+    // buffer as the answer to the oldest request still waiting, until it waited its answer limit
+    // since the last such request or dump. A request the X3 leaves unanswered leaves a wait over,
+    // which the next dump of that buffer from its panel ends: taken as an answer.
+    void bufferRequested(DumpKind kind, bool answered) {
+        m_bufferWaitRenewed[kind].start();
+        m_bufferWaitsOver[kind] += !answered;
+    }
+    void bufferDumpArrived(DumpKind kind, const QByteArray& dump) {
+        const bool waitRunning = m_bufferWaitRenewed[kind].isValid() &&
+                                 m_bufferWaitRenewed[kind].elapsed() <= halvane::kX3PullReplyLimitMs + LimitLeewayMs;
+        m_bufferWaitRenewed[kind].start();
+        if (!waitRunning) m_bufferWaitsOver[kind] = 0;
+        // An answer (those dropped on the way before it skipped), or a dump from the X3's panel.
+        std::deque<QByteArray>& answers = m_bufferAnswersOnTheirWay[kind];
+        const auto answer = std::find(answers.begin(), answers.end(), dump);
+        if (answer != answers.end()) {
+            answers.erase(answers.begin(), answer + 1);
+            return;
+        }
+        if (m_bufferWaitsOver[kind] == 0) return;
+        --m_bufferWaitsOver[kind];
         bool& known = kind == ProgramBuffer ? m_x3.editProgramKnownToTheProgram : m_x3.editCombinationKnownToTheProgram;
         if (known) ++m_dumpsTakenForAnUnansweredRequest;
         known = false;
@@ -1023,7 +1038,7 @@ private:
                 const bool whole =
                     function == dumpFunction(DumpKind(kind)) && bytes.size() == wholeDumpLength(DumpKind(kind));
                 m_dumpsInTheInput[kind] += whole;
-                if (whole && kind != DrumKits) bufferDumpArrived(DumpKind(kind));
+                if (whole && kind != DrumKits) bufferDumpArrived(DumpKind(kind), bytes);
             }
         // What a whole dump of banks or drum kits carries, for the moment Halvane takes it. The
         // input's port keeps the name it was opened under; its tag takes the model's name later.
@@ -1314,10 +1329,10 @@ private:
     };
 
     void requestTaken(int code, bool answered) {
+        if (code == 0x10 || code == 0x19) bufferRequested(code == 0x10 ? ProgramBuffer : CombinationBuffer, answered);
         if (answered) return;
         ++m_requestsUnanswered;
         const bool item = code == 0x10 || code == 0x19;
-        if (item) m_itemRequestsUnanswered[code == 0x10 ? ProgramBuffer : CombinationBuffer].emplace_back().start();
         const bool pull = item && halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
         const bool receive = !item && halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun);
         if (!pull && !receive) {
@@ -1466,10 +1481,13 @@ private:
     };
     std::optional<ModeReport> m_modeReportInTheInput;
     int m_editsInAModeNotTold = 0;
-    // The requests for the program and combination edit buffers (10, 19) the X3 left unanswered, by
-    // when it took them, oldest first: each until a dump of its buffer reached Halvane's input, or
-    // Halvane's wait for it ran out.
-    std::array<std::deque<QElapsedTimer>, 2> m_itemRequestsUnanswered;
+    // Of the program and combination edit buffers (DumpKind): the answers to Halvane's requests the
+    // X3 sent that have not reached Halvane's input, oldest first; the waits of Halvane's for an
+    // answer more than the answers still to come (one a request the X3 left unanswered leaves), and
+    // since when Halvane's waits run (the last request or dump).
+    std::array<std::deque<QByteArray>, 2> m_bufferAnswersOnTheirWay;
+    std::array<int, 2> m_bufferWaitsOver{};
+    std::array<QElapsedTimer, 2> m_bufferWaitRenewed;
     int m_dumpsTakenForAnUnansweredRequest = 0;
     // The other output device, and the drum kit changes (note, parameters) and kits sends Halvane sent
     // there since it last took a kits dump or a port control closed its ports.
@@ -3216,10 +3234,12 @@ TEST_F(RandomUserInHalvane, AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuff
 
 // The check's own test of its rule for a dump Halvane takes as the answer to a request the X3 left
 // unanswered: the user chooses program 6 in the main window, and the X3 leaves Halvane's request
-// for it unanswered. The user moves FX2's first slot in the effects editor, then the X3's panel
-// dumps program 9, which Halvane takes as the answer and applies the slot to again, while the X3
-// holds program 9 as its panel dumped it; the user moves FX1's amount. The program buffer is left
-// out and counted. With the request answered, the panel's dump and the amount are compared.
+// for it unanswered (and answers a second choice, program 7, which Halvane takes as the first one's
+// answer: its own request still waits). The user moves FX2's first slot in the effects editor, then
+// the X3's panel dumps program 9, which Halvane takes as the answer still owed and applies the slot
+// to again, while the X3 holds program 9 as its panel dumped it; the user moves FX1's amount. The
+// program buffer is left out and counted. With the request answered, the panel's dump and the
+// amount are compared.
 TEST_F(RandomUserInHalvane, ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
@@ -3233,16 +3253,31 @@ TEST_F(RandomUserInHalvane, ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeaves
     });
     ASSERT_NE(takenForAnAnswer, rules.end());
     const std::size_t takenForAnAnswerRule = std::size_t(takenForAnAnswer - rules.begin());
-    for (const bool unanswered : {true, false}) {
-        SCOPED_TRACE(unanswered ? "the request unanswered" : "the request answered");
+    const struct {
+        const char* what;
+        bool unanswered;
+        bool secondChoice;
+        bool leftOut;
+    } cases[] = {
+        {"the request unanswered", true, false, true},
+        {"the request unanswered, a second choice's answered", true, true, true},
+        {"the request answered", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         X3Agreement agreement(*x3, device);
         ASSERT_TRUE(settles(agreement, *device, 20000));
         const auto move = [&](QSlider* slider) { moveOneStep(agreement, *device, slider); };
-        if (unanswered) x3->leaveRequestsUnanswered(1);
+        if (c.unanswered) x3->leaveRequestsUnanswered(1);
         ASSERT_TRUE(testsupport::activateAndWait(&main));
         ASSERT_TRUE(testsupport::clickListRow(main.ProgList, 6));
         ASSERT_TRUE(settles(agreement, *device, 20000));
-        ASSERT_EQ(state().X3CurrentProgram.left(10) == x3->programs[0][6].left(10), !unanswered);
+        if (c.secondChoice) {
+            ASSERT_TRUE(testsupport::clickListRow(main.ProgList, 7));
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        }
+        const int taken = c.secondChoice ? 7 : c.unanswered ? -1 : 6;
+        if (taken >= 0) ASSERT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][taken].left(10));
         ASSERT_TRUE(testsupport::activateAndWait(fx));
         ASSERT_TRUE(settles(agreement, *device, 20000));
         ASSERT_NO_FATAL_FAILURE(move(fx->YS[0]));
@@ -3256,7 +3291,7 @@ TEST_F(RandomUserInHalvane, ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeaves
         ASSERT_NO_FATAL_FAILURE(move(fx->VS[9]));
         // The X3's effect block is among the values the check compares.
         ASSERT_FALSE(x3test::effectParameters(true, x3->programParametersChanged).empty());
-        expectTheCheckAtTheEnd(agreement, {}, takenForAnAnswerRule, unanswered ? 1 : 0);
+        expectTheCheckAtTheEnd(agreement, {}, takenForAnAnswerRule, c.leftOut ? 1 : 0);
     }
 }
 
