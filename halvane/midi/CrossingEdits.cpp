@@ -18,10 +18,14 @@ namespace {
 // Enough for every edit a user makes while one bank dump crosses the cable.
 constexpr qsizetype kEditsKept = 1024;
 
-// When the output's last message left: by its schedule, never ahead of now.
-qint64 departureNow() {
+// When message `number` left, by the output's schedule, never ahead of now. Its report runs
+// through the event loop, after later messages may have left too: the newest departure is that
+// message's only where the output no longer knows its own.
+qint64 departureOf(MidiioLib::MIDIOutput::MessageNumber number) {
     const qint64 now = MidiioLib::steadyMicros();
-    const qint64 departure = X3Output().lastDepartureMicros();
+    const MidiioLib::MIDIOutput& output = X3Output();
+    const qint64 own = output.departureMicros(number);
+    const qint64 departure = own >= 0 ? own : output.lastDepartureMicros();
     return departure < 0 ? now : std::min(departure, now);
 }
 
@@ -78,12 +82,13 @@ void X3EditWentOut(X3EditedBuffer buffer, const QByteArray& message) {
         });
     MidiioLib::MIDIOutput& output = X3Output();
     // An edit the output dropped (a closed output, a failing device) never reached the X3.
+    const MidiioLib::MIDIOutput::MessageNumber number = output.lastMessageNumber();
     output.whenLeft(
-        output.lastMessageNumber(), &x3TransferTimers(),
-        [sent] {
+        number, &x3TransferTimers(),
+        [sent, number] {
             if (X3SentEdit* edit =
                     state().InFlight.find<X3SentEdit>([sent](const X3SentEdit& e) { return e.sent == sent; }))
-                edit->leftAt = departureNow();
+                edit->leftAt = departureOf(number);
         },
         [sent] { forgetEdits([sent](const X3SentEdit& edit) { return edit.sent == sent; }); });
 }
@@ -98,11 +103,12 @@ void X3BufferRequestWentOut(X3EditedBuffer buffer) {
     MidiioLib::MIDIOutput& output = X3Output();
     const auto ofThisRequest = [request](const X3BufferRequest& wait) { return wait.request == request; };
     // A request the output dropped is never answered.
+    const MidiioLib::MIDIOutput::MessageNumber number = output.lastMessageNumber();
     output.whenLeft(
-        output.lastMessageNumber(), &x3TransferTimers(),
-        [ofThisRequest] {
+        number, &x3TransferTimers(),
+        [ofThisRequest, number] {
             if (X3BufferRequest* wait = state().InFlight.find<X3BufferRequest>(ofThisRequest))
-                wait->leftAt = departureNow();
+                wait->leftAt = departureOf(number);
         },
         [ofThisRequest] { endWaits(ofThisRequest); });
 }

@@ -7,6 +7,7 @@
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/EditorServices.h"
 #include "halvane/models/ProgramModel.h"
+#include "platform/midi/PacedSender.h"
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
@@ -326,6 +327,46 @@ TEST_F(X3EffectsEditorTest, AnEffectEditCrossingADumpTakenWholeSurvivesIt) {
     EXPECT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][6].left(10));
     EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
     EXPECT_EQ(fx->SY[0]->text(), "27 ms");
+}
+
+// The user moves FX1's amount, and the X3 takes it; then its panel puts program 7 into its edit
+// buffer and sends it (62 ms on the cable), and the user moves FX2's first slot twice while that
+// dump is on its way. Halvane hears of the amount's departure only once the slot's first value has
+// left as well, after the dump began: the amount did not cross the dump, the slot did. Halvane
+// takes program 7 with only the slot applied again, as the X3 holds it.
+TEST_F(X3EffectsEditorTest, AnEffectEditThatLeftBeforeADumpBeganIsNotAppliedToItAgain) {
+    const QByteArray block = halvane::X3MakeDefaultEffectBlock();
+    open(block);
+    x3->editProgram.replace(135, 29, block);
+    x3->device()->setWirePaced(true);
+    // Lets the wire carry what is on it, the event loop standing still: the next message handed to
+    // the output finds it left.
+    const auto letTheWireCarryIt = [] {
+        const qint64 until = MidiioLib::steadyMicros() + 10000;
+        while (MidiioLib::steadyMicros() < until) {}
+    };
+    fx->VS[9]->triggerAction(QAbstractSlider::SliderSingleStepSub); // FX1 amount 0 -> -1
+    letTheWireCarryIt();
+    fx->YS[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd); // FX2 chorus time 26 -> 27
+    ASSERT_EQ(x3->receivedSysex(), QList<QByteArray>{hex("F04230354127017F7FF7")}) << "the X3 took the amount";
+    x3->editProgram = x3->programs[0][6];
+    x3->editProgram.replace(135, 29, block);
+    x3->send(x3->programDump(x3->editProgram));
+    letTheWireCarryIt();
+    fx->YS[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd); // 27 -> 28
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return x3->receivedSysex().size() == 5 && x3->device()->everythingDelivered() &&
+               halvane::X3SysexInput().queuedCount() == 0 && !halvane::X3SysexInput().messageArriving();
+    }));
+    testsupport::drainEvents();
+    x3->device()->setWirePaced(false);
+
+    EXPECT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][6].left(10));
+    EXPECT_EQ(QString(state().X3CurrentProgram.mid(135).toHex()), QString(x3->editProgram.mid(135).toHex()))
+        << "the effect block";
+    EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
+    EXPECT_EQ(fx->SV[9]->text(), "0");
+    EXPECT_EQ(fx->SY[0]->text(), "28 ms");
 }
 
 // The X3 takes the placement and its mix controls as the window holds them: PARALLEL3 starts with

@@ -251,9 +251,17 @@ public:
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
         x3.onItemAnswered = [this](int function, int bank, int number, const QByteArray& record) {
             m_itemAnswers.push_back({function == 0x10, bank, number, record});
+            const DumpKind kind = function == 0x10 ? ProgramBuffer : CombinationBuffer;
+            m_bufferAnswersOnTheirWay[kind].push_back(kind == ProgramBuffer ? m_x3.programDump(record)
+                                                                            : m_x3.combinationDump(record));
         };
         x3.onRequest = [this](int code, bool answered) { requestTaken(code, answered); };
-        x3.onArrival = [this](const QByteArray& message) { theX3Takes(message); };
+        // The X3's own behaviour (X3FollowsTheProgram) may follow its arrivals too: both hear each.
+        m_arrivalBefore = std::move(x3.onArrival);
+        x3.onArrival = [this](const QByteArray& message) {
+            if (m_arrivalBefore) m_arrivalBefore(message);
+            theX3Takes(message);
+        };
         // The messages Halvane shows, as the user sees them come up.
         m_messagesBefore = forms::setMessagePresenter([this](const forms::MessageRequest& request) {
             m_messagesShown.append(request.text);
@@ -303,7 +311,7 @@ public:
         m_x3.onDrumParameter = {};
         m_x3.onItemAnswered = {};
         m_x3.onRequest = {};
-        m_x3.onArrival = {};
+        m_x3.onArrival = std::move(m_arrivalBefore);
         forms::setMessagePresenter(m_messagesBefore);
         m_device->setOnDelivered({});
         if (m_otherOutput) m_otherOutput->setOnReceive({});
@@ -490,8 +498,23 @@ public:
              "output dropped as the control acted (not yet traced, program or user: the wait covers what the output "
              "held at the press and what a procedure under way still hands it, not a message handed meanwhile)",
              &X3Agreement::m_droppedAfterAPress},
+            {"a dump of the X3's program or combination edit buffer that reached Halvane while a request of "
+             "Halvane's for that buffer the X3 left unanswered could still wait for its answer (within Halvane's "
+             "answer limit), and then that buffer until a dump of it crossed (by design: Halvane cannot tell such a "
+             "dump from the answer, and applies to it again the edits it sent after the request, which the X3 took "
+             "before it sent the dump)",
+             &X3Agreement::m_dumpsTakenForAnUnansweredRequest},
         };
         return all;
+    }
+    // The place in rules() of the rule whose reason opens with `opening` (a failure when none does),
+    // so that a self-test names its rule by its words, not by a place later rules move.
+    static std::size_t ruleOpeningWith(const QString& opening) {
+        const auto& all = rules();
+        for (std::size_t rule = 0; rule < all.size(); ++rule)
+            if (all[rule].why.startsWith(opening)) return rule;
+        ADD_FAILURE() << "no rule opens with " << qPrintable(opening);
+        return 0;
     }
     static QStringList leftOut() {
         QStringList lines = {
@@ -1053,6 +1076,33 @@ private:
         return bytes;
     }
 
+    // Halvane waits for an answer to each request for an edit buffer, and takes each dump of that
+    // buffer as the answer to the oldest request still waiting, until it waited its answer limit
+    // since the last such request or dump. A request the X3 leaves unanswered leaves a wait over,
+    // which the next dump of that buffer from its panel ends: taken as an answer.
+    void bufferRequested(DumpKind kind, bool answered) {
+        m_bufferWaitRenewed[kind].start();
+        m_bufferWaitsOver[kind] += !answered;
+    }
+    void bufferDumpArrived(DumpKind kind, const QByteArray& dump) {
+        const bool waitRunning = m_bufferWaitRenewed[kind].isValid() &&
+                                 m_bufferWaitRenewed[kind].elapsed() <= halvane::kX3PullReplyLimitMs + LimitLeewayMs;
+        m_bufferWaitRenewed[kind].start();
+        if (!waitRunning) m_bufferWaitsOver[kind] = 0;
+        // An answer (those dropped on the way before it skipped), or a dump from the X3's panel.
+        std::deque<QByteArray>& answers = m_bufferAnswersOnTheirWay[kind];
+        const auto answer = std::find(answers.begin(), answers.end(), dump);
+        if (answer != answers.end()) {
+            answers.erase(answers.begin(), answer + 1);
+            return;
+        }
+        if (m_bufferWaitsOver[kind] == 0) return;
+        --m_bufferWaitsOver[kind];
+        bool& known = kind == ProgramBuffer ? m_x3.editProgramKnownToTheProgram : m_x3.editCombinationKnownToTheProgram;
+        if (known) ++m_dumpsTakenForAnUnansweredRequest;
+        known = false;
+    }
+
     // A message of the X3 reaches Halvane's input (before the input queues it).
     void arrived(const MidiioLib::MidiMessage& message, const QString& port) {
         ++m_moment;
@@ -1063,9 +1113,12 @@ private:
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag)) modeReportArrived(bytes);
         const quint8 function = quint8(bytes[4]);
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
-            for (int kind = 0; kind < DumpKinds; ++kind)
-                m_dumpsInTheInput[kind] +=
+            for (int kind = 0; kind < DumpKinds; ++kind) {
+                const bool whole =
                     function == dumpFunction(DumpKind(kind)) && bytes.size() == wholeDumpLength(DumpKind(kind));
+                m_dumpsInTheInput[kind] += whole;
+                if (whole && kind != DrumKits) bufferDumpArrived(DumpKind(kind), bytes);
+            }
         // What a whole dump of banks or drum kits carries, for the moment Halvane takes it. The
         // input's port keeps the name it was opened under; its tag takes the model's name later.
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
@@ -1398,6 +1451,7 @@ private:
     };
 
     void requestTaken(int code, bool answered) {
+        if (code == 0x10 || code == 0x19) bufferRequested(code == 0x10 ? ProgramBuffer : CombinationBuffer, answered);
         if (answered) return;
         ++m_requestsUnanswered;
         const bool item = code == 0x10 || code == 0x19;
@@ -1565,6 +1619,14 @@ private:
     };
     std::optional<ModeReport> m_modeReportInTheInput;
     int m_editsInAModeNotTold = 0;
+    // Of the program and combination edit buffers (DumpKind): the answers to Halvane's requests the
+    // X3 sent that have not reached Halvane's input, oldest first; the waits of Halvane's for an
+    // answer more than the answers still to come (one a request the X3 left unanswered leaves), and
+    // since when Halvane's waits run (the last request or dump).
+    std::array<std::deque<QByteArray>, 2> m_bufferAnswersOnTheirWay;
+    std::array<int, 2> m_bufferWaitsOver{};
+    std::array<QElapsedTimer, 2> m_bufferWaitRenewed;
+    int m_dumpsTakenForAnUnansweredRequest = 0;
     // The other output device, and the drum kit changes (note, parameters) and kits sends Halvane sent
     // there since it last took a kits dump or a port control closed its ports.
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherOutput;
@@ -1590,6 +1652,7 @@ private:
     // The messages Halvane showed, and the presenter that answers them.
     QStringList m_messagesShown;
     forms::MessagePresenter m_messagesBefore;
+    std::function<void(const QByteArray& message)> m_arrivalBefore;
     std::vector<Silence> m_silences;
     int m_requestsUnanswered = 0, m_limitsMet = 0;
     // The pull's item waited for, and since when with nothing on its way.
@@ -1639,12 +1702,16 @@ public:
     X3FollowsTheProgram(x3test::SimulatedX3& x3, uint64_t seed) : m_x3(x3), m_random(seed ^ 0x9E3779B97F4A7C15ull) {
         x3.leavesUnanswered = [this](int code) { return leavesUnanswered(code); };
         x3.withholdsConfirmation = [this](int, int, int) { return below(m_random, 100) < WithheldPercent; };
-        x3.onArrival = [this](const QByteArray& message) { dumpAfterAnEdit(message); };
+        m_arrivalBefore = std::move(x3.onArrival);
+        x3.onArrival = [this](const QByteArray& message) {
+            if (m_arrivalBefore) m_arrivalBefore(message);
+            dumpAfterAnEdit(message);
+        };
     }
     ~X3FollowsTheProgram() {
         m_x3.leavesUnanswered = {};
         m_x3.withholdsConfirmation = {};
-        m_x3.onArrival = {};
+        m_x3.onArrival = std::move(m_arrivalBefore);
     }
     X3FollowsTheProgram(const X3FollowsTheProgram&) = delete;
     X3FollowsTheProgram& operator=(const X3FollowsTheProgram&) = delete;
@@ -1715,6 +1782,7 @@ private:
     }
 
     x3test::SimulatedX3& m_x3;
+    std::function<void(const QByteArray& message)> m_arrivalBefore;
     std::mt19937_64 m_random;
     int m_itemsToGo = -1;
     bool m_firstPull = true;
@@ -2028,6 +2096,15 @@ protected:
                        halvane::X3SysexInput().queuedCount() == 0;
             },
             milliseconds);
+    }
+
+    // A slider moved one step by its arrow key (down from its maximum), then everything settles.
+    static void moveOneStep(X3Agreement& agreement, const MidiioLib::VirtualMidiDevice& device, QSlider* slider) {
+        ASSERT_TRUE(slider->isVisible());
+        const int before = slider->value();
+        QTest::keyClick(slider, before < slider->maximum() ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_NE(slider->value(), before);
+        ASSERT_TRUE(settles(agreement, device, 20000));
     }
 
     // The program editor's Write: in the write dialog, the place's row, the name typed, Write. Back
@@ -3330,7 +3407,9 @@ TEST_F(RandomUserInHalvane, AMessageHalvanesOutputDroppedIsADifference) {
             << qPrintable(failure);
         EXPECT_TRUE(agreement.summary().split(u'\n').contains(
             QStringLiteral("  left out %1: ").arg(stop == WaitsWithAModeChangeMeanwhile ? 1 : 0) +
-            X3Agreement::rules().back().why))
+            X3Agreement::rules()[X3Agreement::ruleOpeningWith(
+                                     QStringLiteral("a message handed to Halvane's output after a port control's press"))]
+                .why))
             << qPrintable(agreement.summary());
         EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), QStringLiteral("START"));
         ASSERT_TRUE(settles(agreement, *device, 20000));
@@ -3410,12 +3489,7 @@ TEST_F(RandomUserInHalvane, AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuff
         {"program play on the panel", 2, false, false},
         {"combination edit on the panel, the editor activated before the first change", 1, true, false},
     };
-    const auto& rules = X3Agreement::rules();
-    const auto modeNotTold = std::find_if(rules.begin(), rules.end(), [](const X3Agreement::Rule& rule) {
-        return rule.why.startsWith(QStringLiteral("a parameter change the X3 took in a mode"));
-    });
-    ASSERT_NE(modeNotTold, rules.end());
-    const std::size_t modeNotToldRule = std::size_t(modeNotTold - rules.begin());
+    const std::size_t modeNotToldRule = X3Agreement::ruleOpeningWith(QStringLiteral("a parameter change the X3 took in a mode"));
     std::mt19937_64 random(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3439,13 +3513,7 @@ TEST_F(RandomUserInHalvane, AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuff
             ASSERT_TRUE(settles(agreement, *device, 20000));
             ASSERT_EQ(x3->mode, halvane::X3ModeByte::ProgramEdit);
         };
-        const auto move = [&](QSlider* slider) {
-            ASSERT_TRUE(slider->isVisible());
-            const int before = slider->value();
-            QTest::keyClick(slider, before < slider->maximum() ? Qt::Key_Up : Qt::Key_Down);
-            ASSERT_NE(slider->value(), before);
-            ASSERT_TRUE(settles(agreement, *device, 20000));
-        };
+        const auto move = [&](QSlider* slider) { moveOneStep(agreement, *device, slider); };
         if (c.toldBeforeTheFirstChange) ASSERT_NO_FATAL_FAILURE(activateTheEditorAgain());
         ASSERT_NO_FATAL_FAILURE(move(fx->YS[0]));
         ASSERT_NO_FATAL_FAILURE(activateTheEditorAgain());
@@ -3456,6 +3524,65 @@ TEST_F(RandomUserInHalvane, AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuff
         EXPECT_TRUE(agreement.summary().split(u'\n').value(0).contains(
             QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(c.leftOut ? 0 : 1)))
             << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test of its rule for a dump Halvane takes as the answer to a request the X3 left
+// unanswered: the user chooses program 6 in the main window, and the X3 leaves Halvane's request
+// for it unanswered (and answers a second choice, program 7, which Halvane takes as the first one's
+// answer: its own request still waits). The user moves FX2's first slot in the effects editor, then
+// the X3's panel dumps program 9, which Halvane takes as the answer still owed and applies the slot
+// to again, while the X3 holds program 9 as its panel dumped it; the user moves FX1's amount. The
+// program buffer is left out and counted. With the request answered, the panel's dump and the
+// amount are compared.
+TEST_F(RandomUserInHalvane, ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    halvane::AMAIN& main = *forms().AMAIN.get();
+    QTest::mouseClick(main.FXLab[0], Qt::LeftButton);
+    halvane::FX_K* fx = forms().FX_K.get();
+    ASSERT_TRUE(fx->isActiveEditor());
+    const std::size_t takenForAnAnswerRule =
+        X3Agreement::ruleOpeningWith(QStringLiteral("a dump of the X3's program or combination edit buffer that reached"));
+    const struct {
+        const char* what;
+        bool unanswered;
+        bool secondChoice;
+        bool leftOut;
+    } cases[] = {
+        {"the request unanswered", true, false, true},
+        {"the request unanswered, a second choice's answered", true, true, true},
+        {"the request answered", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        const auto move = [&](QSlider* slider) { moveOneStep(agreement, *device, slider); };
+        if (c.unanswered) x3->leaveRequestsUnanswered(1);
+        ASSERT_TRUE(testsupport::activateAndWait(&main));
+        ASSERT_TRUE(testsupport::clickListRow(main.ProgList, 6));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        if (c.secondChoice) {
+            ASSERT_TRUE(testsupport::clickListRow(main.ProgList, 7));
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        }
+        const int taken = c.secondChoice ? 7 : c.unanswered ? -1 : 6;
+        if (taken >= 0) ASSERT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][taken].left(10));
+        ASSERT_TRUE(testsupport::activateAndWait(fx));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_NO_FATAL_FAILURE(move(fx->YS[0]));
+        x3->editProgram = x3->programs[0][9];
+        x3->panelUsedSinceTheProgramsItem = true;
+        x3->editProgramKnownToTheProgram = true;
+        x3->programParametersChanged.clear();
+        x3->send(x3->programDump(x3->editProgram));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][9].left(10));
+        ASSERT_NO_FATAL_FAILURE(move(fx->VS[9]));
+        // The X3's effect block is among the values the check compares.
+        ASSERT_FALSE(x3test::effectParameters(true, x3->programParametersChanged).empty());
+        expectTheCheckAtTheEnd(agreement, {}, takenForAnAnswerRule, c.leftOut ? 1 : 0);
     }
 }
 
@@ -4010,6 +4137,9 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
         {"a message handed to Halvane's output after a port control's press",
          {"AMessageHalvanesOutputDroppedIsADifference"},
          {"AMessageHalvanesOutputDroppedIsADifference"}},
+        {"a dump of the X3's program or combination edit buffer that reached Halvane while a request",
+         {"ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut"},
+         {"ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
