@@ -14,8 +14,9 @@ namespace halvane {
 
 // The receive window "RECEIVE  DATA": asks the X3 for its program banks, combination banks, global
 // setup, all data or sequencer data after the start handshake; the run, its requests and its time
-// limit run in X3Transfers. It draws the run's progress from the state's ReceiveProgress, which the
-// dispatcher changes as the run's replies arrive. Shown modally from the main window's "&RECEIVE".
+// limit run in halvane/midi (X3Handshake, ReceivePath). It draws the run's progress from the state's
+// ReceiveProgress, which the dispatcher changes as the run's replies arrive. Shown modally from the
+// main window's "&RECEIVE".
 class MidiRec : public X3TransferWindow {
     Q_OBJECT
 public:

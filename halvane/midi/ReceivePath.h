@@ -147,7 +147,7 @@ struct X3ReceiveHooks {
     // The bank pull takes the complete message in X3ReceivedMessage while a bank pull runs.
     forms::CallPoint<void()> bankPull{"bankPull"};
     // The receive window is loaded: the run's reports change its progress in the state
-    // (ReceiveProgress), which the window draws, and its time limit (X3Transfers) counts again.
+    // (ReceiveProgress), which the window draws, and its time limit (X3Handshake) counts again.
     bool receiveWindowLoaded = false;
     // The one way a record reaches the editors, without sending. When empty the record's name and
     // effect block still become current.
