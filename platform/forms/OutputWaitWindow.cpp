@@ -89,19 +89,14 @@ void OutputWaitWindow::showProgress() {
 
 namespace {
 
-// What a port control waits for: the messages the output held at the press and, while a procedure is
-// under way that will still hand messages to it, those too, up to its last.
+// What a port control waits for: everything the output holds, what it held at the press and what
+// it is handed meanwhile (the last messages of a procedure under way, a timer's message), so that the
+// control, acting, finds the output empty and loses nothing of it.
 class OutputSettling {
 public:
-    explicit OutputSettling(MidiioLib::MIDIOutput& output) : m_output(output), m_held(output.lastMessageNumber()) {}
+    explicit OutputSettling(MidiioLib::MIDIOutput& output) : m_output(output) {}
     bool settled() {
-        if (MidiioLib::aProcedureIsUnderWay()) {
-            m_procedureSeen = true;
-            return false;
-        }
-        // The procedure has handed over its last message: the wait covers it.
-        if (std::exchange(m_procedureSeen, false)) m_held = m_output.lastMessageNumber();
-        return m_output.isSettled(m_held);
+        return !MidiioLib::aProcedureIsUnderWay() && m_output.isSettled(m_output.lastMessageNumber());
     }
     // Runs `look` whenever the answer may have changed: a message left, or (a procedure's steps
     // come on timers of their own) a moment passed.
@@ -116,8 +111,6 @@ public:
 private:
     static constexpr int ProcedureLooksAgainMilliseconds = 5;
     MidiioLib::MIDIOutput& m_output;
-    MidiioLib::MIDIOutput::MessageNumber m_held;
-    bool m_procedureSeen = false;
 };
 
 // One port control's wait: the window, the controls held meanwhile, and what runs at its end.

@@ -22,7 +22,8 @@ bool outputWaitProcedureRuns = false;
 } // namespace
 
 // A port control's wait returns at once and acts by its call-back: after what the output held has
-// left, and after a procedure under way has handed over its last message and that has left too. The
+// left, after a message it was handed meanwhile has left too, and after a procedure under way has
+// handed over its last message and that has left too. The
 // other port controls are disabled meanwhile. The program's end, or the window's button, gives it up:
 // the port stays open and nothing acts.
 TEST(FormsOutputWait, APortControlActsByACallBackOnceTheOutputAndAProcedureUnderWayHaveSent) {
@@ -30,8 +31,8 @@ TEST(FormsOutputWait, APortControlActsByACallBackOnceTheOutputAndAProcedureUnder
     backend.addDevice(QStringLiteral("Synth"))->setWirePaced(true);
     static const bool added = (MidiioLib::addProcedureUnderWay([] { return outputWaitProcedureRuns; }), true);
     (void)added;
-    enum class End { Sent, ProcedureSent, ProgramEnds, KeepPort };
-    for (const End end : {End::Sent, End::ProcedureSent, End::ProgramEnds, End::KeepPort}) {
+    enum class End { Sent, HandedMeanwhileSent, ProcedureSent, ProgramEnds, KeepPort };
+    for (const End end : {End::Sent, End::HandedMeanwhileSent, End::ProcedureSent, End::ProgramEnds, End::KeepPort}) {
         SCOPED_TRACE(int(end));
         MidiioLib::MIDIOutput output;
         ASSERT_TRUE(output.open(0));
@@ -51,6 +52,8 @@ TEST(FormsOutputWait, APortControlActsByACallBackOnceTheOutputAndAProcedureUnder
         EXPECT_TRUE(forms::aPortControlWaits());
         EXPECT_FALSE(other.isEnabled());
         EXPECT_EQ(outcome.acted, 0);
+        // A message of the program's own, handed while the control waits, outside any procedure.
+        if (end == End::HandedMeanwhileSent) output.sendSysex(testsupport::sysexOfLength(600));
         if (end == End::ProcedureSent) {
             testsupport::drainEvents();
             EXPECT_EQ(outcome.acted, 0) << "acted while the procedure was under way";
@@ -64,7 +67,7 @@ TEST(FormsOutputWait, APortControlActsByACallBackOnceTheOutputAndAProcedureUnder
         }
         ASSERT_TRUE(testsupport::portControlWaitOver(5000));
         EXPECT_TRUE(other.isEnabled());
-        const bool acts = end == End::Sent || end == End::ProcedureSent;
+        const bool acts = end == End::Sent || end == End::HandedMeanwhileSent || end == End::ProcedureSent;
         EXPECT_EQ(outcome.acted, acts ? 1 : 0);
         EXPECT_EQ(outcome.gaveUp, acts ? 0 : 1);
         if (acts) EXPECT_TRUE(outcome.lastMessageHadLeft);

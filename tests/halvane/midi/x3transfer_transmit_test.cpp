@@ -781,7 +781,8 @@ TEST_F(X3LimitsWhileTheX3Talks, AMessageThatCannotBeTheAnswerDoesNotHoldTheWatch
 // The keyboard's "Activate" waits twice: for what the output held, then for the silence it sends
 // itself. Giving up the second wait leaves everything as it was, the box, the lists and the ports.
 // The silence is on the cable for 15 ms only, a wait nobody sees: a long message handed to the
-// output once the first wait is over keeps the second in sight, as a device that stalls would.
+// output behind it (the wait covers what it is handed meanwhile) keeps the second in sight, as a
+// device that stalls would.
 TEST_F(X3TransmissionOnTheCable, AnActivateWhoseSilenceIsNotWaitedForChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(transmitTheFileAndExit());
     halvane::MIDI_IOI* setup = halvane::forms().MIDI_IOI.get();
@@ -790,15 +791,20 @@ TEST_F(X3TransmissionOnTheCable, AnActivateWhoseSilenceIsNotWaitedForChangesNoth
     const bool tickedBefore = setup->ChKbd->isChecked();
     const int closedBefore = x3->device()->inputsClosed();
     int waitsShown = 0;
+    bool longMessageBehindTheSilence = false;
     QTimer looks; // every turn of the wait window's loop
     looks.setInterval(0);
     looks.callOnTimeout([&] {
+        if (longMessageBehindTheSilence && forms::aPortControlWaits() && halvane::X3Output().holdsMessages()) {
+            longMessageBehindTheSilence = false;
+            halvane::X3Output().sendSysex(testsupport::sysexOfLength(3125));
+        }
         forms::OutputWaitWindow* wait = forms::OutputWaitWindow::shown();
         if (!wait || wait->property("looked").toBool()) return;
         wait->setProperty("looked", true);
         if (++waitsShown == 1) {
             x3->device()->carryEverythingNow();
-            halvane::X3Output().sendSysex(testsupport::sysexOfLength(3125));
+            longMessageBehindTheSilence = true;
             return;
         }
         wait->KeepPort->click();

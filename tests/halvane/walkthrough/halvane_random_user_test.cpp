@@ -494,10 +494,6 @@ public:
              "Halvane cannot know a mode it was not told; the X3 places the change in the buffer of its own mode, "
              "Halvane in the item it edits)",
              &X3Agreement::m_editsInAModeNotTold},
-            {"a message handed to Halvane's output after a port control's press, while its wait ran, that the "
-             "output dropped as the control acted (not yet traced, program or user: the wait covers what the output "
-             "held at the press and what a procedure under way still hands it, not a message handed meanwhile)",
-             &X3Agreement::m_droppedAfterAPress},
             {"a dump of the X3's program or combination edit buffer that reached Halvane while a request of "
              "Halvane's for that buffer the X3 left unanswered could still wait for its answer (within Halvane's "
              "answer limit), and then that buffer until a dump of it crossed (by design: Halvane cannot tell such a "
@@ -1318,14 +1314,14 @@ private:
 
     // Each message of `messages` (a string of them, as the output was handed it) that the output,
     // open on the X3's port, drops instead of sending is a difference: a port control waits until
-    // what the output held at the press has left, and the program's end lets it send the rest.
+    // the output holds nothing, and the program's end lets it send the rest.
     void followToTheCable(MidiioLib::MIDIOutput& output, const QByteArray& messages) {
         // The output numbers the messages of the string once this has heard of them.
         MidiioLib::MIDIOutput::MessageNumber number = output.lastMessageNumber();
         for (qsizetype start = 0; start < messages.size();) {
             const qsizetype end = messages.indexOf(char(0xF7), start);
             m_handedToTheX3.push_back(
-                {&output, ++number, messages.mid(start, end < 0 ? -1 : end + 1 - start), forms::aPortControlWaits()});
+                {&output, ++number, messages.mid(start, end < 0 ? -1 : end + 1 - start)});
             start = end < 0 ? messages.size() : end + 1;
         }
     }
@@ -1334,10 +1330,6 @@ private:
     void judgeTheDrops() {
         std::erase_if(m_handedToTheX3, [this](const HandedToTheX3& handed) {
             if (!handed.output) return true;
-            if (handed.output->wasDropped(handed.number) && handed.whileAPortControlWaited) {
-                ++m_droppedAfterAPress;
-                return true;
-            }
             if (handed.output->wasDropped(handed.number)) {
                 m_values.push_back({"Halvane's output",
                                     QStringLiteral("the message %1 handed to it for the X3")
@@ -1665,10 +1657,8 @@ private:
         QPointer<MidiioLib::MIDIOutput> output;
         MidiioLib::MIDIOutput::MessageNumber number;
         QByteArray message;
-        bool whileAPortControlWaited;
     };
     std::vector<HandedToTheX3> m_handedToTheX3;
-    int m_droppedAfterAPress = 0;
 };
 
 // The X3's panel puts it into `mode` (its mode byte) and it reports the mode; for the last actions.
@@ -3369,7 +3359,7 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
 // bytes) and presses STOP in the MIDI setup while the output still holds it: the control waits
 // until it has left, and the check agrees. Stopping the ports at once instead (what STOP does once
 // it may act, without its wait) drops it, and the check fails naming it. A mode change Halvane hands
-// its output while STOP waits is dropped as STOP acts: left out and counted by its own rule.
+// its output while STOP waits is waited for too: it reaches the X3, and the check agrees.
 TEST_F(RandomUserInHalvane, AMessageHalvanesOutputDroppedIsADifference) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("DrumS");
@@ -3392,10 +3382,15 @@ TEST_F(RandomUserInHalvane, AMessageHalvanesOutputDroppedIsADifference) {
             EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), QStringLiteral("STOP"));
         else
             halvane::X3StopPorts();
-        // Halvane hands its output a message of its own while the control waits: the wait does not
-        // cover it.
-        if (stop == WaitsWithAModeChangeMeanwhile) halvane::X3SendModeChange(3);
+        // Halvane hands its output a message of its own while the control waits: the wait covers it.
+        // The X3 is in another mode, so its mode tells whether the message reached it.
+        const int modeBefore = x3->mode;
+        if (stop == WaitsWithAModeChangeMeanwhile) {
+            ASSERT_NE(modeBefore, 3);
+            halvane::X3SendModeChange(3);
+        }
         ASSERT_TRUE(settles(agreement, *device, 20000));
+        if (stop == WaitsWithAModeChangeMeanwhile) EXPECT_EQ(x3->mode, 3) << "the mode change never reached the X3";
         device->setWirePaced(false);
         const auto [agrees, failure] = checkAtTheEnd(agreement);
         EXPECT_EQ(agrees, waits) << qPrintable(failure);
@@ -3405,12 +3400,6 @@ TEST_F(RandomUserInHalvane, AMessageHalvanesOutputDroppedIsADifference) {
                                                       "program ran\", the synthesizer holds \"sent to the X3\"")),
                   !waits)
             << qPrintable(failure);
-        EXPECT_TRUE(agreement.summary().split(u'\n').contains(
-            QStringLiteral("  left out %1: ").arg(stop == WaitsWithAModeChangeMeanwhile ? 1 : 0) +
-            X3Agreement::rules()[X3Agreement::ruleOpeningWith(
-                                     QStringLiteral("a message handed to Halvane's output after a port control's press"))]
-                .why))
-            << qPrintable(agreement.summary());
         EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), QStringLiteral("START"));
         ASSERT_TRUE(settles(agreement, *device, 20000));
     }
@@ -4134,9 +4123,6 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
         {"a parameter change the X3 took in a mode whose edit buffer is not that of the mode Halvane last had",
          {"AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut"},
          {"AnEditTheX3TookInAModeHalvaneWasNotToldLeavesTheBuffersOut"}},
-        {"a message handed to Halvane's output after a port control's press",
-         {"AMessageHalvanesOutputDroppedIsADifference"},
-         {"AMessageHalvanesOutputDroppedIsADifference"}},
         {"a dump of the X3's program or combination edit buffer that reached Halvane while a request",
          {"ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut"},
          {"ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut"}},
