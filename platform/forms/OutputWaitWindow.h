@@ -22,9 +22,10 @@ namespace forms {
 
 // A port control ("Stop", "Start", another port, an input's "Activate", a buffer setting) never
 // throws away what the output was handed: while the output still holds messages, the control waits
-// until what it held at the press has left on the cable, and only then acts. A procedure under way
-// that will still hand messages to the output (platform/midi/ProceduresUnderWay.h) is waited for
-// likewise, until it has handed over its last message and that has left.
+// until they have left on the cable, those it held at the press and those it is handed meanwhile,
+// and only then acts. A procedure under way that will still hand messages to the output
+// (platform/midi/ProceduresUnderWay.h) is waited for likewise, until it has handed over its last
+// message and that has left.
 //
 // No event loop runs inside: this returns at once. `act` runs once the output has sent (at once when
 // there is nothing to wait for); `gaveUp` instead when the user gave the wait up, which leaves the port
