@@ -379,6 +379,7 @@ public:
         }
         // Halvane forgets what it sent before the ports closed: none of it crosses a later dump.
         m_drumsSentElsewhere.reset();
+        forgetTheKitsRequestsSentElsewhere();
         m_kitsTakenBeforeTheSends = false;
         m_drumNotesBeforeTheirSend.clear();
         if (x3MessageOnItsWay) {
@@ -500,6 +501,13 @@ public:
              "dump from the answer, and applies to it again the edits it sent after the request, which the X3 took "
              "before it sent the dump)",
              &X3Agreement::m_dumpsTakenForAnUnansweredRequest},
+            {"the values of a later drum kits dump of the X3's that Halvane took as the answer to a request for its "
+             "kits it sent while its output was on another device, that drum kit changes it sent there after that "
+             "request set, or the whole dump after a kits send there (by design: Halvane cannot tell which device its "
+             "output reaches; it takes the X3's kits dumps as the answers to its requests still waiting, within its "
+             "answer limit, oldest first, and applies to each the changes that left after its request; the X3 never "
+             "heard them)",
+             &X3Agreement::m_kitsDumpsAnsweringARequestSentElsewhere},
         };
         return all;
     }
@@ -989,11 +997,12 @@ private:
     // carried (Halvane applies a change that crossed a dump again to what the dump brought). Left out
     // of both: a change the X3 took after that tell (its note is compared once nothing is on its
     // way), one the simulated cable dated the dump after (anUndatedDumpOnItsWay), the changes Halvane
-    // sent to another device, and the whole kits after a kits send crossed the dump. Other kinds as
-    // they are.
+    // sent to another device since it took a kits dump, or since a request for its kits it sent there
+    // that this dump answers, and the whole kits after a kits send crossed the dump or went there.
+    // Other kinds as they are.
     DumpCompared asCompared(TakenKind kind, QByteArray held, QByteArray carried, int heldAtTell) const {
         if (kind != TakenDrums) return {std::move(held), std::move(carried)};
-        if (m_kitsSendCrossingTheDumps || m_drumsSentElsewhere.wholeKits)
+        if (m_kitsSendCrossingTheDumps || m_drumsSentElsewhere.wholeKits || m_drumsSentForTheNextAnswer.wholeKits)
             return {QByteArray(held.size(), '\0'), QByteArray(carried.size(), '\0')};
         DumpCompared compared{std::move(held), std::move(carried)};
         const auto each = [&](int note, int parameter, const QByteArray& entry, auto&& at) {
@@ -1016,10 +1025,11 @@ private:
             each(change.note, change.parameter, change.entryAfter, blank);
             compared.undated += int(change.undated);
         }
-        for (const auto& [note, parameters] : m_drumsSentElsewhere.parameters)
-            for (const int parameter : parameters)
-                each(note, parameter, compared.carried.mid(note * halvane::X3DrumEntry::Length, halvane::X3DrumEntry::Length),
-                     blank);
+        for (const DrumsSent* sent : {&m_drumsSentElsewhere, &m_drumsSentForTheNextAnswer})
+            for (const auto& [note, parameters] : sent->parameters)
+                for (const int parameter : parameters)
+                    each(note, parameter,
+                         compared.carried.mid(note * halvane::X3DrumEntry::Length, halvane::X3DrumEntry::Length), blank);
         return compared;
     }
 
@@ -1038,6 +1048,34 @@ private:
         m_kitsDumpsASendCrossed += int(m_kitsSendCrossingTheDumps);
         m_kitsDumpsWithChangesSentElsewhere += int(!m_drumsSentElsewhere.empty());
         m_drumsSentElsewhere.reset();
+        kitsDumpTakenAsAnAnswer();
+    }
+
+    // A request for the kits Halvane sent to the other device, outside a receive run (which waits
+    // for its answer by its run alone): Halvane waits for its answer as for one of the X3's.
+    static bool isKitsRequest(const QByteArray& message) {
+        return message.size() == 7 && quint8(message[4]) == 0x0D && quint8(message[5]) == 0 && quint8(message[6]) == 0xF7;
+    }
+    // A whole kits dump reached Halvane's input: the waits for the kits requests sent elsewhere
+    // that ran past Halvane's answer limit (from the last such request or kits dump) are over, and
+    // the others run again from now.
+    void kitsDumpReachedHalvane() {
+        if (m_kitsWaitsRenewed.isValid() && m_kitsWaitsRenewed.elapsed() > halvane::kX3PullReplyLimitMs + LimitLeewayMs)
+            forgetTheKitsRequestsSentElsewhere();
+        m_kitsWaitsRenewed.start();
+    }
+    // Halvane took a kits dump as the answer to the oldest kits request still waiting: what it sent
+    // elsewhere after the next one still waiting it applies to the next dump it takes as well.
+    void kitsDumpTakenAsAnAnswer() {
+        m_kitsDumpsAnsweringARequestSentElsewhere += int(!m_drumsSentForTheNextAnswer.empty());
+        m_drumsSentForTheNextAnswer.reset();
+        if (m_kitsRequestsElsewhere.empty()) return;
+        m_kitsRequestsElsewhere.pop_front();
+        if (!m_kitsRequestsElsewhere.empty()) m_drumsSentForTheNextAnswer = m_kitsRequestsElsewhere.front();
+    }
+    void forgetTheKitsRequestsSentElsewhere() {
+        m_kitsRequestsElsewhere.clear();
+        m_drumsSentForTheNextAnswer.reset();
     }
 
     // Halvane's output sent a message to the other device (its output is there): a drum kit change
@@ -1045,9 +1083,19 @@ private:
     void sentElsewhere(const QByteArray& message) {
         const bool x3s = message.size() >= 5 && message.startsWith(QByteArray::fromHex("F042")) && quint8(message[3]) == 0x35;
         if (!x3s) return;
-        if (quint8(message[4]) == 0x53 && message.size() == 11)
-            m_drumsSentElsewhere.parameters[quint8(message[6])].insert(quint8(message[7]));
-        if (quint8(message[4]) == 0x52 && message.size() == 1927) m_drumsSentElsewhere.wholeKits = true;
+        if (isKitsRequest(message) && !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun)) {
+            m_kitsRequestsElsewhere.emplace_back();
+            m_kitsWaitsRenewed.start();
+        }
+        // What was sent since the last kits dump Halvane took, and since each request still waiting.
+        std::vector<DrumsSent*> since = {&m_drumsSentElsewhere};
+        for (DrumsSent& afterTheRequest : m_kitsRequestsElsewhere)
+            since.push_back(&afterTheRequest);
+        for (DrumsSent* sent : since) {
+            if (quint8(message[4]) == 0x53 && message.size() == 11)
+                sent->parameters[quint8(message[6])].insert(quint8(message[7]));
+            if (quint8(message[4]) == 0x52 && message.size() == 1927) sent->wholeKits = true;
+        }
     }
 
     // Blanks in both entries of `note` the bytes of each of its `parameters`. How many there were.
@@ -1126,6 +1174,9 @@ private:
                     m_dumpsOnTheirWay[std::size_t(kind)].push_back(
                         x3test::referenceUnpack(bytes.mid(6, bytes.size() - 7)).left(carried));
             }
+        if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag) && function == 0x52 &&
+            bytes.size() == wholeDumpLength(DrumKits))
+            kitsDumpReachedHalvane();
         if (function != 0x4C && function != 0x4D) return;
         const BankKind kind = function == 0x4C ? ProgramBanks : CombinationBanks;
         m_bankWaiting[kind] = true;
@@ -1635,6 +1686,15 @@ private:
     bool m_kitsTakenBeforeTheSends = false;
     int m_kitsDumpsASendCrossed = 0;
     int m_kitsDumpsWithChangesSentElsewhere = 0;
+    // The requests for the kits Halvane sent to the other device that it may still wait for, oldest
+    // first, each with the drum kit changes and kits sends it sent there after it, and since when its
+    // waits run (the last such request, or a kits dump reaching its input). Halvane takes each kits
+    // dump as the answer to the oldest, and keeps what left after one still waiting for the dump it
+    // takes as that one's answer: those, as the last dump taken left them.
+    std::deque<DrumsSent> m_kitsRequestsElsewhere;
+    QElapsedTimer m_kitsWaitsRenewed;
+    DrumsSent m_drumsSentForTheNextAnswer;
+    int m_kitsDumpsAnsweringARequestSentElsewhere = 0;
     // The writes Halvane made, oldest first, until the X3 stored them or a rule left them out.
     std::vector<WriteMade> m_writesMade;
     QPointer<MidiioLib::MIDIOutput> m_output;
@@ -3689,6 +3749,15 @@ TEST_F(RandomUserInHalvane, AKitsDumpAKitsSendCrossedIsLeftOutWhole) {
     }
 }
 
+// The windows the tests of drum kit changes sent to another device work in: the MIDI setup, whose
+// port controls move Halvane's output, and the drum kit editor, whose first strip sends the changes.
+void openTheMidiSetupAndTheDrumKitEditor() {
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+}
+
 // The check's own test of its rule for drum kit changes sent to another device: the user moves
 // Halvane's output to the system's default output in the MIDI setup (another output, STOP and
 // START), the X3 sends its kits at the cable's pace, and as the dump reaches Halvane's input the
@@ -3700,10 +3769,7 @@ TEST_F(RandomUserInHalvane, AKitsDumpAKitsSendCrossedIsLeftOutWhole) {
 // elsewhere, none is counted so.
 TEST_F(RandomUserInHalvane, AKitsDumpIsComparedWithoutTheChangesSentToAnotherDevice) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    halvanetest::openWindow("MIDI_IOI");
-    ASSERT_TRUE(shown("MIDI_IOI"));
-    halvanetest::openWindow("DrumS");
-    ASSERT_TRUE(shown("DrumS"));
+    ASSERT_NO_FATAL_FAILURE(openTheMidiSetupAndTheDrumKitEditor());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     QSlider* tune = forms().DrumS->DrumH[0]->Tune;
     std::mt19937_64 random(1);
@@ -3748,6 +3814,74 @@ TEST_F(RandomUserInHalvane, AKitsDumpIsComparedWithoutTheChangesSentToAnotherDev
         if (c.elsewhere)
             ASSERT_EQ(pressPortControl(agreement, *x3, portControlNamed("another output, STOP and START"), random),
                       QStringLiteral("another output, STOP and START"));
+    }
+}
+
+// The check's own test of its rule for the kits dumps Halvane takes as the answers to requests it
+// sent to another device: with Halvane's output on the system's default output (another output,
+// STOP and START), the user chooses the drum kit editor's "Receive Drum Kits" once or twice and then
+// moves the tune slider of its first strip; the X3 hears none of it and sends its kits twice from
+// its panel. Halvane takes the first dump as the first request's answer and the second as the
+// second's, and applies the change to both: the first is left out by the rule for the changes sent
+// elsewhere, the second by this one, counted; the rest of it is compared, and a note Halvane stores
+// otherwise as it takes it fails it. With one request, or once Halvane's waits ran past its answer
+// limit, the second dump answers nothing: Halvane holds it as it came, and it is compared whole.
+TEST_F(RandomUserInHalvane, AKitsDumpTakenAsTheAnswerToARequestSentElsewhereIsComparedWithoutTheChangesAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openTheMidiSetupAndTheDrumKitEditor());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    QSlider* tune = forms().DrumS->DrumH[0]->Tune;
+    std::mt19937_64 random(1);
+    const std::size_t rule = X3Agreement::ruleOpeningWith("the values of a later drum kits dump of the X3's");
+    const struct {
+        const char* what;
+        int requests;
+        bool storedOtherwise, pastTheLimit;
+    } cases[] = {
+        {"two requests", 2, false, false},
+        {"two requests, a note stored otherwise", 2, true, false},
+        {"one request", 1, false, false},
+        {"two requests, the second dump past the answer limit", 2, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KitsStoredOtherwise storing;
+        X3Agreement agreement(*x3, device, midi->defaultOutput());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(pressPortControl(agreement, *x3, portControlNamed("another output, STOP and START"), random),
+                  QStringLiteral("another output, STOP and START"));
+        for (int request = 0; request < c.requests; ++request) {
+            ASSERT_TRUE(testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Midi", "Receive Drum Kits"}));
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        }
+        const QByteArray x3s = x3->drumEntries;
+        QTest::keyClick(tune, tune->value() < tune->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        for (const bool second : {false, true}) {
+            if (second && c.pastTheLimit) {
+                QElapsedTimer waited;
+                waited.start();
+                ASSERT_TRUE(processEventsUntil(
+                    [&] {
+                        agreement.follow();
+                        return waited.elapsed() > halvane::kX3PullReplyLimitMs + X3Agreement::LimitLeewayMs + 500;
+                    },
+                    20000));
+            }
+            storing.once = second && c.storedOtherwise;
+            x3->send(x3->drumKitsDump());
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        }
+        EXPECT_EQ(x3->drumEntries, x3s);
+        EXPECT_EQ(state().drumEntries.bytes() == x3s, c.requests == 1 || c.pastTheLimit) << "the change applied again";
+        expectTheCheckAtTheEnd(agreement, c.storedOtherwise ? kKitsDumpFailure : QString(), rule,
+                               c.requests == 2 && !c.pastTheLimit ? 1 : 0);
+        ASSERT_EQ(pressPortControl(agreement, *x3, portControlNamed("another output, STOP and START"), random),
+                  QStringLiteral("another output, STOP and START"));
+        // Both hold the X3's kits for the next case.
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(state().drumEntries.bytes(), x3->drumEntries);
     }
 }
 
@@ -4126,6 +4260,9 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
         {"a dump of the X3's program or combination edit buffer that reached Halvane while a request",
          {"ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut"},
          {"ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeavesTheBufferOut"}},
+        {"the values of a later drum kits dump of the X3's that Halvane took as the answer to a request",
+         {"AKitsDumpTakenAsTheAnswerToARequestSentElsewhereIsComparedWithoutTheChangesAfterIt"},
+         {"AKitsDumpTakenAsTheAnswerToARequestSentElsewhereIsComparedWithoutTheChangesAfterIt"}},
     };
     std::set<std::string> selfTests;
     const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
