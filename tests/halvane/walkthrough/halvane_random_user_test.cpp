@@ -40,6 +40,7 @@
 #include "support/halvane/HalvaneWindows.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
+#include "support/halvane/X3ProcedureCutCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -332,8 +333,14 @@ public:
         compareTheEditBuffers();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
+        const std::vector<testsupport::HeldValue>& cuts = m_procedureCuts.differences();
+        values.insert(values.end(), cuts.begin(), cuts.end());
         return values;
     }
+
+    const halvanetest::X3ProcedureCutCheck& procedureCuts() const { return m_procedureCuts; }
+    // A port control is about to be pressed: the output and the procedures as it finds them.
+    void aPortControlComes() { m_procedureCuts.look(); }
 
     // How much later than its limit a run may end on a loaded machine.
     static constexpr int LimitLeewayMs = 5000;
@@ -1582,6 +1589,8 @@ private:
     // change once, oldest first.
     std::vector<Banks> m_heldSinceNoneOnItsWay;
     QObject m_listener;
+    // A port control that cut a procedure under way (without a cable the only thing it can cut).
+    halvanetest::X3ProcedureCutCheck m_procedureCuts;
     // The X3's dumps of banks and drum kits that reached Halvane's input, by kind, oldest first: what
     // they carry; and what Halvane held when it last told a change of that kind meanwhile.
     std::array<std::deque<QByteArray>, TakenKinds> m_dumpsOnTheirWay;
@@ -1905,6 +1914,7 @@ QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::s
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3.device();
     const bool onItsWay = !device->cableToProgramIdle() || !device->everythingDelivered() ||
                           (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0);
+    agreement.aPortControlComes();
     press(window, random);
     const QString what = QString::fromLatin1(name);
     if (!forms().MIDI_IOI.isLoaded()) return what + QStringLiteral(", the Midi Setup went");
@@ -2295,6 +2305,9 @@ protected:
             session->workNowAndThen(portControls(agreement, *x3));
             // Halvane's transfer windows and write dialog are modal: a port control comes as one closes.
             session->workControlsAsAModalWindowCloses();
+            // Without a cable the output holds nothing when a control acts: what a control can cut
+            // then is a procedure that sends on its own timer (the selection sequence, a drum dump).
+            session->workControlsAsAProcedureBegins();
         }
         // Halvane's check compares the writes, transmissions and banks at moments, and the edit buffers
         // at every look only where an edit of the program's reached a buffer the program was told: a
@@ -3462,6 +3475,83 @@ TEST_F(RandomUserInHalvane, AMessageHalvanesOutputDroppedIsADifference) {
             << qPrintable(failure);
         EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), QStringLiteral("START"));
         ASSERT_TRUE(settles(agreement, *device, 20000));
+    }
+}
+
+// The check's own test of a port control that cuts a procedure under way, without a cable: the user
+// clicks a bank button of the main window, and the selection sequence's steps for the current program
+// of that bank (the edit mode, the request, the edit mode again) go out one a tick. STOP as the user
+// presses it in the MIDI setup as the click began the sequence waits for its last step, and the check
+// finds nothing. What a control does without its wait cuts the sequence, and the check names each
+// cut: Halvane's ports stopped at once after the click, or its output opened on the system's default
+// output after a step and back on the X3 after the next.
+TEST_F(RandomUserInHalvane, APortControlThatCutsASelectionUnderWayIsADifference) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const halvane::AMAIN& main = *forms().AMAIN.get();
+    std::mt19937_64 random(1);
+    const auto outputOn = [](int entry) {
+        state().X3MidiOutSelection = entry;
+        halvane::X3ActivatePorts();
+    };
+    // The sequence's next step goes out (to whatever output is open, or none); more are to come.
+    const auto nextStep = [] {
+        const halvane::X3SelectionRun* run = state().InFlight.find<halvane::X3SelectionRun>();
+        ASSERT_TRUE(run);
+        const int step = run->Timer2Tag;
+        ASSERT_TRUE(processEventsUntil([step] {
+            const halvane::X3SelectionRun* now = state().InFlight.find<halvane::X3SelectionRun>();
+            return !now || now->Timer2Tag > step;
+        }));
+        ASSERT_TRUE(halvane::X3WhatRuns().selectionSteps) << "the sequence ended before the control came back";
+    };
+    const struct {
+        const char* how;
+        std::function<void(X3Agreement&)> control;
+        QStringList cuts; // what the check names the output as, for each cut
+    } rows[] = {
+        {"STOP as the user presses it, then START",
+         [&](X3Agreement& agreement) {
+             // The X3's answer to the sequence's request may be on its way as the press comes.
+             EXPECT_TRUE(pressPortControl(agreement, *x3, portControlNamed("STOP"), random).startsWith(u"STOP"));
+             ASSERT_TRUE(processEventsUntil([] { return !forms::aPortControlWaits(); }));
+             EXPECT_TRUE(pressPortControl(agreement, *x3, portControlNamed("START"), random).startsWith(u"START"));
+         },
+         {}},
+        {"the ports stopped at once, as the click began the sequence",
+         [&](X3Agreement& agreement) {
+             agreement.aPortControlComes();
+             halvane::X3StopPorts();
+             ASSERT_NO_FATAL_FAILURE(nextStep());
+             halvane::X3StartPorts(halvane::X3ChannelsSilenced::No);
+         },
+         {QStringLiteral("closed before the procedure's last message")}},
+        {"the output opened on the default output at once after a step, and back",
+         [&](X3Agreement&) {
+             ASSERT_NO_FATAL_FAILURE(nextStep());
+             outputOn(0);
+             ASSERT_NO_FATAL_FAILURE(nextStep());
+             outputOn(1);
+         },
+         {QStringLiteral("opened on %1 before the procedure's last message").arg(halvane::X3Output().deviceName(-1)),
+          QStringLiteral("opened on %1 before the procedure's last message").arg(halvane::X3Output().deviceName(0))}},
+    };
+    int row = 0;
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.how);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_TRUE(processEventsUntil([] { return !halvane::X3WhatRuns().selectionSteps; }));
+        QTest::mouseClick(main.BankCom[1 + row++], Qt::LeftButton);
+        ASSERT_TRUE(halvane::X3WhatRuns().selectionSteps);
+        ASSERT_NO_FATAL_FAILURE(c.control(agreement));
+        ASSERT_TRUE(processEventsUntil([&] { return !halvane::X3WhatRuns().selectionSteps && !forms::aPortControlWaits(); }));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        QStringList found;
+        for (const testsupport::HeldValue& cut : agreement.procedureCuts().differences())
+            found.append(cut.program);
+        EXPECT_EQ(found, c.cuts);
+        EXPECT_EQ(halvane::X3Output().deviceId(), 0) << "the output is back on the X3";
     }
 }
 

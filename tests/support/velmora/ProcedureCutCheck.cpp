@@ -1,46 +1,16 @@
 #include "support/velmora/ProcedureCutCheck.h"
 
-#include "platform/midi/ProceduresUnderWay.h"
 #include "velmora/Forms.h"
 #include "velmora/midi/MidiPorts.h"
 
-#include <QApplication>
-
 namespace velmoratest {
 
-ProcedureCutCheck::ProcedureCutCheck() {
-    qApp->installEventFilter(this);
-}
-
-ProcedureCutCheck::~ProcedureCutCheck() {
-    qApp->removeEventFilter(this);
-}
-
-bool ProcedureCutCheck::eventFilter(QObject*, QEvent*) {
-    // A port control acts within one event (a click, a timer's tick, the output's report): the
-    // next event sees what it did, before anything else can begin or end a procedure.
-    look();
-    return false;
-}
-
-void ProcedureCutCheck::look() {
-    if (!velmora::forms().f1.isLoaded() || !velmora::portsSetUp()) {
-        m_seen = {};
-        return;
-    }
-    MidiioLib::MIDIOutput& output = velmora::ports().moutc;
-    const Seen now{&output, output.state() != 0, output.deviceId(), MidiioLib::aProcedureIsUnderWay()};
-    const bool cut = m_seen.output == &output && m_seen.open && m_seen.procedureUnderWay && now.procedureUnderWay &&
-                     (!now.open || now.device != m_seen.device);
-    if (cut)
-        m_differences.push_back(
-            {QStringLiteral("the program's output"),
-             QStringLiteral("a port control while a procedure under way (a paste, a copy's write request, a "
-                            "replay) still had messages to hand it"),
-             now.open ? QStringLiteral("opened on %1 before the procedure's last message").arg(output.deviceName(now.device))
-                      : QStringLiteral("closed before the procedure's last message"),
-             QStringLiteral("closed or changed once the procedure had handed over its last message")});
-    m_seen = now;
-}
+ProcedureCutCheck::ProcedureCutCheck()
+    : testsupport::ProcedureCutCheck(
+          []() -> MidiioLib::MIDIOutput* {
+              if (!velmora::forms().f1.isLoaded() || !velmora::portsSetUp()) return nullptr;
+              return &velmora::ports().moutc;
+          },
+          QStringLiteral("a paste, a copy's write request, a replay")) {}
 
 } // namespace velmoratest
