@@ -117,6 +117,20 @@ QString sendDamaged(x3test::SimulatedX3& x3, std::mt19937_64& random) {
     return what;
 }
 
+// The user asks for the X3's current item from the main window's Midi menu, whose item names it as
+// the menu opens ("Get Current Program from X3", "Get <name> Combi from X3"): the way Halvane offers to
+// learn again an edit buffer the X3's panel, a program change or a port control left unknown to it.
+QString askForTheX3sCurrentItem(std::mt19937_64&) {
+    if (!forms().AMAIN.isLoaded()) return QStringLiteral("not asked, the main window is closed");
+    QMenu* midi = forms().AMAIN->mnuMidi;
+    midi->popup(QPoint(0, 0));
+    midi->hide();
+    const QString caption = forms().AMAIN->mnuGetCurrent->text();
+    return testsupport::chooseMenuPath(forms().AMAIN->menuBar(), {midi->title(), caption})
+               ? QString()
+               : QStringLiteral("not chosen (%1)").arg(caption);
+}
+
 // The long transfers the user starts from the main window's menus: the transmit and receive windows
 // with an option chosen and Start clicked as soon as they are up, and the bank pull's Start. The
 // windows are modal: the user goes on acting in them.
@@ -157,6 +171,7 @@ testsupport::SynthesizerActions x3Transfers() {
                                                                testsupport::clickIfShown(
                                                                    forms().PullB->SSPanel1);
                                                        })},
+        {"the X3's current item asked for (Midi, Get Current from X3)", askForTheX3sCurrentItem},
     };
 }
 
@@ -353,6 +368,15 @@ public:
         look();
         followTheHeldWrites();
         return aTransferRuns();
+    }
+
+    // Halvane's output is open on the X3's port, and its SysEx input on the X3's.
+    bool halvaneAndTheX3HearEachOther() const {
+        if (!halvane::X3PortsSetUp()) return false;
+        MidiioLib::MIDIOutput& output = halvane::X3Output();
+        MidiioLib::MIDIInput& input = halvane::X3SysexInput();
+        return output.state() != 0 && input.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first &&
+               input.deviceName(input.deviceId()) == m_x3Ports.second;
     }
 
     // A transfer or paced procedure runs, a message is on a cable, or a write is still in the output.
@@ -667,14 +691,6 @@ private:
         m_loaderWasSending = loaderSending;
     }
 
-    // Halvane's output is open on the X3's port, and its SysEx input on the X3's.
-    bool halvaneAndTheX3HearEachOther() const {
-        if (!halvane::X3PortsSetUp()) return false;
-        MidiioLib::MIDIOutput& output = halvane::X3Output();
-        MidiioLib::MIDIInput& input = halvane::X3SysexInput();
-        return output.state() != 0 && input.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first &&
-               input.deviceName(input.deviceId()) == m_x3Ports.second;
-    }
     void leaveTheBuffersOut() {
         if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_buffersWhilePortsApart;
         m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
@@ -1903,6 +1919,10 @@ const std::vector<std::pair<const char*, PortControlPress>>& portControlPresses(
     return presses;
 }
 
+// How often the user asks for the X3's current item right after a port control brought Halvane and
+// the X3 together again.
+constexpr int AskForTheCurrentItemAfterThePortsCameBackPercent = 60;
+
 // The place of the press `name` in portControlPresses.
 std::size_t portControlNamed(const char* name) {
     const auto& presses = portControlPresses();
@@ -1954,7 +1974,17 @@ QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::s
 testsupport::SynthesizerActions portControls(X3Agreement& agreement, x3test::SimulatedX3& x3) {
     return {{"a port control (Midi Setup)", [&agreement, &x3](std::mt19937_64& random) {
                  const auto which = std::size_t(below(random, int(portControlPresses().size())));
-                 return pressPortControl(agreement, x3, which, random);
+                 const bool apart = !agreement.halvaneAndTheX3HearEachOther();
+                 QString done = pressPortControl(agreement, x3, which, random);
+                 // A user who brought the two together again often asks the X3 what it holds: the
+                 // edit buffers are Halvane's to compare again once the answer came.
+                 if (apart && agreement.halvaneAndTheX3HearEachOther() &&
+                     below(random, 100) < AskForTheCurrentItemAfterThePortsCameBackPercent) {
+                     const QString asked = askForTheX3sCurrentItem(random);
+                     done += QStringLiteral("; then the X3's current item asked for") +
+                             (asked.isEmpty() ? QString() : QStringLiteral(", ") + asked);
+                 }
+                 return done;
              }}};
 }
 
