@@ -290,9 +290,13 @@ public:
             if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
             // Halvane's note before it sent the change: at the cable's pace a look may come between.
             const auto sent = m_drumNotesBeforeTheirSend.find(note);
-            m_drumNotesChanged.try_emplace(note, before == (sent != m_drumNotesBeforeTheirSend.end()
-                                                                ? sent->second
-                                                                : m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length)));
+            bool& inStep = m_drumNotesChanged
+                               .try_emplace(note, before == (sent != m_drumNotesBeforeTheirSend.end()
+                                                                 ? sent->second
+                                                                 : m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length)))
+                               .first->second;
+            // Halvane changed the note again without sending while this change was on its way.
+            if (m_drumNotesChangedWhileOnTheirWay.erase(note) > 0) inStep = false;
             if (sent != m_drumNotesBeforeTheirSend.end()) m_drumNotesBeforeTheirSend.erase(sent);
             const bool undated = m_x3.anUndatedDumpOnItsWay(0x52);
             if (m_x3.drumKitsDumpsOnTheirWay > 0) {
@@ -405,6 +409,7 @@ public:
         m_drumsSentElsewhere.reset();
         m_kitsTakenBeforeTheSends = false;
         m_drumNotesBeforeTheirSend.clear();
+        m_drumNotesChangedWhileOnTheirWay.clear();
         if (x3MessageOnItsWay) {
             leaveTheBuffersOut();
             // The rest of a message the closed input cut still crosses the X3's cable: Halvane's
@@ -645,6 +650,15 @@ private:
             blankTheParameters(m_drumParametersCrossed, note, now, last);
             if (!m_drumNotesTakenSinceTheLastLook.count(note) && !m_drumNotesSentSinceTheLastLook.count(note) && now != last)
                 inStep = false;
+        }
+        // A note whose change is still on its way to the X3 that Halvane changed again without
+        // sending (a kit pasted, a file loaded) is its own library's too.
+        for (const auto& [note, beforeTheSend] : m_drumNotesBeforeTheirSend) {
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            if (!m_drumNotesSentSinceTheLastLook.count(note) &&
+                drumsNow.mid(offset, halvane::X3DrumEntry::Length) !=
+                    m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length))
+                m_drumNotesChangedWhileOnTheirWay.insert(note);
         }
         m_drumNotesTakenSinceTheLastLook.clear();
         m_drumNotesSentSinceTheLastLook.clear();
@@ -1653,6 +1667,8 @@ private:
     // Of the notes whose change Halvane's output was handed for the X3, not yet taken there: the note
     // as Halvane held it at the last look before the first of them.
     std::map<int, QByteArray> m_drumNotesBeforeTheirSend;
+    // Of those notes, the ones Halvane changed again without sending before the X3 took the change.
+    std::set<int> m_drumNotesChangedWhileOnTheirWay;
     // Halvane's kits at the last look before the first of those changes.
     QByteArray m_drumsBeforeTheChanges;
     int m_bankDumpsCompared = 0;
@@ -1673,8 +1689,9 @@ private:
     int m_crossedValuesCompared = 0, m_drumCrossedValuesCompared = 0;
     int m_crossedAtOnceLeftOut = 0;
     int m_buffersAfterTheEnd = 0;
-    // The looks that left the edit buffers out while a message of Halvane's was still on its way, and
-    // the buffers (or the drum kit notes) left out while a dump of theirs from the X3 was.
+    // The looks that left out what a message of Halvane's still on its way sets (a value, a drum kit
+    // note, or the buffers whole), and the buffers (or the drum kit notes) left out while a dump of
+    // theirs from the X3 was on its way.
     int m_buffersWhileHalvanesMessageOnItsWay = 0;
     int m_buffersWhileTheX3sDumpOnItsWay = 0;
     int m_effectBlocksCompared = 0;
@@ -3298,6 +3315,55 @@ TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpIsComparedLikeAnyOther) {
     }
 }
 
+// The check's own test: at the cable's pace the user moves the decay slider of the drum kit editor's
+// first strip while a long message holds the change on the cable. Halvane then changes that note
+// without sending (as a kit pasted onto it does) before the X3 takes the change: the note is its own
+// library's, left out by the rule for a note Halvane changed again without sending. Without that,
+// the note is compared and agrees.
+TEST_F(RandomUserInHalvane, ADrumNoteHalvaneChangesWhileItsChangeIsOnItsWayIsLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const auto wireReset = qScopeGuard([&device] { device->setWirePaced(false); });
+    QSlider* decay = forms().DrumS->DrumH[0]->Decy;
+    const std::size_t notesRule = X3Agreement::ruleOpeningWith("a drum kit note after its parameter change");
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "Halvane changes the note meanwhile" : "as sent");
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(true);
+        halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+        const QByteArray before = state().drumEntries.bytes();
+        QTest::keyClick(decay, decay->value() < decay->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_NE(state().drumEntries.bytes(), before);
+        agreement.follow();
+        const int note = int(std::mismatch(before.begin(), before.end(), state().drumEntries.bytes().begin()).first -
+                             before.begin()) /
+                         halvane::X3DrumEntry::Length;
+        if (changedMeanwhile) {
+            QByteArray pasted = state().drumEntries.bytes();
+            pasted.replace(note * halvane::X3DrumEntry::Length, halvane::X3DrumEntry::Length,
+                           QByteArray(halvane::X3DrumEntry::Length, '\0'));
+            state().drumEntries.setBytes(pasted);
+        }
+        ASSERT_FALSE(device->cableFromProgramIdle());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(
+            QStringLiteral(", %1 drum kit notes compared").arg(changedMeanwhile ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(int(changedMeanwhile)) +
+                                     X3Agreement::rules()[notesRule].why))
+            << qPrintable(agreement.summary());
+    }
+}
+
 // The check's own test: at the cable's pace the user asks for the drum kits (the drum kit editor's
 // "Receive Drum Kits") and moves the tune slider of its first strip while the X3's answer is on its
 // way. The change crosses the dump: Halvane applies it again to what arrived, and holds the X3's
@@ -4226,8 +4292,8 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"TheEditBuffersAfterTheProgramEndedAreLeftOut"},
          {"TheEditBuffersAfterTheProgramEndedAreLeftOut"}},
         {"a drum kit note after its parameter change",
-         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther"},
-         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther"}},
+         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther", "ADrumNoteHalvaneChangesWhileItsChangeIsOnItsWayIsLeftOut"},
+         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther", "ADrumNoteHalvaneChangesWhileItsChangeIsOnItsWayIsLeftOut"}},
         {"a bank pull that began while a message of the X3's own",
          {"TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWasOnItsWay"},
          {"ThePullsNothingCrossedAndTheTransmissionsAreCompared"}},
