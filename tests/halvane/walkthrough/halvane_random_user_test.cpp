@@ -968,11 +968,16 @@ private:
         }
         // Halvane's kits changed elsewhere since (a file loaded, kits made new, a dump taken):
         // its own library, changed without sending.
+        // (A note whose change is still on its way changed by sending: its own look comes later.)
         QByteArray othersNow = s.drumEntries.bytes(), othersBefore = m_drumsBeforeTheChanges;
-        for (const auto& [note, inStep] : m_drumNotesChanged) {
+        std::set<int> sentNotes = onItsWay.drumNotes;
+        for (const auto& [note, inStep] : m_drumNotesChanged)
+            sentNotes.insert(note);
+        for (const int note : sentNotes) {
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            othersNow.replace(offset, halvane::X3DrumEntry::Length, QByteArray(halvane::X3DrumEntry::Length, '\0'));
-            othersBefore.replace(offset, halvane::X3DrumEntry::Length, QByteArray(halvane::X3DrumEntry::Length, '\0'));
+            for (QByteArray* kits : {&othersNow, &othersBefore})
+                if (offset + halvane::X3DrumEntry::Length <= kits->size())
+                    kits->replace(offset, halvane::X3DrumEntry::Length, QByteArray(halvane::X3DrumEntry::Length, '\0'));
         }
         const bool keptElsewhere = othersNow == othersBefore;
         if (!m_drumNotesChanged.empty() && aDumpOnItsWayToHalvane(DrumKits)) {
@@ -3315,51 +3320,81 @@ TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpIsComparedLikeAnyOther) {
     }
 }
 
-// The check's own test: at the cable's pace the user moves the decay slider of the drum kit editor's
-// first strip while a long message holds the change on the cable. Halvane then changes that note
-// without sending (as a kit pasted onto it does) before the X3 takes the change: the note is its own
-// library's, left out by the rule for a note Halvane changed again without sending. Without that,
-// the note is compared and agrees.
+// The check's own test: the drum kit notes at a look while changes of Halvane's are on their way. At
+// the cable's pace a long message holds the change on the cable:
+// - the user moves the decay slider of the drum kit editor's first strip, and the note agrees once
+//   the X3 took the change;
+// - Halvane changes that note without sending (as a kit pasted onto it does) before the X3 takes the
+//   change: the note is its own library's, left out by the rule for a note Halvane changed again
+//   without sending;
+// - the first strip's change taken, the user moves the second strip's, still on the cable at a look:
+//   the first note is compared at that look (the second's own change is no change of Halvane's
+//   elsewhere), the second once the X3 took it.
 TEST_F(RandomUserInHalvane, ADrumNoteHalvaneChangesWhileItsChangeIsOnItsWayIsLeftOut) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("DrumS");
     ASSERT_TRUE(shown("DrumS"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const auto wireReset = qScopeGuard([&device] { device->setWirePaced(false); });
-    QSlider* decay = forms().DrumS->DrumH[0]->Decy;
+    const auto moveTheDecay = [](int strip) {
+        QSlider* decay = forms().DrumS->DrumH[strip]->Decy;
+        QTest::keyClick(decay, decay->value() < decay->maximum() ? Qt::Key_Right : Qt::Key_Left);
+    };
+    const auto holdTheCable = [] {
+        halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+    };
     const std::size_t notesRule = X3Agreement::ruleOpeningWith("a drum kit note after its parameter change");
-    for (const bool changedMeanwhile : {false, true}) {
-        SCOPED_TRACE(changedMeanwhile ? "Halvane changes the note meanwhile" : "as sent");
+    enum Case { AsSent, ChangedMeanwhile, AnotherOnItsWay };
+    const struct {
+        const char* what;
+        Case look;
+        int comparedAtTheLook, compared, leftOut;
+    } cases[] = {
+        {"as sent", AsSent, 0, 1, 0},
+        {"Halvane changes the note meanwhile", ChangedMeanwhile, 0, 0, 1},
+        {"another note's change on its way at a look", AnotherOnItsWay, 1, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         x3->send(x3->drumKitsDump());
         ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
         X3Agreement agreement(*x3, device);
         ASSERT_TRUE(settles(agreement, *device, 20000));
         device->setWirePaced(true);
-        halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+        if (c.look != AnotherOnItsWay) holdTheCable();
         const QByteArray before = state().drumEntries.bytes();
-        QTest::keyClick(decay, decay->value() < decay->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        moveTheDecay(0);
         ASSERT_NE(state().drumEntries.bytes(), before);
         agreement.follow();
         const int note = int(std::mismatch(before.begin(), before.end(), state().drumEntries.bytes().begin()).first -
                              before.begin()) /
                          halvane::X3DrumEntry::Length;
-        if (changedMeanwhile) {
+        if (c.look == ChangedMeanwhile) {
             QByteArray pasted = state().drumEntries.bytes();
             pasted.replace(note * halvane::X3DrumEntry::Length, halvane::X3DrumEntry::Length,
                            QByteArray(halvane::X3DrumEntry::Length, '\0'));
             state().drumEntries.setBytes(pasted);
         }
+        std::vector<testsupport::HeldValue> atTheLook;
+        if (c.look == AnotherOnItsWay) {
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+            holdTheCable();
+            moveTheDecay(1);
+            agreement.follow();
+            atTheLook = agreement.compare();
+        }
         ASSERT_FALSE(device->cableFromProgramIdle());
+        EXPECT_EQ(std::count_if(atTheLook.begin(), atTheLook.end(),
+                                [](const testsupport::HeldValue& value) { return value.window == u"the drum kits"; }),
+                  c.comparedAtTheLook);
         ASSERT_TRUE(settles(agreement, *device, 20000));
         device->setWirePaced(false);
         const auto [agrees, failure] = checkAtTheEnd(agreement);
         EXPECT_TRUE(agrees) << qPrintable(failure);
         const QStringList summary = agreement.summary().split(u'\n');
-        EXPECT_TRUE(summary.value(0).contains(
-            QStringLiteral(", %1 drum kit notes compared").arg(changedMeanwhile ? 0 : 1)))
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 drum kit notes compared").arg(c.compared)))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(int(changedMeanwhile)) +
-                                     X3Agreement::rules()[notesRule].why))
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.leftOut) + X3Agreement::rules()[notesRule].why))
             << qPrintable(agreement.summary());
     }
 }
