@@ -118,6 +118,20 @@ QString sendDamaged(x3test::SimulatedX3& x3, std::mt19937_64& random) {
     return what;
 }
 
+// The user asks for the X3's current item from the main window's Midi menu, whose item names it as
+// the menu opens ("Get Current Program from X3", "Get <name> Combi from X3"): the way Halvane offers to
+// learn again an edit buffer the X3's panel, a program change or a port control left unknown to it.
+QString askForTheX3sCurrentItem(std::mt19937_64&) {
+    if (!forms().AMAIN.isLoaded()) return QStringLiteral("not asked, the main window is closed");
+    QMenu* midi = forms().AMAIN->mnuMidi;
+    midi->popup(QPoint(0, 0));
+    midi->hide();
+    const QString caption = forms().AMAIN->mnuGetCurrent->text();
+    return testsupport::chooseMenuPath(forms().AMAIN->menuBar(), {midi->title(), caption})
+               ? QString()
+               : QStringLiteral("not chosen (%1)").arg(caption);
+}
+
 // The long transfers the user starts from the main window's menus: the transmit and receive windows
 // with an option chosen and Start clicked as soon as they are up, and the bank pull's Start. The
 // windows are modal: the user goes on acting in them.
@@ -158,6 +172,7 @@ testsupport::SynthesizerActions x3Transfers() {
                                                                testsupport::clickIfShown(
                                                                    forms().PullB->SSPanel1);
                                                        })},
+        {"the X3's current item asked for (Midi, Get Current from X3)", askForTheX3sCurrentItem},
     };
 }
 
@@ -276,9 +291,13 @@ public:
             if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
             // Halvane's note before it sent the change: at the cable's pace a look may come between.
             const auto sent = m_drumNotesBeforeTheirSend.find(note);
-            m_drumNotesChanged.try_emplace(note, before == (sent != m_drumNotesBeforeTheirSend.end()
-                                                                ? sent->second
-                                                                : m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length)));
+            bool& inStep = m_drumNotesChanged
+                               .try_emplace(note, before == (sent != m_drumNotesBeforeTheirSend.end()
+                                                                 ? sent->second
+                                                                 : m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length)))
+                               .first->second;
+            // Halvane changed the note again without sending while this change was on its way.
+            if (m_drumNotesChangedWhileOnTheirWay.erase(note) > 0) inStep = false;
             if (sent != m_drumNotesBeforeTheirSend.end()) m_drumNotesBeforeTheirSend.erase(sent);
             const bool undated = m_x3.anUndatedDumpOnItsWay(0x52);
             if (m_x3.drumKitsDumpsOnTheirWay > 0) {
@@ -362,6 +381,15 @@ public:
         return aTransferRuns();
     }
 
+    // Halvane's output is open on the X3's port, and its SysEx input on the X3's.
+    bool halvaneAndTheX3HearEachOther() const {
+        if (!halvane::X3PortsSetUp()) return false;
+        MidiioLib::MIDIOutput& output = halvane::X3Output();
+        MidiioLib::MIDIInput& input = halvane::X3SysexInput();
+        return output.state() != 0 && input.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first &&
+               input.deviceName(input.deviceId()) == m_x3Ports.second;
+    }
+
     // A transfer or paced procedure runs, a message is on a cable, or a write is still in the output.
     bool aTransferRuns() const { return halvaneTransferRunning(*m_device) || writesStillOnTheOutput(); }
 
@@ -389,6 +417,7 @@ public:
         forgetTheKitsRequestsSentElsewhere();
         m_kitsTakenBeforeTheSends = false;
         m_drumNotesBeforeTheirSend.clear();
+        m_drumNotesChangedWhileOnTheirWay.clear();
         if (x3MessageOnItsWay) {
             leaveTheBuffersOut();
             // The rest of a message the closed input cut still crosses the X3's cable: Halvane's
@@ -486,9 +515,14 @@ public:
              "limit (by design: the user's Cancel, Exit or Start, a mode the X3 reported, a port control or the "
              "program's end stopped it first)",
              &X3Agreement::m_runsEndedWithinTheirLimit},
-            {"the X3's edit buffers and drum kit notes at a look while a message of Halvane's was still on its way "
-             "to the X3 (held at the gate or behind a transfer that holds the X3, in Halvane's output, on the cable, "
-             "or being taken): the X3 has not taken it yet; compared at a later look",
+            {"the values of the X3's edit buffers a parameter change of Halvane's still on its way to the X3 sets "
+             "(held at the gate, in Halvane's output, on the cable; the whole effect block for an effect parameter), "
+             "and the drum kit notes a drum kit change on its way sets; both edit buffers and the changed drum kit "
+             "notes whole only while another message of Halvane's is on its way whose effect the check cannot place "
+             "(a program, bank or mode change, a whole dump, a write, a request, what a transfer that holds the X3 "
+             "sends, a message being taken or not readable): the X3 has not taken it yet; compared at a later look. "
+             "Never left out for a parameter change on its way: the other values of its buffer, the other buffer "
+             "and the other drum kit notes",
              &X3Agreement::m_buffersWhileHalvanesMessageOnItsWay},
             {"the X3's program or combination edit buffer, or the drum kit notes changed, at a look while a dump of "
              "that buffer or of the kits the X3 sent (an answer, or one from its panel) was still on its way to "
@@ -632,6 +666,15 @@ private:
             if (!m_drumNotesTakenSinceTheLastLook.count(note) && !m_drumNotesSentSinceTheLastLook.count(note) && now != last)
                 inStep = false;
         }
+        // A note whose change is still on its way to the X3 that Halvane changed again without
+        // sending (a kit pasted, a file loaded) is its own library's too.
+        for (const auto& [note, beforeTheSend] : m_drumNotesBeforeTheirSend) {
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            if (!m_drumNotesSentSinceTheLastLook.count(note) &&
+                drumsNow.mid(offset, halvane::X3DrumEntry::Length) !=
+                    m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length))
+                m_drumNotesChangedWhileOnTheirWay.insert(note);
+        }
         m_drumNotesTakenSinceTheLastLook.clear();
         m_drumNotesSentSinceTheLastLook.clear();
         m_drumsAtTheLastLook = drumsNow;
@@ -677,14 +720,6 @@ private:
         m_loaderWasSending = loaderSending;
     }
 
-    // Halvane's output is open on the X3's port, and its SysEx input on the X3's.
-    bool halvaneAndTheX3HearEachOther() const {
-        if (!halvane::X3PortsSetUp()) return false;
-        MidiioLib::MIDIOutput& output = halvane::X3Output();
-        MidiioLib::MIDIInput& input = halvane::X3SysexInput();
-        return output.state() != 0 && input.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first &&
-               input.deviceName(input.deviceId()) == m_x3Ports.second;
-    }
     void leaveTheBuffersOut() {
         if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_buffersWhilePortsApart;
         m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
@@ -901,10 +936,13 @@ private:
     // kit notes a parameter change (53) changed, where both held the same before it.
     void compareTheEditBuffers() {
         if (state().X3StartUpRunning || !forms().AMAIN.isLoaded()) return;
-        if (aMessageOfHalvanesOnItsWay()) {
+        // What Halvane sent the X3 has not yet taken: the values it sets are Halvane's alone.
+        const HalvanesOnItsWay onItsWay = halvanesMessagesOnTheirWay();
+        if (onItsWay.unplaced) {
             ++m_buffersWhileHalvanesMessageOnItsWay;
             return;
         }
+        bool leftOutOnItsWay = false;
         const halvane::HalvaneState& s = state();
         for (const bool program : {true, false}) {
             const bool known = program ? m_x3.editProgramKnownToTheProgram : m_x3.editCombinationKnownToTheProgram;
@@ -920,6 +958,7 @@ private:
             for (const int crossed :
                  program ? m_x3.programParametersCrossedAtOnce : m_x3.combinationParametersCrossedAtOnce)
                 m_crossedAtOnceLeftOut += int(changed.erase(crossed));
+            leftOutOnItsWay |= leaveOutTheValuesOnTheirWay(program, onItsWay.parameters, changed);
             if (changed.empty()) continue;
             // Any other value whose change crossed a dump of the buffer is compared like the rest:
             // Halvane applies such a change again to what the dump brought.
@@ -944,18 +983,30 @@ private:
         }
         // Halvane's kits changed elsewhere since (a file loaded, kits made new, a dump taken):
         // its own library, changed without sending.
+        // (A note whose change is still on its way changed by sending: its own look comes later.)
         QByteArray othersNow = s.drumEntries.bytes(), othersBefore = m_drumsBeforeTheChanges;
-        for (const auto& [note, inStep] : m_drumNotesChanged) {
+        std::set<int> sentNotes = onItsWay.drumNotes;
+        for (const auto& [note, inStep] : m_drumNotesChanged)
+            sentNotes.insert(note);
+        for (const int note : sentNotes) {
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            othersNow.replace(offset, halvane::X3DrumEntry::Length, QByteArray(halvane::X3DrumEntry::Length, '\0'));
-            othersBefore.replace(offset, halvane::X3DrumEntry::Length, QByteArray(halvane::X3DrumEntry::Length, '\0'));
+            for (QByteArray* kits : {&othersNow, &othersBefore})
+                if (offset + halvane::X3DrumEntry::Length <= kits->size())
+                    kits->replace(offset, halvane::X3DrumEntry::Length, QByteArray(halvane::X3DrumEntry::Length, '\0'));
         }
         const bool keptElsewhere = othersNow == othersBefore;
         if (!m_drumNotesChanged.empty() && aDumpOnItsWayToHalvane(DrumKits)) {
             ++m_buffersWhileTheX3sDumpOnItsWay;
             return;
         }
+        // The notes a drum kit change on its way sets wait for a later look; the others are done with.
+        std::map<int, bool> stillOnItsWay;
         for (const auto& [note, inStep] : m_drumNotesChanged) {
+            if (onItsWay.drumNotes.count(note)) {
+                stillOnItsWay.emplace(note, inStep);
+                leftOutOnItsWay = true;
+                continue;
+            }
             if (!inStep || !keptElsewhere) {
                 ++m_drumNotesLeftOut;
                 continue;
@@ -975,9 +1026,85 @@ private:
             m_values.push_back({"the drum kits", QStringLiteral("the entry of note %1 after its parameter change").arg(note),
                                 QString::fromLatin1(held.toHex()), QString::fromLatin1(x3Entry.toHex())});
         }
-        m_drumNotesChanged.clear();
-        m_drumParametersCrossed.clear();
-        m_drumParametersCrossedAtOnce.clear();
+        m_drumNotesChanged = std::move(stillOnItsWay);
+        for (auto* crossed : {&m_drumParametersCrossed, &m_drumParametersCrossedAtOnce})
+            std::erase_if(*crossed, [this](const auto& note) { return !m_drumNotesChanged.count(note.first); });
+        m_buffersWhileHalvanesMessageOnItsWay += int(leftOutOnItsWay);
+    }
+
+    // What of Halvane's is on its way to the X3 (aMessageOfHalvanesOnItsWay), by what it sets there:
+    // the parameters its parameter changes (41) set in an edit buffer, the notes its drum kit changes
+    // (53) set, and whether anything else of the X3's is among it whose effect the check cannot place
+    // (a program or mode change, a whole dump, a write, a request, what a transfer that holds the X3
+    // sends, a message it cannot read). A message for another device or channel sets nothing there.
+    struct HalvanesOnItsWay {
+        std::set<int> parameters, drumNotes;
+        bool unplaced = false;
+    };
+    HalvanesOnItsWay halvanesMessagesOnTheirWay() const {
+        HalvanesOnItsWay onItsWay;
+        // What a holding transfer sends, the X3's hands and an ended run's output are not readable.
+        if (halvane::X3TransferHoldsTheX3() || state().InFlight.has<halvane::X3UnitBeingStored>() ||
+            m_x3.takingAMessage() || MidiioLib::outputsStillSending()) {
+            onItsWay.unplaced = true;
+            return onItsWay;
+        }
+        for (const halvane::X3HeldUnit* unit : state().InFlight.all<halvane::X3HeldUnit>()) {
+            onItsWay.unplaced |= unit->choice.has_value();
+            for (const halvane::X3HeldMessage& message : unit->messages)
+                placeOnItsWay(message.bytes, onItsWay);
+        }
+        // The output holds the messages after the last it settled; those handed for the X3 are read,
+        // any other (a channel message) is not.
+        bool outputHolds = false;
+        if (m_output)
+            for (auto number = m_output->lastMessageNumber(); number > 0 && !m_output->isSettled(number); --number) {
+                outputHolds = true;
+                const auto handed = std::find_if(m_handedToTheX3.begin(), m_handedToTheX3.end(), [&](const HandedToTheX3& h) {
+                    return h.output == m_output && h.number == number;
+                });
+                if (handed == m_handedToTheX3.end()) {
+                    onItsWay.unplaced = true;
+                    break;
+                }
+                placeOnItsWay(handed->message, onItsWay);
+            }
+        // A message on the cable the output no longer counts as held is not readable either.
+        onItsWay.unplaced |= !outputHolds && !m_device->cableFromProgramIdle();
+        return onItsWay;
+    }
+    void placeOnItsWay(const QByteArray& message, HalvanesOnItsWay& onItsWay) const {
+        if (message.size() == 3) {
+            // A note played sets nothing; a program change, a bank select or another control may.
+            onItsWay.unplaced |= (quint8(message[0]) & 0xE0) != 0x80;
+            return;
+        }
+        const bool x3s = message.size() >= 6 && quint8(message[0]) == 0xF0 && quint8(message[1]) == 0x42 &&
+                         quint8(message[2]) == 0x30 + m_x3.globalChannel && quint8(message[3]) == 0x35;
+        if (!x3s) return;
+        if (isX3Message(message, 0x41, 10))
+            onItsWay.parameters.insert(parameterOf(message));
+        else if (isX3Message(message, 0x53, 11))
+            onItsWay.drumNotes.insert(quint8(message[6]));
+        else
+            onItsWay.unplaced = true;
+    }
+    // The parameter a parameter change (41) sets: its two bytes as one 14-bit two's complement number.
+    static int parameterOf(const QByteArray& message) {
+        const int number = (quint8(message[5]) & 0x7F) | ((quint8(message[6]) & 0x7F) << 7);
+        return number >= 0x2000 ? number - 0x4000 : number;
+    }
+    // Leaves out of `changed` (the parameters compared in the program or combination edit buffer)
+    // those a parameter change on its way sets, and the whole effect block when one of them is an
+    // effect parameter (the block is compared as one). Whether any was left out.
+    static bool leaveOutTheValuesOnTheirWay(bool program, const std::set<int>& onItsWay, std::set<int>& changed) {
+        const std::size_t before = changed.size();
+        for (const int parameter : onItsWay)
+            changed.erase(parameter);
+        if (!x3test::effectParameters(program, onItsWay).empty())
+            for (const int effect : x3test::effectParameters(program, changed))
+                changed.erase(effect);
+        return changed.size() != before;
     }
 
     // A message of Halvane's the X3 has not taken yet: held at the gate or behind a holding
@@ -1605,6 +1732,8 @@ private:
     // Of the notes whose change Halvane's output was handed for the X3, not yet taken there: the note
     // as Halvane held it at the last look before the first of them.
     std::map<int, QByteArray> m_drumNotesBeforeTheirSend;
+    // Of those notes, the ones Halvane changed again without sending before the X3 took the change.
+    std::set<int> m_drumNotesChangedWhileOnTheirWay;
     // Halvane's kits at the last look before the first of those changes.
     QByteArray m_drumsBeforeTheChanges;
     int m_bankDumpsCompared = 0;
@@ -1625,8 +1754,9 @@ private:
     int m_crossedValuesCompared = 0, m_drumCrossedValuesCompared = 0;
     int m_crossedAtOnceLeftOut = 0;
     int m_buffersAfterTheEnd = 0;
-    // The looks that left the edit buffers out while a message of Halvane's was still on its way, and
-    // the buffers (or the drum kit notes) left out while a dump of theirs from the X3 was.
+    // The looks that left out what a message of Halvane's still on its way sets (a value, a drum kit
+    // note, or the buffers whole), and the buffers (or the drum kit notes) left out while a dump of
+    // theirs from the X3 was on its way.
     int m_buffersWhileHalvanesMessageOnItsWay = 0;
     int m_buffersWhileTheX3sDumpOnItsWay = 0;
     int m_effectBlocksCompared = 0;
@@ -1880,6 +2010,10 @@ const std::vector<std::pair<const char*, PortControlPress>>& portControlPresses(
     return presses;
 }
 
+// How often the user asks for the X3's current item right after a port control brought Halvane and
+// the X3 together again.
+constexpr int AskForTheCurrentItemAfterThePortsCameBackPercent = 60;
+
 // The place of the press `name` in portControlPresses.
 std::size_t portControlNamed(const char* name) {
     const auto& presses = portControlPresses();
@@ -1932,7 +2066,17 @@ QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::s
 testsupport::SynthesizerActions portControls(X3Agreement& agreement, x3test::SimulatedX3& x3) {
     return {{"a port control (Midi Setup)", [&agreement, &x3](std::mt19937_64& random) {
                  const auto which = std::size_t(below(random, int(portControlPresses().size())));
-                 return pressPortControl(agreement, x3, which, random);
+                 const bool apart = !agreement.halvaneAndTheX3HearEachOther();
+                 QString done = pressPortControl(agreement, x3, which, random);
+                 // A user who brought the two together again often asks the X3 what it holds: the
+                 // edit buffers are Halvane's to compare again once the answer came.
+                 if (apart && agreement.halvaneAndTheX3HearEachOther() &&
+                     below(random, 100) < AskForTheCurrentItemAfterThePortsCameBackPercent) {
+                     const QString asked = askForTheX3sCurrentItem(random);
+                     done += QStringLiteral("; then the X3's current item asked for") +
+                             (asked.isEmpty() ? QString() : QStringLiteral(", ") + asked);
+                 }
+                 return done;
              }}};
 }
 
@@ -2722,7 +2866,11 @@ TEST_F(RandomUserInHalvane, TheCheckWaitsForAnAnswerStillOnItsWayToHalvane) {
 // - at the cable's pace a dump of the X3's global setup is on its way to Halvane, the X3's buffer
 //   holding another value: the look compares the buffer (no dump of it is on its way) and fails;
 // - at the cable's pace the user moves the bar again, the change still on the cable to the X3: the
-//   look leaves the buffers out by the rule for a message of Halvane's on its way, then agrees;
+//   look leaves that value out by the rule for a message of Halvane's on its way, then agrees;
+// - at the cable's pace the user moves the second bar, the change still on the cable, the X3's
+//   buffer holding another value for the first: the look compares the first bar and fails on it;
+// - a program change of Halvane's on the cable, the X3's value moved: the look leaves the buffers
+//   out whole by that rule (the check cannot place what a program change does to them);
 // - the X3 answers with another item in its buffer, the answer not yet taken by Halvane: the look
 //   leaves the buffers out by the rule for a message of the X3's on its way, then agrees.
 TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) {
@@ -2730,19 +2878,25 @@ TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) 
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const auto paceBack = qScopeGuard([&device] { device->setWirePaced(false); });
     constexpr std::size_t halvanesOnItsWay = 18, x3sOnItsWay = 19;
-    enum Case { ReceiveRunWaits, GlobalOnTheCable, EditOnTheCable, AnswerOnItsWay };
+    enum Case { ReceiveRunWaits, GlobalOnTheCable, EditOnTheCable, OtherEditOnTheCable, ProgramChangeOnTheCable,
+                AnswerOnItsWay };
     const struct {
         const char* what;
         Case look;
+        bool moved;         // the X3's buffer holds another value for the first bar at the look
         bool differs;       // the look fails on the program buffer
         std::size_t rule;   // the rule that leaves the buffers out (`leftOut` times); the other none
         int leftOut;
     } cases[] = {
-        {"a receive run waits for its answer, the X3's value moved", ReceiveRunWaits, true, halvanesOnItsWay, 0},
-        {"a global dump of the X3's on the cable to Halvane, the X3's value moved", GlobalOnTheCable, true,
+        {"a receive run waits for its answer, the X3's value moved", ReceiveRunWaits, true, true, halvanesOnItsWay, 0},
+        {"a global dump of the X3's on the cable to Halvane, the X3's value moved", GlobalOnTheCable, true, true,
          halvanesOnItsWay, 0},
-        {"an edit on the cable to the X3", EditOnTheCable, false, halvanesOnItsWay, 1},
-        {"an answer on its way to Halvane", AnswerOnItsWay, false, x3sOnItsWay, 1},
+        {"an edit on the cable to the X3", EditOnTheCable, false, false, halvanesOnItsWay, 1},
+        {"an edit of another value on the cable to the X3, the X3's value moved", OtherEditOnTheCable, true, true,
+         halvanesOnItsWay, 0},
+        {"a program change on the cable to the X3, the X3's value moved", ProgramChangeOnTheCable, true, false,
+         halvanesOnItsWay, 1},
+        {"an answer on its way to Halvane", AnswerOnItsWay, false, false, x3sOnItsWay, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2750,9 +2904,10 @@ TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) 
         ASSERT_NO_FATAL_FAILURE(bothHoldTheX3sProgramBuffer());
         X3Agreement agreement(*x3, device);
         theX3sProgramBufferKnown();
-        QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
-        ASSERT_NE(bar, nullptr);
-        const auto moveTheBar = [bar] {
+        const QList<QScrollBar*> bars = forms().PEG->findChildren<QScrollBar*>();
+        ASSERT_GT(bars.size(), 1);
+        const auto moveTheBar = [&bars](qsizetype which = 0) {
+            QScrollBar* bar = bars[which];
             QTest::keyClick(bar,
                             (bar->value() < bar->maximum()) != bar->invertedControls() ? Qt::Key_Right : Qt::Key_Left);
         };
@@ -2767,7 +2922,7 @@ TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) 
             running = agreement.follow();
             values = agreement.compare();
         };
-        if (c.differs) {
+        if (c.moved) {
             // The X3's buffer holds another item's values, as when an edit of the program's was lost.
             for (const QByteArray& other : x3->programs[2])
                 if (x3test::editedValuesText(true, other, changed).mid(11) !=
@@ -2805,17 +2960,24 @@ TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) 
             ASSERT_TRUE(looked);
             x3->leaveRequestsUnanswered(0);
         }
-        if (c.look == EditOnTheCable) {
+        if (c.look == EditOnTheCable || c.look == OtherEditOnTheCable || c.look == ProgramChangeOnTheCable) {
             device->setWirePaced(true);
-            // A long message of another maker's first, so that the change waits on the cable.
+            // A long message of another maker's first, so that what follows waits on the cable.
             halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
-            moveTheBar();
+            if (c.look == EditOnTheCable) moveTheBar();
+            if (c.look == OtherEditOnTheCable) moveTheBar(1);
+            if (c.look == ProgramChangeOnTheCable) halvane::X3Output().sendShort(0xC0 | x3->globalChannel, 9, 0);
             ASSERT_FALSE(device->cableFromProgramIdle());
             look();
         }
         if (c.look == AnswerOnItsWay) {
             // The X3's answer to a request for its buffer, which holds another item now.
-            x3->editProgram = x3->programs[0][7];
+            for (const QByteArray& other : x3->programs[0])
+                if (x3test::editedValuesText(true, other, changed).mid(11) !=
+                    x3test::editedValuesText(true, state().X3CurrentProgram, changed).mid(11)) {
+                    x3->editProgram = other;
+                    break;
+                }
             ASSERT_NE(x3test::editedValuesText(true, x3->editProgram, changed).mid(11),
                       x3test::editedValuesText(true, state().X3CurrentProgram, changed).mid(11));
             x3->send(x3->programDump(x3->editProgram));
@@ -2834,7 +2996,7 @@ TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) 
                 << qPrintable(agreement.summary());
         ASSERT_TRUE(settles(agreement, *device, 20000));
         device->setWirePaced(false);
-        if (c.differs) continue;
+        if (c.moved) continue;
         // Once nothing is on its way, the buffers agree.
         const auto [agrees, failure] = checkAtTheEnd(agreement);
         EXPECT_TRUE(agrees) << qPrintable(failure);
@@ -3227,6 +3389,85 @@ TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpIsComparedLikeAnyOther) {
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.undated) + X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.notesLeftOut) + X3Agreement::rules()[9].why))
+            << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test: the drum kit notes at a look while changes of Halvane's are on their way. At
+// the cable's pace a long message holds the change on the cable:
+// - the user moves the decay slider of the drum kit editor's first strip, and the note agrees once
+//   the X3 took the change;
+// - Halvane changes that note without sending (as a kit pasted onto it does) before the X3 takes the
+//   change: the note is its own library's, left out by the rule for a note Halvane changed again
+//   without sending;
+// - the first strip's change taken, the user moves the second strip's, still on the cable at a look:
+//   the first note is compared at that look (the second's own change is no change of Halvane's
+//   elsewhere), the second once the X3 took it.
+TEST_F(RandomUserInHalvane, ADrumNoteHalvaneChangesWhileItsChangeIsOnItsWayIsLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const auto wireReset = qScopeGuard([&device] { device->setWirePaced(false); });
+    const auto moveTheDecay = [](int strip) {
+        QSlider* decay = forms().DrumS->DrumH[strip]->Decy;
+        QTest::keyClick(decay, decay->value() < decay->maximum() ? Qt::Key_Right : Qt::Key_Left);
+    };
+    const auto holdTheCable = [] {
+        halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+    };
+    const std::size_t notesRule = X3Agreement::ruleOpeningWith("a drum kit note after its parameter change");
+    enum Case { AsSent, ChangedMeanwhile, AnotherOnItsWay };
+    const struct {
+        const char* what;
+        Case look;
+        int comparedAtTheLook, compared, leftOut;
+    } cases[] = {
+        {"as sent", AsSent, 0, 1, 0},
+        {"Halvane changes the note meanwhile", ChangedMeanwhile, 0, 0, 1},
+        {"another note's change on its way at a look", AnotherOnItsWay, 1, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(true);
+        if (c.look != AnotherOnItsWay) holdTheCable();
+        const QByteArray before = state().drumEntries.bytes();
+        moveTheDecay(0);
+        ASSERT_NE(state().drumEntries.bytes(), before);
+        agreement.follow();
+        const int note = int(std::mismatch(before.begin(), before.end(), state().drumEntries.bytes().begin()).first -
+                             before.begin()) /
+                         halvane::X3DrumEntry::Length;
+        if (c.look == ChangedMeanwhile) {
+            QByteArray pasted = state().drumEntries.bytes();
+            pasted.replace(note * halvane::X3DrumEntry::Length, halvane::X3DrumEntry::Length,
+                           QByteArray(halvane::X3DrumEntry::Length, '\0'));
+            state().drumEntries.setBytes(pasted);
+        }
+        std::vector<testsupport::HeldValue> atTheLook;
+        if (c.look == AnotherOnItsWay) {
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+            holdTheCable();
+            moveTheDecay(1);
+            agreement.follow();
+            atTheLook = agreement.compare();
+        }
+        ASSERT_FALSE(device->cableFromProgramIdle());
+        EXPECT_EQ(std::count_if(atTheLook.begin(), atTheLook.end(),
+                                [](const testsupport::HeldValue& value) { return value.window == u"the drum kits"; }),
+                  c.comparedAtTheLook);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 drum kit notes compared").arg(c.compared)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.leftOut) + X3Agreement::rules()[notesRule].why))
             << qPrintable(agreement.summary());
     }
 }
@@ -4310,8 +4551,8 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"TheEditBuffersAfterTheProgramEndedAreLeftOut"},
          {"TheEditBuffersAfterTheProgramEndedAreLeftOut"}},
         {"a drum kit note after its parameter change",
-         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther"},
-         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther"}},
+         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther", "ADrumNoteHalvaneChangesWhileItsChangeIsOnItsWayIsLeftOut"},
+         {"ADrumChangeCrossingADumpIsComparedLikeAnyOther", "ADrumNoteHalvaneChangesWhileItsChangeIsOnItsWayIsLeftOut"}},
         {"a bank pull that began while a message of the X3's own",
          {"TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWasOnItsWay"},
          {"ThePullsNothingCrossedAndTheTransmissionsAreCompared"}},
@@ -4338,7 +4579,7 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
         {"a request of a bank pull or a receive run the X3 left unanswered whose run ended otherwise",
          {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"},
          {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"}},
-        {"the X3's edit buffers and drum kit notes at a look while a message of Halvane's",
+        {"the values of the X3's edit buffers a parameter change of Halvane's still on its way",
          {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"},
          {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"}},
         {"the X3's program or combination edit buffer, or the drum kit notes changed, at a look while a dump",
