@@ -66,6 +66,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -320,7 +321,10 @@ public:
                                            halvane::X3StateChange::DrumKits,
                                        [this](forms::StateChanges::Kinds kinds) { banksChanged(kinds); });
         halvane::stateChanges().listen(&m_listener, halvane::X3StateChange::Transfers,
-                                       [this](forms::StateChanges::Kinds) { pullBeganOrEnded(); });
+                                       [this](forms::StateChanges::Kinds) {
+                                           pullBeganOrEnded();
+                                           followTheLoadersWrites();
+                                       });
         halvane::stateChanges().listen(&m_listener, ~forms::StateChanges::Kinds(0),
                                        [this](forms::StateChanges::Kinds kinds) { placeChanged(kinds); });
         followTheOutput();
@@ -1488,6 +1492,7 @@ private:
         }
         const std::optional<WritePlace> place = writePlace(message);
         if (!place) return;
+        if (!m_loaderWritesToGo.empty() && m_loaderWritesToGo.front() == *place) m_loaderWritesToGo.pop_front();
         const WriteWent went = reachesTheX3(output) ? WriteWent::ToTheX3 : WriteWent::ToNoX3;
         WriteMade* write = writeNoted(*place, WriteWent::HeldAtTheGate);
         if (!write) write = writeNoted(*place, WriteWent::Made);
@@ -1561,20 +1566,51 @@ private:
                          !m_device->cableFromProgramIdle() || m_x3.takingAMessage());
     }
 
+    // A write noted that will not reach the X3 and that a rule leaves out, counted by that rule: made
+    // after the program ended, or while the user had cut the two apart.
+    bool leftOutAsNeverSent(const WriteMade& write) {
+        if (write.afterTheEnd) {
+            ++m_writesAfterTheEnd;
+            return true;
+        }
+        if (write.went == WriteWent::ToNoX3 || (write.went == WriteWent::Made && write.whileApart)) {
+            ++m_writesCutApart;
+            return true;
+        }
+        return false;
+    }
+
+    // The transfers changed. While the combination loader sends: the writes it stored in Halvane's
+    // memory as it began that its output has not yet been handed, in their order. Once it ended (at
+    // a message its output dropped, which Halvane names to the user: "Combination Loader: ... did
+    // not reach the X3!"; or stopped as its window went), those it never handed over never go: each
+    // is the newest write noted to its place, and is judged now. One a rule leaves out is done with,
+    // so that a later write to that place handed to the output (the loader's next send, once START
+    // opened the ports again) is taken for its own note, not for this one; one no rule leaves out
+    // stays, a difference.
+    void followTheLoadersWrites() {
+        if (const halvane::X3LoaderSendRun* send = state().InFlight.find<halvane::X3LoaderSendRun>()) {
+            m_loaderWritesToGo.clear();
+            for (qsizetype entry = send->position; entry < send->queue.size(); ++entry)
+                if (const std::optional<WritePlace> place = writePlace(send->queue[entry]))
+                    m_loaderWritesToGo.push_back(*place);
+            return;
+        }
+        for (const WritePlace& place : std::exchange(m_loaderWritesToGo, {})) {
+            const auto write = std::find_if(m_writesMade.rbegin(), m_writesMade.rend(), [&](const WriteMade& made) {
+                return made.went == WriteWent::Made && made.place == place;
+            });
+            if (write != m_writesMade.rend() && leftOutAsNeverSent(*write)) m_writesMade.erase(std::next(write).base());
+        }
+    }
+
     // Nothing is on its way: every write noted has been stored, or a rule leaves it out.
     void judgeTheWritesMade() {
         if (writesStillOnTheOutput()) return;
         std::erase_if(m_writesMade, [this](const WriteMade& write) {
             if (write.went == WriteWent::HeldAtTheGate) return false;
-            if (write.afterTheEnd) {
-                ++m_writesAfterTheEnd;
-                return true;
-            }
+            if (leftOutAsNeverSent(write)) return true;
             const char* how = nullptr;
-            if (write.went == WriteWent::ToNoX3 || (write.went == WriteWent::Made && write.whileApart)) {
-                ++m_writesCutApart;
-                return true;
-            }
             switch (write.went) {
             case WriteWent::HeldAtTheGate:
             case WriteWent::ToNoX3: return false;
@@ -1836,6 +1872,9 @@ private:
     int m_kitsDumpsAnsweringARequestSentElsewhere = 0;
     // The writes Halvane made, oldest first, until the X3 stored them or a rule left them out.
     std::vector<WriteMade> m_writesMade;
+    // The places of the writes the combination loader's send that runs has not yet handed to its
+    // output, in its order.
+    std::deque<WritePlace> m_loaderWritesToGo;
     QPointer<MidiioLib::MIDIOutput> m_output;
     int m_writesStored = 0;
     int m_writesCutApart = 0;
@@ -4315,7 +4354,10 @@ TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
 // program editor's item to bank A: stored, the check agrees; lost on the cable, it fails on that
 // write. Written while STOP has the ports closed, it never reaches the X3 and is left out by the
 // rule for the two cut apart; so are the writes the combination loader stores as its send starts
-// while the ports are closed (the send ends at its first message, which the output drops). Written while the combination loader sends, the gate holds it behind
+// while the ports are closed (the send ends at its first message, which the output drops); and a
+// send of the loader's to the same places once START opened them again has its writes stored,
+// each for its own note, not for one the dropped send left (nothing judged the writes between the
+// two sends). Written while the combination loader sends, the gate holds it behind
 // the send and lets it go once the send ended: stored; dropped unsent instead (the gate's held
 // sends forgotten while the program runs), the check fails on it, whether or not it had seen the
 // write held (it notes a write as Halvane stores it in its memory). Once the main window has closed,
@@ -4324,8 +4366,8 @@ TEST_F(RandomUserInHalvane, TheEditBuffersAfterTheProgramEndedAreLeftOut) {
 TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsRule) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum How { Sent, Lost, WhileStopped, LoaderWhileStopped, BehindTheLoader, DroppedBehindTheLoader, DroppedUnseen,
-               AfterTheEnd };
+    enum How { Sent, Lost, WhileStopped, LoaderWhileStopped, LoaderAgainOnceStarted, BehindTheLoader,
+               DroppedBehindTheLoader, DroppedUnseen, AfterTheEnd };
     const struct {
         const char* name;
         int number;
@@ -4336,6 +4378,7 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         {"Lost", 21, Lost, "sent"},
         {"Stopped", 22, WhileStopped, nullptr},
         {"LoaderStopped", 22, LoaderWhileStopped, nullptr},
+        {"LoaderAgain", 22, LoaderAgainOnceStarted, nullptr},
         {"Behind", 23, BehindTheLoader, nullptr},
         {"Dropped", 24, DroppedBehindTheLoader, "held behind a transfer and dropped unsent"},
         {"Unseen", 25, DroppedUnseen, "stored in its memory and never sent"},
@@ -4352,13 +4395,22 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         ASSERT_TRUE(settles(agreement, *device, 20000));
         x3->clearReceived();
         x3->writesToLose = c.how == Lost ? 1 : 0;
-        const bool stopped = c.how == WhileStopped || c.how == LoaderWhileStopped;
+        const bool loaderOnly = c.how == LoaderWhileStopped || c.how == LoaderAgainOnceStarted;
+        const bool stopped = c.how == WhileStopped || loaderOnly;
         if (stopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("STOP"), random), "STOP");
-        if (c.how == LoaderWhileStopped) {
+        const auto sendFromTheLoader = [&] {
             halvanetest::openWindow("CombiLoad");
             ASSERT_TRUE(shown("CombiLoad"));
             forms().CombiLoad->tbSend->trigger();
             ASSERT_TRUE(settles(agreement, *device, 20000));
+        };
+        if (loaderOnly) ASSERT_NO_FATAL_FAILURE(sendFromTheLoader());
+        // Nothing is judged in between (in a round, another transfer runs meanwhile): the writes the
+        // dropped send left noted are still there as this send hands its own.
+        if (c.how == LoaderAgainOnceStarted) {
+            EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), "START");
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+            ASSERT_NO_FATAL_FAILURE(sendFromTheLoader());
         }
         if (c.how == AfterTheEnd) {
             forms().AMAIN->close();
@@ -4376,7 +4428,7 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         }
         // The loader leaves Halvane in combination mode: the dialog writes the current combination.
         const bool program = state().X3EditMode == halvane::X3EditModes::Program;
-        if (c.how != LoaderWhileStopped) ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(c.name, c.number));
+        if (!loaderOnly) ASSERT_NO_FATAL_FAILURE(writeFromTheProgramEditor(c.name, c.number));
         if (behindTheLoader) {
             ASSERT_TRUE(loaderSends());
             ASSERT_GT(state().InFlight.count<halvane::X3HeldUnit>(), 0) << "the write was not held";
@@ -4387,7 +4439,7 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         ASSERT_TRUE(settles(agreement, *device, 20000));
         const QByteArray stored = program ? x3->programs[0][c.number] : x3->combinations[0][c.number];
         EXPECT_EQ(stored.left(10) == QByteArray(c.name).leftJustified(10, ' '), c.how == Sent || c.how == BehindTheLoader);
-        if (c.how == LoaderWhileStopped) {
+        if (loaderOnly) {
             const auto [agrees, stale] = checkAtTheEnd(agreement);
             EXPECT_TRUE(agrees) << qPrintable(stale);
             // Each of the loader's writes, none of them sent.
@@ -4404,7 +4456,7 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
                             .arg(c.number)
                             .arg(QLatin1String(c.failure), QLatin1String(c.name))
                       : QString();
-        if (c.how != LoaderWhileStopped) expectTheCheckAtTheEnd(agreement, failure, cutApart, c.how == WhileStopped ? 1 : 0);
+        if (!loaderOnly) expectTheCheckAtTheEnd(agreement, failure, cutApart, c.how == WhileStopped ? 1 : 0);
         // The main window opened again tells a place and its banks changed as it comes up: after the end,
         // the end's rule counts those too.
         const QStringList summary = agreement.summary().split(u'\n');
@@ -4423,7 +4475,8 @@ TEST_F(RandomUserInHalvane, EveryWriteHalvaneMakesIsStoredByTheX3OrLeftOutByItsR
         EXPECT_TRUE(agreement.summary().split(u'\n').value(0).endsWith(
             QStringLiteral(", %1 writes Halvane made stored by the X3").arg(writes - (c.how == Lost ? 1 : 0))))
             << qPrintable(agreement.summary());
-        if (stopped) EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), "START");
+        if (stopped && c.how != LoaderAgainOnceStarted)
+            EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), "START");
     }
 }
 
