@@ -1143,6 +1143,24 @@ testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
     };
 }
 
+// The program brought back to the Wavestation where the user had taken it away: the Wavestation's
+// channel from the Midi menu, "Stop, then Start on the Wavestation". What it took, for the last actions.
+QStringList bringTheProgramBack(WavestationAgreement& agreement, wstest::SimulatedWavestation& synth,
+                                std::mt19937_64& random) {
+    QStringList done;
+    if (velmora::state().GlobalChannel != synth.globalChannel) {
+        agreement.channelChosen();
+        testsupport::chooseMenuPath(velmora::forms().f1->menuBar(),
+                                    {"Midi", "Global Channel", QString::number(synth.globalChannel + 1)});
+        done.append(QStringLiteral("the Wavestation's channel"));
+    }
+    if (!theWavestationHearsTheProgram(synth.device(), synth.globalChannel)) {
+        stopThenStartOnTheWavestation(agreement)(random);
+        done.append(QStringLiteral("Stop, then Start on the Wavestation"));
+    }
+    return done;
+}
+
 // The program brought back to the Wavestation where the user had taken it away (the Wavestation's
 // channel from the Midi menu; "Stop, then Start on the Wavestation"), the wave sequence editor closed
 // and opened again, and its first step's fine tune moved once the Wavestation has the editor's
@@ -1162,17 +1180,7 @@ testsupport::SynthesizerAction stepMovedWhileItsBankComes(WavestationAgreement& 
                 if (QApplication::activeModalWidget()) return QStringLiteral("not now, a modal window is up");
                 if (velmora::modelOfSetting(velmora::state().SynthModel) != velmora::WsModel::SR)
                     return QStringLiteral("not now, on the A/D and EX");
-                QStringList done;
-                if (velmora::state().GlobalChannel != synth.globalChannel) {
-                    agreement.channelChosen();
-                    testsupport::chooseMenuPath(velmora::forms().f1->menuBar(),
-                                                {"Midi", "Global Channel", QString::number(synth.globalChannel + 1)});
-                    done.append(QStringLiteral("the Wavestation's channel"));
-                }
-                if (!theWavestationHearsTheProgram(device, synth.globalChannel)) {
-                    stopThenStartOnTheWavestation(agreement)(random);
-                    done.append(QStringLiteral("Stop, then Start on the Wavestation"));
-                }
+                QStringList done = bringTheProgramBack(agreement, synth, random);
                 if (!shown("waveseq") || !theWavestationHearsTheProgram(device, synth.globalChannel))
                     return done.join(QStringLiteral(", ")) + QStringLiteral("; not moved, the program is still away");
                 const auto sent = [&] { return device.cableFromProgramIdle() && !forms::aPortControlWaits(); };
@@ -1212,6 +1220,55 @@ testsupport::SynthesizerAction stepMovedWhileItsBankComes(WavestationAgreement& 
                                 .arg(before)
                                 .arg(moved)
                                 .arg(came ? QStringLiteral("the bank came") : QStringLiteral("the bank still on its way")));
+                return done.join(QStringLiteral(", "));
+            }};
+}
+
+// The program brought back to the Wavestation (bringTheProgramBack), a performance chosen from a list
+// of the main window (in its performance edit mode), then "Save Performance to HD" while the Wavestation leaves that request
+// unanswered (as on another channel), and another performance of the same bank chosen while the
+// save still waits: the dump of the second, which names its own number, answers no save.
+testsupport::SynthesizerAction anotherItemOfTheBankWhileOneWaits(WavestationAgreement& agreement,
+                                                                 wstest::SimulatedWavestation& synth) {
+    return {"the program brought back to the Wavestation, a performance saved while the Wavestation leaves "
+            "its request unanswered, then another of its bank chosen",
+            [&agreement, &synth](std::mt19937_64& random) {
+                if (!velmora::forms().f1.isLoaded() || !velmora::forms().f1->isVisible())
+                    return QStringLiteral("not now, the main window is not shown");
+                if (QApplication::activeModalWidget()) return QStringLiteral("not now, a modal window is up");
+                QStringList done = bringTheProgramBack(agreement, synth, random);
+                const auto notNow = [&done](const char* why) {
+                    return done.join(QStringLiteral(", ")) + QStringLiteral("; not saved, ") + QLatin1String(why);
+                };
+                if (!velmora::forms().f1.isLoaded() || QApplication::activeModalWidget() ||
+                    !theWavestationHearsTheProgram(synth.device(), synth.globalChannel))
+                    return notNow("the program is still away");
+                velmora::f1& main = *velmora::forms().f1.get();
+                // The performance lists show in the performance edit mode.
+                if (main.patchEditMode()) {
+                    testsupport::chooseMenuPath(main.menuBar(), {"Mode", "Edit Performances"});
+                    done.append(QStringLiteral("Edit Performances"));
+                }
+                std::vector<int> lists;
+                for (int list = 1; list <= velmora::BankListCount; ++list)
+                    if (main.comboperf[list]->isVisible() && main.comboperf[list]->count() > 1) lists.push_back(list);
+                if (lists.empty()) return notNow("no performance list is shown");
+                // The user's other actions go on while this one waits, and may close the main window.
+                const QPointer<QListWidget> entries = main.comboperf[lists[std::size_t(below(random, int(lists.size())))]];
+                const int count = int(entries->count());
+                const int first = below(random, count), second = (first + 1 + below(random, count - 1)) % count;
+                testsupport::clickListRow(entries, first);
+                const std::optional<velmora::ItemPlace>& place = velmora::state().PerformancePlace;
+                if (!processEventsUntil([&] { return place && place->number == first && synth.device().cableFromProgramIdle(); }, 8000) ||
+                    !entries || !entries->isVisible() || QApplication::activeModalWidget())
+                    return notNow("the performance chosen did not come");
+                synth.leaveRequestsUnanswered(1);
+                if (!testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Save Performance to HD"}))
+                    return notNow("the menu item was not there");
+                processEventsUntil([&synth] { return synth.device().cableFromProgramIdle(); }, 2000);
+                if (!entries || !entries->isVisible()) return notNow("the list went");
+                testsupport::clickListRow(entries, second);
+                done.append(QStringLiteral("entry %1 saved, entry %2 chosen").arg(first).arg(second));
                 return done.join(QStringLiteral(", "));
             }};
 }
@@ -1546,14 +1603,20 @@ protected:
             for (testsupport::SynthesizerAction& control : portControls(*agreement))
                 if (!control.name.endsWith(QLatin1String("close box"))) controls.push_back(std::move(control));
             // As often, the user brings it back to move a step's value while the wave sequence
-            // editor's bank comes.
+            // editor's bank comes, or chooses a second item of a bank while the Wavestation leaves
+            // the first one's request unanswered.
             controls.push_back(stepMovedWhileItsBankComes(*agreement, *synth));
+            controls.push_back(anotherItemOfTheBankWhileOneWaits(*agreement, *synth));
             session->workNowAndThen(controls);
             session->workControlsAsAProcedureBegins();
         }
         // Now and then the user moves a step's value while the wave sequence editor's bank comes (the
-        // editor's own transfer): not in the replays kept.
-        if (!replay) userStarts.push_back(stepMovedWhileItsBankComes(*agreement, *synth));
+        // editor's own transfer), or asks for two items of a bank, the first left unanswered:
+        // not in the replays kept.
+        if (!replay) {
+            userStarts.push_back(stepMovedWhileItsBankComes(*agreement, *synth));
+            userStarts.push_back(anotherItemOfTheBankWhileOneWaits(*agreement, *synth));
+        }
         session->startTransfersNowAndThen(userStarts);
         session->checkAgainstTheSynthesizer({[this] {
                                                  carryOnAtTheProgramsEnd();
