@@ -1225,9 +1225,10 @@ testsupport::SynthesizerAction stepMovedWhileItsBankComes(WavestationAgreement& 
 }
 
 // The program brought back to the Wavestation (bringTheProgramBack), a performance chosen from a list
-// of the main window (in its performance edit mode), then "Save Performance to HD" while the Wavestation leaves that request
-// unanswered (as on another channel), and another performance of the same bank chosen while the
-// save still waits: the dump of the second, which names its own number, answers no save.
+// of the main window (shown in its performance edit mode, which the user leaves as it is: the patch
+// windows open in the other), then "Save Performance to HD" while the Wavestation leaves that
+// request unanswered (as on another channel), and another performance of the same bank chosen while
+// the save still waits: the dump of the second, which names its own number, answers no save.
 testsupport::SynthesizerAction anotherItemOfTheBankWhileOneWaits(WavestationAgreement& agreement,
                                                                  wstest::SimulatedWavestation& synth) {
     return {"the program brought back to the Wavestation, a performance saved while the Wavestation leaves "
@@ -1244,11 +1245,6 @@ testsupport::SynthesizerAction anotherItemOfTheBankWhileOneWaits(WavestationAgre
                     !theWavestationHearsTheProgram(synth.device(), synth.globalChannel))
                     return notNow("the program is still away");
                 velmora::f1& main = *velmora::forms().f1.get();
-                // The performance lists show in the performance edit mode.
-                if (main.patchEditMode()) {
-                    testsupport::chooseMenuPath(main.menuBar(), {"Mode", "Edit Performances"});
-                    done.append(QStringLiteral("Edit Performances"));
-                }
                 std::vector<int> lists;
                 for (int list = 1; list <= velmora::BankListCount; ++list)
                     if (main.comboperf[list]->isVisible() && main.comboperf[list]->count() > 1) lists.push_back(list);
