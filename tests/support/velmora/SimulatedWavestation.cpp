@@ -198,7 +198,7 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
             {isStatus(message),
              message.isSysex() && message.sysex.size() == WaveSequenceBankLength &&
                  quint8(message.sysex[4]) == layoutOf(WsItemKind::WaveSequence).bankFunction,
-             bank >= 0 ? std::optional<int>(m_editsBehindABankWhenSent[bank]) : std::nullopt,
+             bank >= 0 ? std::optional<int>(m_editsNotHeardWhenSent[bank]) : std::nullopt,
              panelItemDump ? kindOfFunction(quint8(message.sysex[4])) : std::nullopt});
         if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
     });
@@ -207,7 +207,7 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
         if (bank >= 0) {
             m_waveSequenceBanksOnTheWay.removeAt(bank);
-            m_editsBehindABankWhenSent.removeAt(bank);
+            m_editsNotHeardWhenSent.removeAt(bank);
         }
         const bool reachedTheProgram =
             programInput.isEmpty() ? !ports.isEmpty() : ports.contains(programInput);
@@ -342,7 +342,7 @@ QByteArray SimulatedWavestation::sentBank(WsItemKind kind, int bankCode) {
     dump[2] = char(0x30 + (globalChannel & 0x0F));
     if (kind == WsItemKind::WaveSequence) {
         m_waveSequenceBanksOnTheWay.append(dump);
-        m_editsBehindABankWhenSent.append(m_editsBehindABank);
+        m_editsNotHeardWhenSent.append(m_waveSequenceEditsNotHeard);
     }
     return dump;
 }
@@ -453,10 +453,10 @@ bool SimulatedWavestation::waveSequenceBankWaitingInTheProgram() const {
                        [](const Reached& message) { return message.waveSequenceBank; });
 }
 
-bool SimulatedWavestation::waveSequenceBankTakenCarriesEveryEdit() const {
+bool SimulatedWavestation::waveSequenceBankTakenMadeAfterEveryEditNotHeard() const {
     const auto bank = std::find_if(std::make_reverse_iterator(firstWaitingInTheProgram()), m_reachedTheProgram.rend(),
                                    [](const Reached& message) { return message.waveSequenceBank; });
-    return bank != m_reachedTheProgram.rend() && bank->editsBehindABankWhenSent == m_editsBehindABank;
+    return bank != m_reachedTheProgram.rend() && bank->editsNotHeardWhenSent == m_waveSequenceEditsNotHeard;
 }
 
 void SimulatedWavestation::confirmationLost() {

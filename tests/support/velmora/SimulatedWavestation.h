@@ -123,11 +123,13 @@ public:
     // How many wave-sequence edits it took while a wave sequence bank it sent was on its way to the
     // program or waited in its input: the bank carries the steps as they were before them.
     int waveSequenceEditsBehindABank() const { return m_editsBehindABank; }
-    // Whether the wave sequence bank of its own the program takes now carries every edit it took:
-    // none came while that bank was on its way or waited in the program's input. The bank taken is
-    // the last that reached the program and no longer waits in its input (later banks may wait
-    // there behind it, sent after edits it does not carry).
-    bool waveSequenceBankTakenCarriesEveryEdit() const;
+    // Whether the wave sequence bank of its own the program takes now was made after every wave
+    // sequence edit the program sent that it did not hear (waveSequenceEditsNotHeard): the program
+    // cannot know it lacks one made before such an edit. Edits it heard while that bank was on its
+    // way, or waited in the program's input, the bank lacks too, but the program knows them. The
+    // bank taken is the last that reached the program and no longer waits in its input (later
+    // banks may wait there behind it).
+    bool waveSequenceBankTakenMadeAfterEveryEditNotHeard() const;
 
     // Keeps a memory of its own, as the synthesizer does: each bank holds at first the dump it answers
     // with; a bank dump received replaces it, a confirmed write stores the edit buffer's name in the
@@ -437,8 +439,8 @@ private:
     struct Reached {
         bool status;
         bool waveSequenceBank;
-        // A wave sequence bank of its own: the edits behind a bank counted when it was sent.
-        std::optional<int> editsBehindABankWhenSent;
+        // A wave sequence bank of its own: the edits it had not heard when it sent it.
+        std::optional<int> editsNotHeardWhenSent;
         // An item dump its panel sent: of which kind.
         std::optional<WsItemKind> panelItemDump = std::nullopt;
     };
@@ -448,8 +450,8 @@ private:
     // The first of those still waiting in the program's input, untaken.
     std::deque<Reached>::const_iterator firstWaitingInTheProgram() const;
     QList<QByteArray> m_waveSequenceBanksOnTheWay;
-    // The edits behind a bank counted when each bank on its way was sent, in the same order.
-    QList<int> m_editsBehindABankWhenSent;
+    // The edits it had not heard when each bank on its way was sent, in the same order.
+    QList<int> m_editsNotHeardWhenSent;
     int m_editsBehindABank = 0;
     int m_writesStored = 0;
     int m_patchDumpsSaved = 0;

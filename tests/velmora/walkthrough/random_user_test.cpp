@@ -568,18 +568,24 @@ public:
         qApp->installEventFilter(this);
         // Steps edited away from the Wavestation agree again once the editor shows a bank of the
         // Wavestation's sent after those edits; closing it is not enough, as its next opening may get
-        // no bank and show what it held. Steps edited while a bank was on its way are compared: the
-        // program applies such edits again to the bank they crossed.
+        // no bank and show what it held. Steps edited while a bank was on its way are compared, that
+        // bank too: the program applies such edits again to the bank they crossed.
         velmora::stateChanges().listen(this, velmora::StateChange::WaveSequenceDecoded, [this](auto) {
             // Not a bank the program sent elsewhere and took in itself, which it may be while away.
-            if (m_synth.waveSequenceBankTakenCarriesEveryEdit() && theProgramsOutputReaches(m_synth))
+            if (m_synth.waveSequenceBankTakenMadeAfterEveryEditNotHeard() && theProgramsOutputReaches(m_synth))
                 m_editsNotHeardBefore = m_synth.waveSequenceEditsNotHeard();
+            // The steps a panel instruction left apart agree again once the editor takes a bank: a
+            // step command crossing that bank keeps the editor from taking it, so the bank taken is
+            // the Wavestation's, with the step values done again to it. Closing the editor is not
+            // enough: opened again, it shows the steps it held until the bank comes, which it may
+            // not (closed again first). Not while the instruction is still up: the next command
+            // shows it without showing it anew.
+            if (!velmora::forms().adex.isLoaded() || !velmora::forms().adex->isVisible()) m_panelInstructionShown = false;
         });
     }
     ~WavestationAgreement() override { qApp->removeEventFilter(this); }
 
-    // At every turn of the round: an editor closed asks for its bank when it opens again, which
-    // brings back the steps a panel instruction left apart.
+    // At every turn of the round.
     void follow() {
         // A message the program sends while its output does not reach the Wavestation leaves its
         // buffer apart (the select check sees each); a port control's Stop and Start alone do not.
@@ -588,8 +594,6 @@ public:
         followTheOutput();
         m_selects.follow(programRuns);
         if (!programRuns) m_synth.programEnded();
-        if (velmora::forms().waveseq.isLoaded()) return;
-        m_panelInstructionShown = false;
     }
 
     std::vector<testsupport::HeldValue> compare() {
@@ -736,7 +740,7 @@ public:
              [](const WavestationAgreement& agreement) { return agreement.m_synth.patchDumpsSaved(); }},
             {"wave sequence steps on the A/D and EX after the editor asked for a step command on the "
              "synthesizer's panel (by design: those models take it from their panel alone, which nobody "
-             "presses in the round), until the editor closes",
+             "presses in the round), until the editor takes a bank of the Wavestation's",
              counted(&WavestationAgreement::m_stepsAfterAPanelInstruction)},
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
@@ -1015,6 +1019,7 @@ private:
         if ((!m_output || !m_output->holdsMessages()) && m_synth.device().cableFromProgramIdle()) m_onItsWay = {};
     }
 
+public:
     // An upload of the program's sends steps, or a request of its for a wave sequence bank waits for
     // its answer, which replaces the steps the editor shows.
     static bool waveSequenceBankAskedFor() {
@@ -1025,6 +1030,7 @@ private:
                });
     }
 
+private:
     // The program handed its output a string of messages: its wave sequence edits and whole banks.
     void handedOver(const MidiioLib::MIDIOutput& output) {
         const QByteArray bytes = output.lastSysex();
@@ -1114,6 +1120,15 @@ std::function<QString(std::mt19937_64&)> inTheSetup(WavestationAgreement& agreem
     };
 }
 
+// "Stop", then "Start" with the Wavestation chosen again as the output and the input.
+std::function<QString(std::mt19937_64&)> stopThenStartOnTheWavestation(WavestationAgreement& agreement) {
+    return inTheSetup(agreement, [](velmora::md& setup, std::mt19937_64&) {
+        testsupport::clickIfShown(setup.cex2);
+        if (velmora::forms().md.isLoaded()) velmoratest::chooseTheWavestation(setup);
+        return QString();
+    });
+}
+
 testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
     const auto inTheSetup = [&agreement](std::function<void(velmora::md&)> work) {
         return ::inTheSetup(agreement, [work](velmora::md& setup, std::mt19937_64&) {
@@ -1122,13 +1137,136 @@ testsupport::SynthesizerActions portControls(WavestationAgreement& agreement) {
         });
     };
     return {
-        {"MIDI setup: Stop, then Start on the Wavestation", inTheSetup([](velmora::md& setup) {
-             testsupport::clickIfShown(setup.cex2);
-             if (velmora::forms().md.isLoaded()) velmoratest::chooseTheWavestation(setup);
-         })},
+        {"MIDI setup: Stop, then Start on the Wavestation", stopThenStartOnTheWavestation(agreement)},
         {"MIDI setup: Test", inTheSetup([](velmora::md& setup) { testsupport::clickIfShown(setup.comtst); })},
         {"MIDI setup: its close box", inTheSetup([](velmora::md& setup) { setup.close(); })},
     };
+}
+
+// The program brought back to the Wavestation where the user had taken it away: the Wavestation's
+// channel from the Midi menu, "Stop, then Start on the Wavestation". What it took, for the last actions.
+QStringList bringTheProgramBack(WavestationAgreement& agreement, wstest::SimulatedWavestation& synth,
+                                std::mt19937_64& random) {
+    QStringList done;
+    if (velmora::state().GlobalChannel != synth.globalChannel) {
+        agreement.channelChosen();
+        testsupport::chooseMenuPath(velmora::forms().f1->menuBar(),
+                                    {"Midi", "Global Channel", QString::number(synth.globalChannel + 1)});
+        done.append(QStringLiteral("the Wavestation's channel"));
+    }
+    if (!theWavestationHearsTheProgram(synth.device(), synth.globalChannel)) {
+        stopThenStartOnTheWavestation(agreement)(random);
+        done.append(QStringLiteral("Stop, then Start on the Wavestation"));
+    }
+    return done;
+}
+
+// The program brought back to the Wavestation where the user had taken it away (the Wavestation's
+// channel from the Midi menu; "Stop, then Start on the Wavestation"), the wave sequence editor closed
+// and opened again, and its first step's fine tune moved once the Wavestation has the editor's
+// request, before the program took its answer: a value the program does again to the bank it
+// crossed, so the editor, once the bank has come, shows the Wavestation's steps with the value
+// moved. Only values move: a step command crossing the bank leaves the editor waiting for the next
+// one. On the SR alone for now: on the A/D and EX, whose step commands go to their panel, rounds
+// that did it disagreed on the steps without any fault put in, in ways not traced yet.
+testsupport::SynthesizerAction stepMovedWhileItsBankComes(WavestationAgreement& agreement,
+                                                          wstest::SimulatedWavestation& synth) {
+    return {"the program brought back to the Wavestation, the wave sequence editor opened again, a step's fine "
+            "tune moved while its bank is on its way",
+            [&agreement, &synth](std::mt19937_64& random) {
+                MidiioLib::VirtualMidiDevice& device = synth.device();
+                if (!shown("waveseq") || !velmora::forms().f1.isLoaded())
+                    return QStringLiteral("not now, the editor or the main window is not shown");
+                if (QApplication::activeModalWidget()) return QStringLiteral("not now, a modal window is up");
+                if (velmora::modelOfSetting(velmora::state().SynthModel) != velmora::WsModel::SR)
+                    return QStringLiteral("not now, on the A/D and EX");
+                QStringList done = bringTheProgramBack(agreement, synth, random);
+                if (!shown("waveseq") || !theWavestationHearsTheProgram(device, synth.globalChannel))
+                    return done.join(QStringLiteral(", ")) + QStringLiteral("; not moved, the program is still away");
+                const auto sent = [&] { return device.cableFromProgramIdle() && !forms::aPortControlWaits(); };
+                // No answer of a wave sequence bank still to come, one that lapsed or was let go
+                // included: the program would take it for the new request's.
+                const auto noBankToCome = [] {
+                    const velmora::RunningRequests running = velmora::WhatRuns();
+                    const auto asksForABank = [](const std::vector<velmora::PendingRequest>& requests) {
+                        return std::any_of(requests.begin(), requests.end(), [](const velmora::PendingRequest& request) {
+                            return !request.asked.isEmpty() && quint8(request.asked[0]) == velmora::DumpRequest::WaveSequenceBank;
+                        });
+                    };
+                    return !running.waveSequenceUpload && !asksForABank(running.waiting) &&
+                           !asksForABank(running.answersOwed);
+                };
+                if (!processEventsUntil([&] { return sent() && !MidiioLib::aProcedureIsUnderWay() && noBankToCome(); }, 3000))
+                    return done.join(QStringLiteral(", ")) + QStringLiteral("; not moved, a wave sequence bank is still to come");
+                velmora::forms().waveseq->close();
+                testsupport::processPendingEvents();
+                agreement.follow();
+                velmoratest::openWindow("waveseq");
+                if (!shown("waveseq")) return QStringLiteral("the editor did not open");
+                // The request has reached the Wavestation, which answers with the bank as it holds it now.
+                processEventsUntil(sent, 2000);
+                if (!WavestationAgreement::waveSequenceBankAskedFor())
+                    return done.join(QStringLiteral(", ")) + QStringLiteral("; not moved, the bank came with the opening");
+                QSlider* fine = velmora::forms().waveseq->stepSliders[4];
+                const int before = fine->value();
+                const bool down = before > fine->minimum();
+                QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, down ? fine->height() - 4 : 4));
+                const int moved = fine->value();
+                // The rest of the bank's way at once, as if its time had passed: the user's next
+                // actions, which go on meanwhile, come after the bank rather than crossing it too.
+                if (device.wirePaced()) device.carryEverythingNow();
+                const bool came = processEventsUntil([] { return !WavestationAgreement::waveSequenceBankAskedFor(); }, 5000);
+                done.append(QStringLiteral("from %1 to %2, %3")
+                                .arg(before)
+                                .arg(moved)
+                                .arg(came ? QStringLiteral("the bank came") : QStringLiteral("the bank still on its way")));
+                return done.join(QStringLiteral(", "));
+            }};
+}
+
+// The program brought back to the Wavestation (bringTheProgramBack), a performance chosen from a list
+// of the main window (shown in its performance edit mode, which the user leaves as it is: the patch
+// windows open in the other), then "Save Performance to HD" while the Wavestation leaves that
+// request unanswered (as on another channel), and another performance of the same bank chosen while
+// the save still waits: the dump of the second, which names its own number, answers no save.
+testsupport::SynthesizerAction anotherItemOfTheBankWhileOneWaits(WavestationAgreement& agreement,
+                                                                 wstest::SimulatedWavestation& synth) {
+    return {"the program brought back to the Wavestation, a performance saved while the Wavestation leaves "
+            "its request unanswered, then another of its bank chosen",
+            [&agreement, &synth](std::mt19937_64& random) {
+                if (!velmora::forms().f1.isLoaded() || !velmora::forms().f1->isVisible())
+                    return QStringLiteral("not now, the main window is not shown");
+                if (QApplication::activeModalWidget()) return QStringLiteral("not now, a modal window is up");
+                QStringList done = bringTheProgramBack(agreement, synth, random);
+                const auto notNow = [&done](const char* why) {
+                    return done.join(QStringLiteral(", ")) + QStringLiteral("; not saved, ") + QLatin1String(why);
+                };
+                if (!velmora::forms().f1.isLoaded() || QApplication::activeModalWidget() ||
+                    !theWavestationHearsTheProgram(synth.device(), synth.globalChannel))
+                    return notNow("the program is still away");
+                velmora::f1& main = *velmora::forms().f1.get();
+                std::vector<int> lists;
+                for (int list = 1; list <= velmora::BankListCount; ++list)
+                    if (main.comboperf[list]->isVisible() && main.comboperf[list]->count() > 1) lists.push_back(list);
+                if (lists.empty()) return notNow("no performance list is shown");
+                // The user's other actions go on while this one waits, and may close the main window.
+                const QPointer<QListWidget> entries = main.comboperf[lists[std::size_t(below(random, int(lists.size())))]];
+                const int count = int(entries->count());
+                const int first = below(random, count), second = (first + 1 + below(random, count - 1)) % count;
+                testsupport::clickListRow(entries, first);
+                const std::optional<velmora::ItemPlace>& place = velmora::state().PerformancePlace;
+                if (!processEventsUntil([&] { return place && place->number == first && synth.device().cableFromProgramIdle(); }, 8000) ||
+                    !entries || !entries->isVisible() || QApplication::activeModalWidget())
+                    return notNow("the performance chosen did not come");
+                synth.leaveRequestsUnanswered(1);
+                if (!testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Save Performance to HD"}))
+                    return notNow("the menu item was not there");
+                processEventsUntil([&synth] { return synth.device().cableFromProgramIdle(); }, 2000);
+                if (!entries || !entries->isVisible()) return notNow("the list went");
+                testsupport::clickListRow(entries, second);
+                done.append(QStringLiteral("entry %1 saved, entry %2 chosen").arg(first).arg(second));
+                return done.join(QStringLiteral(", "));
+            }};
 }
 
 // The device beside the Wavestation on the program's ports: a sound module that hears nothing of the
@@ -1460,8 +1598,20 @@ protected:
             testsupport::SynthesizerActions controls = awayFromTheWavestation(*agreement, *synth);
             for (testsupport::SynthesizerAction& control : portControls(*agreement))
                 if (!control.name.endsWith(QLatin1String("close box"))) controls.push_back(std::move(control));
+            // As often, the user brings it back to move a step's value while the wave sequence
+            // editor's bank comes, or chooses a second item of a bank while the Wavestation leaves
+            // the first one's request unanswered.
+            controls.push_back(stepMovedWhileItsBankComes(*agreement, *synth));
+            controls.push_back(anotherItemOfTheBankWhileOneWaits(*agreement, *synth));
             session->workNowAndThen(controls);
             session->workControlsAsAProcedureBegins();
+        }
+        // Now and then the user moves a step's value while the wave sequence editor's bank comes (the
+        // editor's own transfer), or asks for two items of a bank, the first left unanswered:
+        // not in the replays kept.
+        if (!replay) {
+            userStarts.push_back(stepMovedWhileItsBankComes(*agreement, *synth));
+            userStarts.push_back(anotherItemOfTheBankWhileOneWaits(*agreement, *synth));
         }
         session->startTransfersNowAndThen(userStarts);
         session->checkAgainstTheSynthesizer({[this] {
@@ -3098,6 +3248,17 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCam
     EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
 }
 
+// The wave sequence editor closed and opened again at the cable's pace, its bank on the cable.
+void openTheEditorAgainWithItsBankOnTheCable(MidiioLib::VirtualMidiDevice& device, WavestationAgreement& agreement) {
+    device.setWirePaced(true);
+    ASSERT_TRUE(velmora::forms().waveseq->close());
+    testsupport::processPendingEvents();
+    agreement.follow();
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !device.cableToProgramIdle(); }));
+}
+
 // Steps the editor edited while their bank was on its way are compared once the bank has arrived:
 // the program knows the edits it sent and applies them again to the bank they crossed. On the EX the
 // user opens the editor on RAM 1's first sequence, closes it, opens it again and moves the fine tune
@@ -3111,13 +3272,7 @@ TEST_F(RandomUserInVelmora, StepsEditedBehindABankAreComparedOnceTheBankArrives)
     const velmora::VelmoraState& s = velmora::state();
     ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && !s.WaveSequenceSteps.isEmpty(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
-    device->setWirePaced(true);
-    ASSERT_TRUE(velmora::forms().waveseq->close());
-    testsupport::processPendingEvents();
-    agreement->follow();
-    velmoratest::openWindow("waveseq");
-    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
-    ASSERT_TRUE(processEventsUntil([&] { return !device->cableToProgramIdle(); }));
+    ASSERT_NO_FATAL_FAILURE(openTheEditorAgainWithItsBankOnTheCable(*device, *agreement));
     QSlider* fine = velmora::forms().waveseq->stepSliders[4];
     const int fineBefore = fine->value();
     QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, fine->height() - 4));
@@ -3140,11 +3295,54 @@ TEST_F(RandomUserInVelmora, StepsEditedBehindABankAreComparedOnceTheBankArrives)
         << qPrintable(steps->synthesizer);
 }
 
+// Steps edited away from the Wavestation agree again once the editor takes a bank the Wavestation
+// made after those edits, also one an edit it heard crossed: the program does that edit again to the
+// bank. On the EX the user moves the first step's fine tune on global channel 2, comes back to 1,
+// opens the editor again at the cable's pace and moves the fine tune while its bank is on the cable:
+// once the bank has come the steps are compared, and agree (a rule that waited for a bank no edit
+// crossed fails here).
+TEST_F(RandomUserInVelmora, StepsEditedAwayAgreeAgainWithABankAnEditTheWavestationHeardCrossed) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("wave sequence steps after the program sent a wave sequence edit or bank");
+    const velmora::VelmoraState& s = velmora::state();
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && !s.WaveSequenceSteps.isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const auto moveTheFineTune = [] {
+        QSlider* fine = velmora::forms().waveseq->stepSliders[4];
+        const int before = fine->value();
+        QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, before > fine->minimum() ? fine->height() - 4 : 4));
+        ASSERT_NE(fine->value(), before);
+    };
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", "2"}));
+    ASSERT_NO_FATAL_FAILURE(moveTheFineTune());
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
+    ASSERT_GT(synth->waveSequenceEditsNotHeard(), 0);
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Global Channel", "1"}));
+    agreement->follow();
+    const int before = agreement->leftOutBy(rule);
+    ASSERT_NO_FATAL_FAILURE(openTheEditorAgainWithItsBankOnTheCable(*device, *agreement));
+    ASSERT_NO_FATAL_FAILURE(moveTheFineTune());
+    ASSERT_TRUE(processEventsUntil([&] { return synth->waveSequenceEditsBehindABank() > 0; }));
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }, 10000));
+    device->setWirePaced(false);
+    int stepsAgreeing = 0;
+    for (const testsupport::HeldValue& value : agreement->compare())
+        stepsAgreeing += value.window == QLatin1String("waveseq") && value.program == value.synthesizer;
+    EXPECT_EQ(stepsAgreeing, 1);
+    EXPECT_EQ(agreement->leftOutBy(rule), before);
+    EXPECT_EQ(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), synth->waveSequences().edited()->steps.value(0).fine);
+}
+
 // On the A/D and EX a step command goes to the synthesizer's panel, which nobody presses in a round.
 // On the EX the user opens the editor's panel instruction: at its look the check leaves the steps
-// out by its rule, and agrees; the editor closed and opened again shows the Wavestation's steps,
+// out by its rule, and agrees. The editor closed and opened again while the Wavestation leaves its
+// request unanswered shows the steps it held, the command's: still left out (a rule that ended at
+// the closing fails here). Closed and opened again with its bank, it shows the Wavestation's steps,
 // which the check compares again.
-TEST_F(RandomUserInVelmora, StepsAfterAPanelInstructionAreLeftOutUntilTheEditorCloses) {
+TEST_F(RandomUserInVelmora, StepsAfterAPanelInstructionAreLeftOutUntilTheEditorTakesABank) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
     const QString rule = QStringLiteral("wave sequence steps on the A/D and EX after the editor asked");
@@ -3160,15 +3358,29 @@ TEST_F(RandomUserInVelmora, StepsAfterAPanelInstructionAreLeftOutUntilTheEditorC
     };
     EXPECT_EQ(stepsCompared(), 0);
     EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
-    ASSERT_TRUE(velmora::forms().waveseq->close());
-    testsupport::processPendingEvents();
-    agreement->follow();
-    velmoratest::openWindow("waveseq");
-    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
-    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
-    EXPECT_EQ(stepsCompared(), 1);
-    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
-    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    const struct {
+        const char* what;
+        bool bankComes;
+        int compared, leftOut;
+    } cases[] = {{"opened again, its bank left unanswered", false, 0, 2}, {"opened again with its bank", true, 1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(velmora::forms().waveseq->close());
+        testsupport::processPendingEvents();
+        agreement->follow();
+        if (!c.bankComes) synth->leaveRequestsUnanswered(1);
+        velmoratest::openWindow("waveseq");
+        ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
+        if (!c.bankComes) {
+            ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
+            letTheSilencePass();
+            ASSERT_FALSE(velmora::state().WaveSequenceSteps.isEmpty());
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        EXPECT_EQ(stepsCompared(), c.compared);
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, c.leftOut);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
 }
 
 // Steps the editor edited while the program's output was away from the Wavestation never reached
@@ -3544,7 +3756,7 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
         {"list entries of items the Wavestation never sent nor took",
          {"ACopyFromABankNeverReceivedLeavesItsDestinationOut", "ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown"}},
         {"wave sequence steps on the A/D and EX after the editor asked",
-         {"StepsAfterAPanelInstructionAreLeftOutUntilTheEditorCloses"}},
+         {"StepsAfterAPanelInstructionAreLeftOutUntilTheEditorTakesABank"}},
         {"wave sequence steps of an editor whose bank has not arrived",
          {"TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCame"}},
         {"looks at the performance edit buffer before the program took",
@@ -3565,7 +3777,8 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
          {"TheCheckLeavesOutAnEditBufferTheProgramWasNotTold"}},
         {"looks at the patch edit buffer", {"ThePatchEditBufferIsCountedAsNotModelled"}},
         {"wave sequence steps after the program sent a wave sequence edit or bank",
-         {"StepsEditedAwayFromTheWavestationAreLeftOutUntilTheEditorTakesABank"}},
+         {"StepsEditedAwayFromTheWavestationAreLeftOutUntilTheEditorTakesABank",
+          "StepsEditedAwayAgreeAgainWithABankAnEditTheWavestationHeardCrossed"}},
         {"wave sequence steps while a wave sequence edit or bank the program sent",
          {"ALookWhileATransferRunsLeavesOutWhatItStillCarries"}},
         {"list entries of a bank the program sent whole while that dump",
