@@ -15,11 +15,11 @@ FileDialogCalls& fileDialogCalls() {
 }
 
 void CommonDialog::beforeDialog() {
-    m_heldOff = fileDialogCalls().holdMidiInputOff();
+    m_heldOff.push_back(fileDialogCalls().holdMidiInputOff());
 }
 
 void CommonDialog::afterDialog() {
-    m_heldOff.reset();
+    if (!m_heldOff.empty()) m_heldOff.pop_back();
 }
 
 void CommonDialog::startInLastFolder() {

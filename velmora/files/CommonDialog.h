@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velmora {
 
@@ -37,7 +38,10 @@ protected:
     void afterDialog() override;
 
 private:
-    std::shared_ptr<void> m_heldOff; // only while the dialog is open
+    // One hold for each showing still open, the latest last: a save that runs once the input's
+    // handling is over may open this dialog over itself, from the event loop of its open showing.
+    // Each hold puts the input back as it found it, so they go in the reverse order they came.
+    std::vector<std::shared_ptr<void>> m_heldOff;
 };
 
 // The program's one file dialog, for the whole run: its file name, filter and folder carry over from

@@ -3,6 +3,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
 #include "velmora/files/BankFiles.h"
+#include "velmora/midi/MidiPorts.h"
 
 #include <QDir>
 
@@ -84,4 +85,33 @@ TEST_F(BankFiles, CancelWritesNothingAndKeepsTheBankInItsBuffer) {
     EXPECT_TRUE(state().TransferState.pending().empty());
     // Only the automatic copy of the bank is there.
     EXPECT_EQ(QDir(home.path()).entryList({"*.syx"}), QStringList{"Performance Bank 2.syx"});
+}
+
+// The save of a bank that arrived runs once the input's handling is over, which may be inside the
+// event loop of a file dialog the user opened meanwhile: the one program file dialog then opens
+// over itself. Each showing holds the synthesizer input off while it is up; once both have closed,
+// the input is on again and the next bank asked for saving is taken and saved.
+TEST_F(BankFiles, ASaveDialogOpenedOverTheOpenDialogLeavesTheInputOnOnceBothClose) {
+    const QByteArray first = wstest::performanceBankDump(1, {"First"});
+    std::vector<bool> inputOnWhileUp;
+    files.onShown = [&](const forms::FileDialogRequest& request) {
+        inputOnWhileUp.push_back(velmora::ports().miins.eventsEnabled());
+        if (request.kind == forms::FileDialogRequest::Open) SaveArrivedBank(first);
+    };
+    files.queueChoice(homeFile("first.syx")); // the save dialog over the open one is answered first
+    files.queueCancel();                      // then the open dialog
+    EXPECT_FALSE(programFileDialog().ShowOpen());
+    files.onShown = {};
+
+    EXPECT_EQ(inputOnWhileUp, (std::vector<bool>{false, false}));
+    EXPECT_EQ(readHomeFile("first.syx"), first);
+    EXPECT_TRUE(velmora::ports().miins.eventsEnabled());
+
+    files.queueChoice(homeFile("second.syx"));
+    state().TransferState.awaitAnyAnswer(SaveArrivedBank, {}, true);
+    const QByteArray second = wstest::performanceBankDump(3, {"Second"});
+    arrive(second);
+    EXPECT_EQ(velmora::ports().miins.queuedCount(), 0);
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    EXPECT_EQ(readHomeFile("second.syx"), second);
 }
