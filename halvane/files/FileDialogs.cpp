@@ -4,12 +4,8 @@
 
 namespace halvane {
 
-void X3CommonDialog::beforeDialog() {
-    m_heldOff = x3FileDialogCalls().holdMidiInputsOff();
-}
-
-void X3CommonDialog::afterDialog() {
-    m_heldOff.reset();
+std::shared_ptr<void> X3CommonDialog::holdWhileShown() {
+    return x3FileDialogCalls().holdMidiInputsOff();
 }
 
 X3FileDialogs::X3FileDialogs() {

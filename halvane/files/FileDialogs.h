@@ -12,13 +12,8 @@ namespace halvane {
 // message events of the two MIDI inputs are off, so no reply is handled behind the dialog; they are
 // on again as soon as it closes, whatever the outcome.
 class X3CommonDialog : public forms::CommonDialog {
-public:
 protected:
-    void beforeDialog() override;
-    void afterDialog() override;
-
-private:
-    std::shared_ptr<void> m_heldOff; // only while the dialog is open
+    std::shared_ptr<void> holdWhileShown() override;
 };
 
 // What a file dialog asks of the MIDI layer around it: the files never reach the ports themselves.

@@ -56,9 +56,9 @@ bool CommonDialog::show(bool save) {
         if (!start.isDir() && start.fileName().contains(QLatin1Char('.')) && !isOfOwnKind(request.initialDir))
             request.initialDir = start.path();
     }
-    beforeDialog();
+    std::shared_ptr<void> held = holdWhileShown();
     const std::optional<QString> chosen = runFileDialog(request);
-    afterDialog();
+    held.reset();
     if (!chosen) return false;
     FileName = *chosen;
     afterChoice();

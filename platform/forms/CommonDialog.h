@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace forms {
 
 // A file dialog control as the programs use it: callers set its properties, then show it; the
@@ -29,8 +31,10 @@ public:
     bool isOfOwnKind(const QString& path) const;
 
 protected:
-    virtual void beforeDialog() {}
-    virtual void afterDialog() {}
+    // What the program holds while one showing is up, released as that showing ends. Each showing
+    // keeps its own: a call the dialog's event loop runs may show the same dialog over itself, and
+    // the inner hold ends first, putting back what it found.
+    virtual std::shared_ptr<void> holdWhileShown() { return {}; }
     virtual void afterChoice() {}
 
 private:

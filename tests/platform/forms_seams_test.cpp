@@ -15,6 +15,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 using forms::Answer;
 using forms::Buttons;
 using forms::FileDialogRequest;
@@ -471,3 +475,35 @@ TEST(FileDialogSeam, TheToolkitSaveDialogTakesAPatternAsItsFilterNeverAsTheName)
 }
 
 } // namespace
+
+// What a program holds while its dialog is up (the MIDI input off) lasts as long as each showing: a
+// call the dialog's event loop runs may show the same dialog over itself. The inner showing's hold
+// ends as it closes and puts back what it found (off, the outer showing's), and the outer one's as
+// that closes (on). A dialog that kept one hold for both left the input off after both closed.
+TEST(CommonDialog, EachShowingHoldsWhileItIsUpAndPutsBackWhatItFound) {
+    struct InputHeldOff : forms::CommonDialog {
+        bool inputOn = true;
+        std::shared_ptr<void> holdWhileShown() override {
+            const bool found = std::exchange(inputOn, false);
+            return std::shared_ptr<void>(nullptr, [this, found](void*) { inputOn = found; });
+        }
+    } dialog;
+    std::vector<bool> inputOnWhileShown;
+    int showings = 0;
+    const forms::FileDialogPresenter before =
+        forms::setFileDialogPresenter([&](const FileDialogRequest&) -> std::optional<QString> {
+            inputOnWhileShown.push_back(dialog.inputOn);
+            // The outer showing's event loop runs a save that shows the dialog again.
+            if (++showings == 1) {
+                EXPECT_TRUE(dialog.ShowSave());
+                inputOnWhileShown.push_back(dialog.inputOn);
+                return std::nullopt;
+            }
+            return QStringLiteral("/nowhere/saved.syx");
+        });
+    EXPECT_FALSE(dialog.ShowOpen());
+    forms::setFileDialogPresenter(before);
+    EXPECT_EQ(inputOnWhileShown, (std::vector<bool>{false, false, false}))
+        << "the outer showing, the inner one, the outer one again";
+    EXPECT_TRUE(dialog.inputOn);
+}

@@ -14,12 +14,8 @@ FileDialogCalls& fileDialogCalls() {
     return calls;
 }
 
-void CommonDialog::beforeDialog() {
-    m_heldOff.push_back(fileDialogCalls().holdMidiInputOff());
-}
-
-void CommonDialog::afterDialog() {
-    if (!m_heldOff.empty()) m_heldOff.pop_back();
+std::shared_ptr<void> CommonDialog::holdWhileShown() {
+    return fileDialogCalls().holdMidiInputOff();
 }
 
 void CommonDialog::startInLastFolder() {

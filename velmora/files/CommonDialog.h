@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace velmora {
 
@@ -34,14 +33,9 @@ public:
     bool writeChosenFile(const QByteArray& bytes) const;
 
 protected:
-    void beforeDialog() override;
-    void afterDialog() override;
-
-private:
-    // One hold for each showing still open, the latest last: a save that runs once the input's
-    // handling is over may open this dialog over itself, from the event loop of its open showing.
-    // Each hold puts the input back as it found it, so they go in the reverse order they came.
-    std::vector<std::shared_ptr<void>> m_heldOff;
+    // The synthesizer input off while the showing is up. A save that runs once the input's
+    // handling is over may show this dialog over itself, from the event loop of its open showing.
+    std::shared_ptr<void> holdWhileShown() override;
 };
 
 // The program's one file dialog, for the whole run: its file name, filter and folder carry over from
