@@ -558,6 +558,9 @@ public:
     }
     // The place in rules() of the rule whose reason opens with `opening` (a failure when none does),
     // so that a self-test names its rule by its words, not by a place later rules move.
+    // The text of the rule that opens with `opening` (the self-tests find a rule by its words, not
+    // by its place in the list, which grows).
+    static const QString& ruleText(const QString& opening) { return rules()[ruleOpeningWith(opening)].why; }
     static std::size_t ruleOpeningWith(const QString& opening) {
         const auto& all = rules();
         for (std::size_t rule = 0; rule < all.size(); ++rule)
@@ -2676,9 +2679,9 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
             << qPrintable(summary.value(0));
         const bool panel = c.banks == PanelBeforeTheWrite;
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(panel ? 0 : c.leftOut) +
-                                     X3Agreement::rules()[1].why));
+                                     X3Agreement::ruleText("a write Halvane took banks of its kind in")));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(panel ? 1 : 0) +
-                                     X3Agreement::rules()[0].why))
+                                     X3Agreement::ruleText("a write after the X3's panel changed its edit buffer")))
             << qPrintable(agreement.summary());
     }
 }
@@ -2861,7 +2864,7 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                                                   .arg(crossing && fault != CrossingADump ? 1 : 0)))
             << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(fault == CrossingADump ? 1 : 0) +
-                                     X3Agreement::rules()[6].why))
+                                     X3Agreement::ruleText("the values of the X3's edit buffer or drum kits a parameter change")))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
     }
@@ -3125,7 +3128,7 @@ TEST_F(RandomUserInHalvane, AnEditCrossingADumpIsComparedLikeAnyOther) {
             QStringLiteral(", %1 values a change crossing a dump set compared").arg(c.beforeTheInput ? 0 : 1)))
             << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.beforeTheInput ? 1 : 0) +
-                                     X3Agreement::rules()[6].why))
+                                     X3Agreement::ruleText("the values of the X3's edit buffer or drum kits a parameter change")))
             << qPrintable(agreement.summary());
     }
 }
@@ -3190,7 +3193,7 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutTheProgramBufferTheLoaderSentItsPro
             QStringLiteral(", %1 program and 0 combination edit-buffer looks (%1 with the effect block)")
                 .arg(leftOut ? 0 : 1)))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[7].why))
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::ruleText("the X3's program edit buffer after the combination loader sent")))
             << qPrintable(agreement.summary());
     };
     ASSERT_NO_FATAL_FAILURE(editAnEffect());
@@ -3425,9 +3428,9 @@ TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpIsComparedLikeAnyOther) {
         EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 drum kit notes compared"))) << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.value(0).contains(QStringLiteral("(%1 of them in the drum kits)").arg(c.crossedCompared)))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.undated) + X3Agreement::rules()[6].why))
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.undated) + X3Agreement::ruleText("the values of the X3's edit buffer or drum kits a parameter change")))
             << qPrintable(agreement.summary());
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.notesLeftOut) + X3Agreement::rules()[9].why))
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.notesLeftOut) + X3Agreement::ruleText("a drum kit note after its parameter change (53)")))
             << qPrintable(agreement.summary());
     }
 }
@@ -3625,7 +3628,7 @@ TEST_F(RandomUserInHalvane, ThePullsNothingCrossedAndTheTransmissionsAreCompared
         EXPECT_TRUE(agrees) << qPrintable(failure);
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(QLatin1String(c.counted))) << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::rules()[10].why))
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::ruleText("a bank pull that began while a message of the X3's own")))
             << qPrintable(agreement.summary());
     }
 }
@@ -3702,7 +3705,7 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
             QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(c.leftOut ? 0 : 1)))
             << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.leftOut ? 1 : 0) +
-                                     X3Agreement::rules()[11].why))
+                                     X3Agreement::ruleText("the X3's edit buffers while Halvane's ports were closed")))
             << qPrintable(agreement.summary());
     }
 }
@@ -3878,7 +3881,7 @@ TEST_F(RandomUserInHalvane, APortControlCuttingAMessageLeavesTheBuffersOutWhileI
     const QStringList summary = agreement.summary().split(u'\n');
     EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 0 program and 0 combination edit-buffer looks")))
         << qPrintable(summary.value(0));
-    EXPECT_FALSE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::rules()[11].why))
+    EXPECT_FALSE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::ruleText("the X3's edit buffers while Halvane's ports were closed")))
         << qPrintable(agreement.summary());
 }
 
@@ -4044,7 +4047,7 @@ TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
         EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 bank dumps and").arg(beforeTaken ? 0 : 1)))
             << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(beforeTaken ? 1 : 0) +
-                                     X3Agreement::rules()[4].why))
+                                     X3Agreement::ruleText("a bank dump of the X3's that reached an input of Halvane's closed")))
             << qPrintable(agreement.summary());
     }
 }
