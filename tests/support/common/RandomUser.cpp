@@ -140,7 +140,18 @@ bool isOwnWidget(const QWidget* widget) {
     return !QByteArray(widget->metaObject()->className()).startsWith('Q');
 }
 
+// How many actions wait for what they started, each with the user to itself (TheUserWaits).
+int actionsWaitingAlone = 0;
+
 } // namespace
+
+TheUserWaits::TheUserWaits() {
+    ++actionsWaitingAlone;
+}
+
+TheUserWaits::~TheUserWaits() {
+    --actionsWaitingAlone;
+}
 
 uint64_t randomUserSeed(uint64_t fallback) {
     return environmentNumber("RANDOM_USER_SEED", fallback);
@@ -309,6 +320,12 @@ void RandomUser::tick() {
     QWidget* window = m_target();
     const bool windowShown = window && window->isVisible();
     m_cameUp = m_cameUp || windowShown;
+    // An action waits for what it started: nothing else until it is through, but a window that
+    // comes up meanwhile is answered.
+    if (!popup && !modal && actionsWaitingAlone > 0) {
+        QTimer::singleShot(1, this, [this] { tick(); });
+        return;
+    }
     if (!popup && modal && modal == window && m_waitingPatiently) {
         if (m_memory.transferRunning() && !stopped() &&
             m_waitingPatiently->elapsed() < qint64(PatientWaitAtMost.count()) * 1000) {

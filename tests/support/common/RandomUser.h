@@ -52,6 +52,17 @@ struct SynthesizerAction {
 };
 using SynthesizerActions = std::vector<SynthesizerAction>;
 
+// While one lives, the user takes no other action and the synthesizer sends nothing by itself (a
+// window that comes up is answered all the same): an action that waits in a loop of its own for
+// what it started (an answer, the cables) sees it through alone, as a user who waits for it would.
+class TheUserWaits {
+public:
+    TheUserWaits();
+    ~TheUserWaits();
+    TheUserWaits(const TheUserWaits&) = delete;
+    TheUserWaits& operator=(const TheUserWaits&) = delete;
+};
+
 // What a damaged cable or a wrong device may bring a program in place of a dump: random bytes after
 // the header of one of `functions` (`header`: F0 up to the model byte), shorter than `shortestDump`
 // bytes, so that no decoder takes them; one of `wholeDumps` cut short; or a dump of another model

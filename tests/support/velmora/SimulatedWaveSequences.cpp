@@ -178,6 +178,15 @@ int SimulatedSequence::*sequenceField(int parameter) {
     }
 }
 
+// The parameter a change with a value sets (function 41 or 43); nothing for any other message.
+std::optional<int> changedParameter(const QByteArray& operands) {
+    if (operands.size() < 4) return std::nullopt;
+    const int function = quint8(operands[0]);
+    if (function != 0x41 && function != 0x43) return std::nullopt;
+    if (!valueOf(operands.mid(3))) return std::nullopt;
+    return (quint8(operands[1]) & 0x7F) | ((quint8(operands[2]) & 0x7F) << 7);
+}
+
 } // namespace
 
 std::optional<QList<SimulatedSequence>> sequencesOfBankDump(const QByteArray& dump) {
@@ -239,23 +248,22 @@ SimulatedStep* SimulatedWaveSequences::selectedStep(int parameter) {
     return &m_memory[m_bank][*m_number].steps[m_currentStep - 1];
 }
 
+bool SimulatedWaveSequences::isStepCommand(const QByteArray& operands) {
+    const std::optional<int> parameter = changedParameter(operands);
+    return parameter && (*parameter == ResetWaveSequence || *parameter == InsertStep || *parameter == DeleteStep);
+}
+
 bool SimulatedWaveSequences::isEdit(const QByteArray& operands) {
-    if (operands.size() < 4) return false;
-    const int function = quint8(operands[0]);
-    if (function != 0x41 && function != 0x43) return false;
-    const int parameter = (quint8(operands[1]) & 0x7F) | ((quint8(operands[2]) & 0x7F) << 7);
-    if (!valueOf(operands.mid(3))) return false;
-    return sequenceField(parameter) || stepField(parameter) || parameter == LoopDirection ||
-           parameter == ResetWaveSequence || parameter == InsertStep || parameter == DeleteStep;
+    const std::optional<int> parameter = changedParameter(operands);
+    return parameter && (sequenceField(*parameter) || stepField(*parameter) || *parameter == LoopDirection ||
+                         isStepCommand(operands));
 }
 
 void SimulatedWaveSequences::receive(const QByteArray& operands) {
-    if (operands.size() < 4) return;
-    const int function = quint8(operands[0]);
-    if (function != 0x41 && function != 0x43) return;
-    const int parameter = (quint8(operands[1]) & 0x7F) | ((quint8(operands[2]) & 0x7F) << 7);
+    const std::optional<int> changed = changedParameter(operands);
+    if (!changed) return;
+    const int parameter = *changed;
     const auto value = valueOf(operands.mid(3));
-    if (!value) return;
     if (parameter == Bank) {
         m_bank = *value;
         return;

@@ -57,6 +57,8 @@ public:
     // Whether the operands are a value or step command of the sequence selected (not a select): what
     // changes a sequence where the synthesizer hears it.
     static bool isEdit(const QByteArray& operands);
+    // Whether the operands are a step command: insert, delete or reset.
+    static bool isStepCommand(const QByteArray& operands);
 
     // The synthesizer took a whole bank: its sequences are read from its dump again when next selected.
     void bankReplaced(int bankCode) { m_memory.remove(bankCode); }

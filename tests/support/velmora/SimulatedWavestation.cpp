@@ -198,7 +198,7 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
             {isStatus(message),
              message.isSysex() && message.sysex.size() == WaveSequenceBankLength &&
                  quint8(message.sysex[4]) == layoutOf(WsItemKind::WaveSequence).bankFunction,
-             bank >= 0 ? std::optional<int>(m_editsNotHeardWhenSent[bank]) : std::nullopt,
+             bank >= 0 ? std::optional<SequenceEditsUnknown>(m_unknownWhenSent[bank]) : std::nullopt,
              panelItemDump ? kindOfFunction(quint8(message.sysex[4])) : std::nullopt});
         if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
     });
@@ -207,7 +207,7 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
         if (bank >= 0) {
             m_waveSequenceBanksOnTheWay.removeAt(bank);
-            m_editsNotHeardWhenSent.removeAt(bank);
+            m_unknownWhenSent.removeAt(bank);
         }
         const bool reachedTheProgram =
             programInput.isEmpty() ? !ports.isEmpty() : ports.contains(programInput);
@@ -273,7 +273,10 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
         }
     }
     const int editsBefore = m_waveSequences.edits();
-    m_waveSequences.receive(operands);
+    if (m_stepCommandsFromThePanelAlone && SimulatedWaveSequences::isStepCommand(operands))
+        ++m_stepCommandsLeftToThePanel;
+    else
+        m_waveSequences.receive(operands);
     if (m_waveSequences.edits() != editsBefore && (!m_waveSequenceBanksOnTheWay.isEmpty() || waveSequenceBankWaitingInTheProgram()))
         ++m_editsBehindABank;
     if (m_keepsMemory) takeParameter(operands);
@@ -342,7 +345,7 @@ QByteArray SimulatedWavestation::sentBank(WsItemKind kind, int bankCode) {
     dump[2] = char(0x30 + (globalChannel & 0x0F));
     if (kind == WsItemKind::WaveSequence) {
         m_waveSequenceBanksOnTheWay.append(dump);
-        m_editsNotHeardWhenSent.append(m_waveSequenceEditsNotHeard);
+        m_unknownWhenSent.append(sequenceEditsUnknown());
     }
     return dump;
 }
@@ -453,10 +456,20 @@ bool SimulatedWavestation::waveSequenceBankWaitingInTheProgram() const {
                        [](const Reached& message) { return message.waveSequenceBank; });
 }
 
-bool SimulatedWavestation::waveSequenceBankTakenMadeAfterEveryEditNotHeard() const {
+std::optional<SimulatedWavestation::SequenceEditsUnknown> SimulatedWavestation::unknownWhenTheBankTakenWasSent() const {
     const auto bank = std::find_if(std::make_reverse_iterator(firstWaitingInTheProgram()), m_reachedTheProgram.rend(),
                                    [](const Reached& message) { return message.waveSequenceBank; });
-    return bank != m_reachedTheProgram.rend() && bank->editsNotHeardWhenSent == m_waveSequenceEditsNotHeard;
+    return bank != m_reachedTheProgram.rend() ? bank->unknownWhenSent : std::nullopt;
+}
+
+bool SimulatedWavestation::waveSequenceBankTakenMadeAfterEveryEditNotHeard() const {
+    const auto sent = unknownWhenTheBankTakenWasSent();
+    return sent && sent->notHeard == m_waveSequenceEditsNotHeard;
+}
+
+bool SimulatedWavestation::waveSequenceBankTakenMadeAfterEveryStepCommandLeftToThePanel() const {
+    const auto sent = unknownWhenTheBankTakenWasSent();
+    return sent && sent->leftToThePanel == m_stepCommandsLeftToThePanel;
 }
 
 void SimulatedWavestation::confirmationLost() {

@@ -130,6 +130,16 @@ public:
     // bank taken is the last that reached the program and no longer waits in its input (later
     // banks may wait there behind it).
     bool waveSequenceBankTakenMadeAfterEveryEditNotHeard() const;
+    // Whether that bank was made after every step command it left to its panel
+    // (stepCommandsLeftToThePanel): the program shows each as done, and only a bank made after it
+    // shows the steps without it.
+    bool waveSequenceBankTakenMadeAfterEveryStepCommandLeftToThePanel() const;
+
+    // On the A/D and EX the wave sequence step commands (insert, delete, reset) are the panel's
+    // alone: those it hears it leaves undone, and counts. The program asks the user to do each on the
+    // panel and shows it done, which nobody does in the tests.
+    void takeStepCommandsFromThePanelAlone() { m_stepCommandsFromThePanelAlone = true; }
+    int stepCommandsLeftToThePanel() const { return m_stepCommandsLeftToThePanel; }
 
     // Keeps a memory of its own, as the synthesizer does: each bank holds at first the dump it answers
     // with; a bank dump received replaces it, a confirmed write stores the edit buffer's name in the
@@ -434,13 +444,25 @@ private:
         int inputsClosed;
     };
     std::deque<WriteAhead> m_writesAhead;
+    // What its wave sequences lack that the program cannot know, as counts: the edits it did not
+    // hear, the step commands it left to its panel.
+    struct SequenceEditsUnknown {
+        int notHeard = 0;
+        int leftToThePanel = 0;
+    };
+    SequenceEditsUnknown sequenceEditsUnknown() const {
+        return {m_waveSequenceEditsNotHeard, m_stepCommandsLeftToThePanel};
+    }
+    // What the wave sequence bank of its own the program takes now lacked when it was sent; nothing
+    // when the program has taken none.
+    std::optional<SequenceEditsUnknown> unknownWhenTheBankTakenWasSent() const;
     // Whether each message that reached the program's input was a status or a wave sequence bank,
     // the latest last (as many as its input could hold untaken).
     struct Reached {
         bool status;
         bool waveSequenceBank;
-        // A wave sequence bank of its own: the edits it had not heard when it sent it.
-        std::optional<int> editsNotHeardWhenSent;
+        // A wave sequence bank of its own: what it lacked that the program cannot know when it sent it.
+        std::optional<SequenceEditsUnknown> unknownWhenSent;
         // An item dump its panel sent: of which kind.
         std::optional<WsItemKind> panelItemDump = std::nullopt;
     };
@@ -450,8 +472,8 @@ private:
     // The first of those still waiting in the program's input, untaken.
     std::deque<Reached>::const_iterator firstWaitingInTheProgram() const;
     QList<QByteArray> m_waveSequenceBanksOnTheWay;
-    // The edits it had not heard when each bank on its way was sent, in the same order.
-    QList<int> m_editsNotHeardWhenSent;
+    // What each bank on its way lacked that the program cannot know when it was sent, in the same order.
+    QList<SequenceEditsUnknown> m_unknownWhenSent;
     int m_editsBehindABank = 0;
     int m_writesStored = 0;
     int m_patchDumpsSaved = 0;
@@ -460,6 +482,8 @@ private:
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_otherDevice;
     QList<QByteArray> m_requestsNotHeard;
     int m_waveSequenceEditsNotHeard = 0;
+    bool m_stepCommandsFromThePanelAlone = false;
+    int m_stepCommandsLeftToThePanel = 0;
     // Per kind, the order (m_order) of the program's last name, selection or item message it did not hear.
     std::map<WsItemKind, int> m_programNamedElsewhere;
     std::set<std::tuple<WsItemKind, int, int>> m_namesSentElsewhere;

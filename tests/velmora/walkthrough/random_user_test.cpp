@@ -565,7 +565,6 @@ public:
     using WriteLeftOut = wstest::SimulatedWavestation::WriteLeftOut;
 
     explicit WavestationAgreement(wstest::SimulatedWavestation& synth) : m_synth(synth) {
-        qApp->installEventFilter(this);
         // Steps edited away from the Wavestation agree again once the editor shows a bank of the
         // Wavestation's sent after those edits; closing it is not enough, as its next opening may get
         // no bank and show what it held. Steps edited while a bank was on its way are compared, that
@@ -574,16 +573,15 @@ public:
             // Not a bank the program sent elsewhere and took in itself, which it may be while away.
             if (m_synth.waveSequenceBankTakenMadeAfterEveryEditNotHeard() && theProgramsOutputReaches(m_synth))
                 m_editsNotHeardBefore = m_synth.waveSequenceEditsNotHeard();
-            // The steps a panel instruction left apart agree again once the editor takes a bank: a
-            // step command crossing that bank keeps the editor from taking it, so the bank taken is
-            // the Wavestation's, with the step values done again to it. Closing the editor is not
-            // enough: opened again, it shows the steps it held until the bank comes, which it may
-            // not (closed again first). Not while the instruction is still up: the next command
-            // shows it without showing it anew.
-            if (!velmora::forms().adex.isLoaded() || !velmora::forms().adex->isVisible()) m_panelInstructionShown = false;
+            // The steps a step command left to the A/D's or EX's panel left apart agree again once
+            // the editor takes a bank the Wavestation made after it, with the step values done
+            // again to it, and still shows it at the next turn (endTheStepCommandsLeftToThePanel).
+            // Closing the editor is not enough: opened again, it shows the steps it held until the
+            // bank comes, which it may not (closed again first).
+            if (m_synth.waveSequenceBankTakenMadeAfterEveryStepCommandLeftToThePanel())
+                m_bankTakenAfterTheStepCommands = {m_synth.stepCommandsLeftToThePanel(), shownSteps()};
         });
     }
-    ~WavestationAgreement() override { qApp->removeEventFilter(this); }
 
     // At every turn of the round.
     void follow() {
@@ -592,6 +590,7 @@ public:
         const bool programRuns = velmora::forms().f1.isLoaded();
         lookAtTheEndedRequests();
         followTheOutput();
+        endTheStepCommandsLeftToThePanel();
         m_selects.follow(programRuns);
         if (!programRuns) m_synth.programEnded();
     }
@@ -604,6 +603,7 @@ public:
             return values;
         }
         followTheOutput();
+        endTheStepCommandsLeftToThePanel();
         compareTheLists(values);
         compareTheSteps(values);
         compareThePerformanceBuffer(values);
@@ -738,9 +738,10 @@ public:
             {"patch dumps the program asked for to save them to a file, which tell it no listed name (by design: "
              "it shows their place and name and saves them, but neither lists nor decodes them)",
              [](const WavestationAgreement& agreement) { return agreement.m_synth.patchDumpsSaved(); }},
-            {"wave sequence steps on the A/D and EX after the editor asked for a step command on the "
-             "synthesizer's panel (by design: those models take it from their panel alone, which nobody "
-             "presses in the round), until the editor takes a bank of the Wavestation's",
+            {"wave sequence steps on the A/D and EX after the Wavestation heard a step command (insert, delete, "
+             "reset) it takes from its panel alone (by design: the editor asks the user to do it on the panel and "
+             "shows it done; nobody presses the panel in the round), until the editor takes a bank of the "
+             "Wavestation's made after it",
              counted(&WavestationAgreement::m_stepsAfterAPanelInstruction)},
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
@@ -876,11 +877,6 @@ public:
     }
 
 private:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && qobject_cast<velmora::adex*>(watched)) m_panelInstructionShown = true;
-        return false;
-    }
-
     // The names the banks' lists give every item whose name the Wavestation gave or took: the RAM
     // banks, the ROM banks and the card's, once the program took them.
     void compareTheLists(std::vector<testsupport::HeldValue>& values) {
@@ -920,6 +916,26 @@ private:
         }
     }
 
+    // The steps the editor shows, as one text.
+    static QString shownSteps() {
+        QStringList columns;
+        for (const velmora::StepColumn column : velmora::StepColumns)
+            columns.append(velmora::state().WaveSequenceSteps.text(column));
+        return columns.join(u'|');
+    }
+
+    // A bank the Wavestation made after every step command it left to its panel, taken by the
+    // editor, ends the rule for those commands once the action it came in is over (no window shown
+    // modally: the action may still run in its loop) and the editor still shows it: a command whose
+    // message let it in (the reset's, on the A/D and EX) shows itself done over it once the message
+    // closes, as the program cannot know it was not.
+    void endTheStepCommandsLeftToThePanel() {
+        if (QApplication::activeModalWidget()) return;
+        if (m_bankTakenAfterTheStepCommands && m_bankTakenAfterTheStepCommands->second == shownSteps())
+            m_stepCommandsLeftBefore = m_bankTakenAfterTheStepCommands->first;
+        m_bankTakenAfterTheStepCommands.reset();
+    }
+
     // The steps of the wave sequence the editor has open, when the Wavestation edits the same one.
     void compareTheSteps(std::vector<testsupport::HeldValue>& values) {
         using namespace velmora;
@@ -933,7 +949,7 @@ private:
             ++m_stepsBeforeTheirBank;
             return;
         }
-        if (modelOfSetting(s.SynthModel) != WsModel::SR && m_panelInstructionShown) {
+        if (m_synth.stepCommandsLeftToThePanel() != m_stepCommandsLeftBefore) {
             ++m_stepsAfterAPanelInstruction;
             return;
         }
@@ -1083,7 +1099,10 @@ private:
     std::map<wstest::SimulatedPerformanceBuffer::Apart, int> m_performanceBuffersApart;
     int m_performanceValuesCompared = 0;
     int m_patchBuffersNotModelled = 0;
-    bool m_panelInstructionShown = false;
+    int m_stepCommandsLeftBefore = 0;
+    // The step commands left to the panel when the editor took the last bank made after them all, and
+    // the steps it showed then; nothing once a turn has judged it.
+    std::optional<std::pair<int, QString>> m_bankTakenAfterTheStepCommands;
     int m_looks = 0;
     int m_looksWhileTheProgramEnded = 0;
     EndedRequestsFollowed m_endedRequests;
@@ -1167,8 +1186,7 @@ QStringList bringTheProgramBack(WavestationAgreement& agreement, wstest::Simulat
 // request, before the program took its answer: a value the program does again to the bank it
 // crossed, so the editor, once the bank has come, shows the Wavestation's steps with the value
 // moved. Only values move: a step command crossing the bank leaves the editor waiting for the next
-// one. On the SR alone for now: on the A/D and EX, whose step commands go to their panel, rounds
-// that did it disagreed on the steps without any fault put in, in ways not traced yet.
+// one.
 testsupport::SynthesizerAction stepMovedWhileItsBankComes(WavestationAgreement& agreement,
                                                           wstest::SimulatedWavestation& synth) {
     return {"the program brought back to the Wavestation, the wave sequence editor opened again, a step's fine "
@@ -1178,8 +1196,10 @@ testsupport::SynthesizerAction stepMovedWhileItsBankComes(WavestationAgreement& 
                 if (!shown("waveseq") || !velmora::forms().f1.isLoaded())
                     return QStringLiteral("not now, the editor or the main window is not shown");
                 if (QApplication::activeModalWidget()) return QStringLiteral("not now, a modal window is up");
-                if (velmora::modelOfSetting(velmora::state().SynthModel) != velmora::WsModel::SR)
-                    return QStringLiteral("not now, on the A/D and EX");
+                // The user waits for the bank with the value moved: no other action of the user's
+                // or the synthesizer's own crosses it (a step command would leave the editor
+                // waiting for the next bank, another channel would leave it unheard).
+                const testsupport::TheUserWaits waits;
                 QStringList done = bringTheProgramBack(agreement, synth, random);
                 if (!shown("waveseq") || !theWavestationHearsTheProgram(device, synth.globalChannel))
                     return done.join(QStringLiteral(", ")) + QStringLiteral("; not moved, the program is still away");
@@ -1196,8 +1216,16 @@ testsupport::SynthesizerAction stepMovedWhileItsBankComes(WavestationAgreement& 
                     return !running.waveSequenceUpload && !asksForABank(running.waiting) &&
                            !asksForABank(running.answersOwed);
                 };
-                if (!processEventsUntil([&] { return sent() && !MidiioLib::aProcedureIsUnderWay() && noBankToCome(); }, 3000))
-                    return done.join(QStringLiteral(", ")) + QStringLiteral("; not moved, a wave sequence bank is still to come");
+                // The user waits until nothing runs, the cables carrying at once what is on them, as
+                // if the time had passed: at the cable's pace a bank takes seconds, and a transfer
+                // (a preload, a save) asks for one bank after another, a wave sequence bank too.
+                const bool waited = processEventsUntil(
+                    [&] {
+                        if (device.wirePaced()) device.carryEverythingNow();
+                        return sent() && !velmoraTransferRunning(device, synth) && noBankToCome();
+                    },
+                    10000);
+                if (!waited) return done.join(QStringLiteral(", ")) + QStringLiteral("; not moved, a transfer or a wave sequence bank is still to come");
                 velmora::forms().waveseq->close();
                 testsupport::processPendingEvents();
                 agreement.follow();
@@ -1210,16 +1238,22 @@ testsupport::SynthesizerAction stepMovedWhileItsBankComes(WavestationAgreement& 
                 QSlider* fine = velmora::forms().waveseq->stepSliders[4];
                 const int before = fine->value();
                 const bool down = before > fine->minimum();
+                bool modalMeanwhile = false;
                 QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, down ? fine->height() - 4 : 4));
                 const int moved = fine->value();
-                // The rest of the bank's way at once, as if its time had passed: the user's next
-                // actions, which go on meanwhile, come after the bank rather than crossing it too.
-                if (device.wirePaced()) device.carryEverythingNow();
-                const bool came = processEventsUntil([] { return !WavestationAgreement::waveSequenceBankAskedFor(); }, 5000);
-                done.append(QStringLiteral("from %1 to %2, %3")
+                // The rest of the bank's way at once, as if its time had passed.
+                const bool came = processEventsUntil(
+                    [&] {
+                        if (device.wirePaced()) device.carryEverythingNow();
+                        modalMeanwhile = modalMeanwhile || QApplication::activeModalWidget();
+                        return !WavestationAgreement::waveSequenceBankAskedFor();
+                    },
+                    10000);
+                done.append(QStringLiteral("from %1 to %2, %3%4")
                                 .arg(before)
                                 .arg(moved)
-                                .arg(came ? QStringLiteral("the bank came") : QStringLiteral("the bank still on its way")));
+                                .arg(came ? QStringLiteral("the bank came") : QStringLiteral("the bank still on its way"),
+                                     modalMeanwhile ? QStringLiteral(", a modal window came up meanwhile") : QString()));
                 return done.join(QStringLiteral(", "));
             }};
 }
@@ -1495,6 +1529,7 @@ protected:
         velmora::state() = velmora::VelmoraState{};
         ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_EQ(velmora::state().SynthModel, model);
+        if (model != 0) synth->takeStepCommandsFromThePanelAlone();
     }
 
     // On the EX at the cable's pace: what `fromThePanel` sends is on its way to the program while the
@@ -3336,51 +3371,113 @@ TEST_F(RandomUserInVelmora, StepsEditedAwayAgreeAgainWithABankAnEditTheWavestati
     EXPECT_EQ(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), synth->waveSequences().edited()->steps.value(0).fine);
 }
 
-// On the A/D and EX a step command goes to the synthesizer's panel, which nobody presses in a round.
-// On the EX the user opens the editor's panel instruction: at its look the check leaves the steps
-// out by its rule, and agrees. The editor closed and opened again while the Wavestation leaves its
-// request unanswered shows the steps it held, the command's: still left out (a rule that ended at
-// the closing fails here). Closed and opened again with its bank, it shows the Wavestation's steps,
-// which the check compares again.
-TEST_F(RandomUserInVelmora, StepsAfterAPanelInstructionAreLeftOutUntilTheEditorTakesABank) {
+// On the A/D and EX the step commands (insert, delete, reset) are the synthesizer's panel's alone: the
+// editor asks the user to press them there (insert and delete in its panel instruction, reset in a
+// message) and shows them done, and nobody presses the panel in a round. On the SR, where the
+// Wavestation takes them from MIDI, the user inserts a step: the steps are compared at once, and the
+// rule counts nothing (a rule that left out every command fails here). Then on the EX the user
+// presses each command on the editor's first step: the Wavestation's sequence stays as it was, and
+// the check leaves the steps out by its rule (a rule that started with the instruction panel alone
+// fails at the reset). The editor closed and opened again while the Wavestation leaves its request
+// unanswered shows the steps it held: still left out (a rule that ended at the closing fails here).
+// Closed and opened again with its bank, it shows the Wavestation's steps, which agree again. Last,
+// at the cable's pace, the reset's bank (asked for again, as the reset crossed the editor's) comes
+// while the reset's message is up: the editor takes a bank made after the reset, then shows the
+// reset done over it as the message closes; still left out (a rule that ended at the bank fails).
+TEST_F(RandomUserInVelmora, StepsAfterAStepCommandLeftToThePanelAreLeftOutUntilTheEditorTakesABankMadeAfterIt) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(startAs(2));
-    const QString rule = QStringLiteral("wave sequence steps on the A/D and EX after the editor asked");
-    const int before = agreement->leftOutBy(rule);
-    velmoratest::openWindow("adex");
-    ASSERT_TRUE(processEventsUntil([] { return shown("adex"); }));
-    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
-    const auto stepsCompared = [this] {
-        int compared = 0;
+    const QString rule = QStringLiteral("wave sequence steps on the A/D and EX after the Wavestation heard");
+    // The steps compared at a look, and how many of them agreed.
+    const auto look = [this] {
+        std::pair<int, int> steps;
         for (const testsupport::HeldValue& value : agreement->compare())
-            compared += value.window == QLatin1String("waveseq");
-        return compared;
+            if (value.window == QLatin1String("waveseq")) {
+                ++steps.first;
+                steps.second += value.program == value.synthesizer;
+            }
+        return steps;
     };
-    EXPECT_EQ(stepsCompared(), 0);
-    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
-    const struct {
-        const char* what;
-        bool bankComes;
-        int compared, leftOut;
-    } cases[] = {{"opened again, its bank left unanswered", false, 0, 2}, {"opened again with its bank", true, 1, 3}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(velmora::forms().waveseq->close());
+    const auto openTheEditor = [this](bool bankComes) {
+        if (velmora::forms().waveseq.isLoaded()) ASSERT_TRUE(velmora::forms().waveseq->close());
         testsupport::processPendingEvents();
         agreement->follow();
-        if (!c.bankComes) synth->leaveRequestsUnanswered(1);
+        if (!bankComes) synth->leaveRequestsUnanswered(1);
         velmoratest::openWindow("waveseq");
         ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
-        if (!c.bankComes) {
+        if (!bankComes) {
             ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
             letTheSilencePass();
-            ASSERT_FALSE(velmora::state().WaveSequenceSteps.isEmpty());
         }
         ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
-        EXPECT_EQ(stepsCompared(), c.compared);
-        EXPECT_EQ(agreement->leftOutBy(rule) - before, c.leftOut);
-        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+        ASSERT_FALSE(velmora::state().WaveSequenceSteps.isEmpty());
+    };
+    // The command pressed on the editor's first step, once its button is back; what the Wavestation
+    // holds of the sequence then.
+    const auto press = [this](QPushButton* velmora::waveseq::*command) {
+        velmora::waveseq& editor = *velmora::forms().waveseq.get();
+        EXPECT_TRUE(processEventsUntil([&] { return (editor.*command)->isVisible(); }));
+        testsupport::clickListRow(editor.sq, 0);
+        QTest::mouseClick(editor.*command, Qt::LeftButton);
+        EXPECT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
+        return *synth->waveSequences().edited();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openTheEditor(true));
+    const int stepsOnTheSr = int(synth->waveSequences().edited()->steps.size());
+    EXPECT_EQ(int(press(&velmora::waveseq::ins).steps.size()), stepsOnTheSr + 1);
+    EXPECT_EQ(look(), std::make_pair(1, 1));
+    EXPECT_EQ(agreement->leftOutBy(rule), 0);
+
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    ASSERT_NO_FATAL_FAILURE(openTheEditor(true));
+    ASSERT_GE(velmora::forms().waveseq->sq->count(), 2); // one to delete
+    const struct {
+        const char* what;
+        QPushButton* velmora::waveseq::*command;
+        const char* asked; // where the program asks for it on the panel
+        bool bankUnderTheMessage; // the editor's bank comes, is taken, while the message is up
+    } cases[] = {{"insert", &velmora::waveseq::ins, "adex", false},
+                 {"delete", &velmora::waveseq::ds, "adex", false},
+                 {"reset", &velmora::waveseq::rcom, " Press 'Reset Wave Sequence' on WS KB/EX", false},
+                 {"reset, its bank taken under the message", &velmora::waveseq::rcom,
+                  " Press 'Reset Wave Sequence' on WS KB/EX", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(look(), std::make_pair(1, 1));
+        const int before = agreement->leftOutBy(rule);
+        const wstest::SimulatedSequence held = *synth->waveSequences().edited();
+        const QString levels = velmora::state().WaveSequenceSteps.text(velmora::StepColumn::Level);
+        // At the cable's pace the editor, opened again, waits for its bank; the message lets it
+        // in, with the bank asked for again after the reset it crossed.
+        if (c.bankUnderTheMessage) {
+            ASSERT_NO_FATAL_FAILURE(openTheEditorAgainWithItsBankOnTheCable(*device, *agreement));
+            messages.onShown = [this](const forms::MessageRequest&) {
+                QObject listener;
+                bool decoded = false;
+                velmora::stateChanges().listen(&listener, velmora::StateChange::WaveSequenceDecoded,
+                                               [&decoded](auto) { decoded = true; });
+                EXPECT_TRUE(processEventsUntil([&] {
+                    device->carryEverythingNow();
+                    return decoded && !WavestationAgreement::waveSequenceBankAskedFor();
+                }));
+            };
+        }
+        EXPECT_EQ(press(c.command), held);
+        messages.onShown = nullptr;
+        device->setWirePaced(false);
+        EXPECT_TRUE(c.asked == std::string("adex") ? shown("adex") : messages.texts().contains(QString::fromLatin1(c.asked)));
+        // The editor shows the command done.
+        EXPECT_NE(velmora::state().WaveSequenceSteps.text(velmora::StepColumn::Level), levels);
+        EXPECT_EQ(look(), std::make_pair(0, 0));
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+        ASSERT_NO_FATAL_FAILURE(openTheEditor(false));
+        EXPECT_EQ(look(), std::make_pair(0, 0));
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, 2);
+        ASSERT_NO_FATAL_FAILURE(openTheEditor(true));
+        EXPECT_EQ(agreement->leftOutBy(rule) - before, 2);
     }
+    EXPECT_EQ(look(), std::make_pair(1, 1));
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
 }
 
 // Steps the editor edited while the program's output was away from the Wavestation never reached
@@ -3755,8 +3852,8 @@ TEST(VelmoraRandomUserCheck, EveryRuleOfTheCheckHasItsSelfTests) {
         {"looks while the main window was closed", {"TheCheckWaitsForTheProgramAModelChoiceEnded"}},
         {"list entries of items the Wavestation never sent nor took",
          {"ACopyFromABankNeverReceivedLeavesItsDestinationOut", "ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown"}},
-        {"wave sequence steps on the A/D and EX after the editor asked",
-         {"StepsAfterAPanelInstructionAreLeftOutUntilTheEditorTakesABank"}},
+        {"wave sequence steps on the A/D and EX after the Wavestation heard",
+         {"StepsAfterAStepCommandLeftToThePanelAreLeftOutUntilTheEditorTakesABankMadeAfterIt"}},
         {"wave sequence steps of an editor whose bank has not arrived",
          {"TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCame"}},
         {"looks at the performance edit buffer before the program took",
