@@ -741,7 +741,8 @@ public:
             {"wave sequence steps on the A/D and EX after the Wavestation heard a step command (insert, delete, "
              "reset) it takes from its panel alone (by design: the editor asks the user to do it on the panel and "
              "shows it done; nobody presses the panel in the round), until the editor takes a bank of the "
-             "Wavestation's made after it",
+             "Wavestation's made after it and still shows it once the action that let it in is over (a reset "
+             "shows itself done over a bank that came while its message was up)",
              counted(&WavestationAgreement::m_stepsAfterAPanelInstruction)},
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
