@@ -93,7 +93,7 @@ public:
     // The device hears of each whole message as it reaches the program, before the program's sink
     // (which may close this input) takes it.
     VirtualInput(std::shared_ptr<VirtualMidiDevice> device, const QString& portName, MessageSink sink)
-        : m_device(std::move(device)),
+        : m_device(std::move(device)), m_portName(portName),
           m_sink([device = m_device.get(), portName, sink = std::move(sink)](const MidiMessage& message) {
               device->reached(portName);
               if (device->m_onDelivered) device->m_onDelivered(message, portName);
@@ -102,6 +102,7 @@ public:
         m_device->m_inputs.push_back(this);
     }
     ~VirtualInput() override {
+        if (m_device->m_onInputClosing) m_device->m_onInputClosing(m_portName);
         std::erase(m_device->m_inputs, this);
         ++m_device->m_inputsClosed;
     }
@@ -118,6 +119,7 @@ public:
 
 private:
     std::shared_ptr<VirtualMidiDevice> m_device;
+    QString m_portName;
     MessageSink m_sink;
 };
 

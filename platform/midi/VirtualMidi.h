@@ -96,6 +96,11 @@ public:
     void setOnDelivered(std::function<void(const MidiMessage& message, const QString& port)> handler) {
         m_onDelivered = std::move(handler);
     }
+    // Called as an input the program has open on this device closes (with the port name it was opened
+    // under), before the program's input lets go of the messages it had queued: those go untaken.
+    void setOnInputClosing(std::function<void(const QString& port)> handler) {
+        m_onInputClosing = std::move(handler);
+    }
     // Called once for every message handed to `sendToProgram`, when its delivery is over, with the
     // port names of the inputs it reached whole (those `setOnDelivered` heard of). None: it reached
     // no input, as none was open when it arrived or those open closed before it was whole. A message
@@ -149,6 +154,7 @@ private:
     std::function<void(const QByteArray&)> m_onReceive;
     std::function<void(const MidiMessage&, const QString&)> m_onDelivered;
     DeliveryEnded m_onDeliveryEnded;
+    std::function<void(const QString&)> m_onInputClosing;
     QStringList* m_reachedPorts = nullptr; // the ports the delivery running now reached
     std::vector<VirtualInput*> m_inputs;
     int m_inputsClosed = 0;

@@ -56,6 +56,8 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -315,6 +317,7 @@ public:
         };
         m_device->setOnDelivered(
             [this](const MidiioLib::MidiMessage& message, const QString& port) { arrived(message, port); });
+        m_device->setOnInputClosing([this](const QString& port) { inputClosing(port); });
         if (m_otherOutput) m_otherOutput->setOnReceive([this](const QByteArray& message) { sentElsewhere(message); });
         halvane::stateChanges().listen(&m_listener,
                                        halvane::X3StateChange::ProgramBanks | halvane::X3StateChange::CombinationBanks |
@@ -338,6 +341,7 @@ public:
         m_x3.onArrival = std::move(m_arrivalBefore);
         forms::setMessagePresenter(m_messagesBefore);
         m_device->setOnDelivered({});
+        m_device->setOnInputClosing({});
         if (m_otherOutput) m_otherOutput->setOnReceive({});
     }
 
@@ -422,13 +426,42 @@ public:
         m_kitsTakenBeforeTheSends = false;
         m_drumNotesBeforeTheirSend.clear();
         m_drumNotesChangedWhileOnTheirWay.clear();
-        if (x3MessageOnItsWay) {
-            leaveTheBuffersOut();
-            // The rest of a message the closed input cut still crosses the X3's cable: Halvane's
-            // input takes it as no message, and the answers queued behind it come late.
-            m_cutMessageOnTheCable = !m_device->cableToProgramIdle();
-        }
+        if (x3MessageOnItsWay) anX3MessageWentWithTheInput();
         look();
+    }
+
+    // A message of the X3's was on its way to Halvane as its input closed: the edit buffers are the
+    // X3's alone.
+    void anX3MessageWentWithTheInput() {
+        leaveTheBuffersOut();
+        // The rest of a message the closed input cut still crosses the X3's cable: Halvane's input
+        // takes it as no message, and the answers queued behind it come late.
+        m_cutMessageOnTheCable = !m_device->cableToProgramIdle();
+    }
+
+    // Halvane's SysEx input closes: a port control acts, at its press or once its wait for the output
+    // is over (a dump may reach the input meanwhile), or the program ends. What the input still holds
+    // queued goes with it untaken: those bank dumps are left out by their rule, and with them the edit
+    // buffers, as a message of the X3's still on its way.
+    void inputClosing(const QString& port) {
+        if (!port.startsWith(halvane::X3MidiInTag) || !halvane::X3PortsSetUp()) return;
+        const auto queued = std::min(std::size_t(halvane::X3SysexInput().queuedCount()), m_inputMayHold.size());
+        std::array<std::size_t, TakenKinds> dropped{};
+        for (auto held = m_inputMayHold.end() - std::ptrdiff_t(queued); held != m_inputMayHold.end(); ++held)
+            if (*held < TakenKinds) ++dropped[std::size_t(*held)];
+        m_inputMayHold.clear();
+        // The newest dumps of each kind are those still queued.
+        for (int kind = 0; kind < TakenKinds; ++kind) {
+            std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
+            const std::size_t untaken = std::min(dropped[std::size_t(kind)], waiting.size());
+            m_bankDumpsNotTaken += int(untaken);
+            waiting.erase(waiting.end() - std::ptrdiff_t(untaken), waiting.end());
+            if (!waiting.empty()) continue;
+            m_heldWhenTold[std::size_t(kind)].reset();
+            if (kind == TakenDrums) m_kitsTakenBeforeTheSends = false;
+        }
+        if (queued > 0 || !m_device->cableToProgramIdle() || !m_device->everythingDelivered())
+            anX3MessageWentWithTheInput();
     }
 
     // Each rule of the check: why it leaves a case out (the program is meant to differ from the X3
@@ -653,6 +686,9 @@ private:
         }
         const bool inputEmpty = arriving < 0 &&
                                 (!halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0);
+        // Halvane took what its input no longer holds.
+        const std::size_t inputHolds = halvane::X3PortsSetUp() ? std::size_t(halvane::X3SysexInput().queuedCount()) : 0;
+        while (m_inputMayHold.size() > inputHolds) m_inputMayHold.pop_front();
         followTheModeReport(inputEmpty);
         for (int kind = 0; kind < BankKinds; ++kind)
             if (m_bankWaiting[kind]) {
@@ -1294,6 +1330,9 @@ private:
         const QByteArray& bytes = message.sysex;
         const bool x3s = bytes.size() >= 5 && bytes.startsWith(QByteArray::fromHex("F042")) && quint8(bytes[3]) == 0x35;
         look(x3s ? quint8(bytes[4]) : -1);
+        // Real-time messages the input drops on arrival (the X3 sends none) are never queued.
+        if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag) && message.status < 0xF8)
+            m_inputMayHold.push_back(TakenKinds);
         if (!x3s) return;
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag)) modeReportArrived(bytes);
         const quint8 function = quint8(bytes[4]);
@@ -1311,9 +1350,11 @@ private:
                 const int length = kind == TakenPrograms ? 37493 : kind == TakenCombinations ? 31093 : 1927;
                 const int carried =
                     kind == TakenDrums ? 1680 : 200 * (kind == TakenPrograms ? ProgramLength : CombinationLength);
-                if (function == dumpFunction(TakenKind(kind)) && bytes.size() == length)
+                if (function == dumpFunction(TakenKind(kind)) && bytes.size() == length) {
                     m_dumpsOnTheirWay[std::size_t(kind)].push_back(
                         x3test::referenceUnpack(bytes.mid(6, bytes.size() - 7)).left(carried));
+                    m_inputMayHold.back() = kind;
+                }
             }
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag) && function == 0x52 &&
             bytes.size() == wholeDumpLength(DrumKits))
@@ -1761,6 +1802,9 @@ private:
     // they carry; and what Halvane held when it last told a change of that kind meanwhile.
     std::array<std::deque<QByteArray>, TakenKinds> m_dumpsOnTheirWay;
     std::array<std::optional<QByteArray>, TakenKinds> m_heldWhenTold;
+    // The messages of the X3's Halvane's SysEx input may still hold queued, oldest first: the kind of
+    // banks each carries whole (TakenKinds for none). Halvane takes them in the order they came.
+    std::deque<int> m_inputMayHold;
     // The drum kit notes a parameter change changed since the last comparison, each with whether
     // Halvane held there what the X3 held before the change; Halvane's kits at the last look.
     std::map<int, bool> m_drumNotesChanged;
@@ -4008,6 +4052,18 @@ TEST_F(RandomUserInHalvane, ADumpHalvaneTakesForAnUnansweredRequestsAnswerLeaves
     }
 }
 
+// The check at the end of a test of the rule for a dump no input took: it agrees, and the one dump
+// was compared, or left out by that rule (`leftOut`).
+void expectTheDumpComparedOrLeftOut(const X3Agreement& agreement, const std::pair<bool, QString>& atTheEnd, bool leftOut) {
+    EXPECT_TRUE(atTheEnd.first) << qPrintable(atTheEnd.second);
+    const QStringList summary = agreement.summary().split(u'\n');
+    EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 bank dumps and").arg(leftOut ? 0 : 1)))
+        << qPrintable(summary.value(0));
+    EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(leftOut ? 1 : 0) +
+                                 X3Agreement::ruleText("a bank dump of the X3's that reached an input of Halvane's closed")))
+        << qPrintable(agreement.summary());
+}
+
 // The check's own test of its rule for a dump no input took: the X3 sends its drum kits, other
 // than Halvane's, and the user presses STOP in the MIDI setup the moment the dump is in Halvane's
 // SysEx input, before Halvane took it from there: the input closed with it, nothing took it, and
@@ -4041,14 +4097,57 @@ TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
         EXPECT_EQ(pressed, beforeTaken ? QStringLiteral("STOP, a message of the X3's on its way") : QStringLiteral("STOP"));
         EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !beforeTaken);
         EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), QStringLiteral("START"));
-        const auto [agrees, failure] = checkAtTheEnd(agreement);
-        EXPECT_TRUE(agrees) << qPrintable(failure);
-        const QStringList summary = agreement.summary().split(u'\n');
-        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 bank dumps and").arg(beforeTaken ? 0 : 1)))
-            << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(beforeTaken ? 1 : 0) +
-                                     X3Agreement::ruleText("a bank dump of the X3's that reached an input of Halvane's closed")))
-            << qPrintable(agreement.summary());
+        expectTheDumpComparedOrLeftOut(agreement, checkAtTheEnd(agreement), beforeTaken);
+    }
+}
+
+// The check's own test of the same rule where a port control acts after its wait, without a cable:
+// the user clicks a bank button of the main window, whose selection sequence hands the output its
+// steps one a tick, and then the keyboard input's Activate, which waits for the sequence's last step
+// and then silences every channel and restarts the ports. While Halvane's input is held off (as under
+// a file dialog), the X3's kits, other than Halvane's, reach it during that wait: the restart closes
+// the input with the dump still queued, nothing took it, and it is left out and counted (the check
+// hears of the press long before the input closes). A dump that reaches the input opened again is
+// taken once the hold ends, and compared.
+TEST_F(RandomUserInHalvane, ADumpAPortControlDroppedOnceItsWaitWasOverIsLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    int bank = 1;
+    for (const bool duringTheWait : {true, false}) {
+        SCOPED_TRACE(duringTheWait ? "the dump reached the input during the wait" : "after the wait");
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->drumEntries[0] = char(quint8(x3->drumEntries[0]) ^ 0x01);
+        ASSERT_NE(state().drumEntries.bytes(), x3->drumEntries);
+        const int closedBefore = device->inputsClosed();
+        {
+            const halvane::X3MidiInputsHeldOff heldOff;
+            QTest::mouseClick(forms().AMAIN.get()->BankCom[bank++], Qt::LeftButton);
+            ASSERT_TRUE(halvane::X3WhatRuns().selectionSteps);
+            // Activate clicked on its box, as the user clicks it.
+            QCheckBox* activate = forms().MIDI_IOI.get()->ChKbd;
+            QStyleOptionButton box;
+            box.initFrom(activate);
+            box.text = activate->text();
+            agreement.aPortControlComes();
+            QTest::mouseClick(activate, Qt::LeftButton, {},
+                              activate->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &box, activate).center());
+            agreement.portControlPressed(false, true);
+            ASSERT_TRUE(forms::aPortControlWaits());
+            if (!duringTheWait) ASSERT_TRUE(processEventsUntil([] { return !forms::aPortControlWaits(); }));
+            x3->send(x3->drumKitsDump());
+            ASSERT_TRUE(processEventsUntil([&] {
+                agreement.follow();
+                return device->everythingDelivered() && !forms::aPortControlWaits() &&
+                       !halvane::X3WhatRuns().selectionSteps;
+            }));
+            EXPECT_GT(device->inputsClosed(), closedBefore);
+        }
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !duringTheWait);
+        expectTheDumpComparedOrLeftOut(agreement, checkAtTheEnd(agreement), duringTheWait);
     }
 }
 
@@ -4589,8 +4688,8 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"},
          {"AWriteOnItsWayIsLeftOutWhereHalvanesMemoryMovedOn"}},
         {"a bank dump of the X3's that reached an input of Halvane's closed",
-         {"ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut"},
-         {"ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut"}},
+         {"ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut", "ADumpAPortControlDroppedOnceItsWaitWasOverIsLeftOut"},
+         {"ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut", "ADumpAPortControlDroppedOnceItsWaitWasOverIsLeftOut"}},
         {"the X3's program or combination edit buffer after a program change",
          {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer", "TheCheckLeavesOutATimbreProgramTwoBankGroupsSendAlike"},
          {"TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer",
