@@ -56,8 +56,6 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -2085,7 +2083,7 @@ const std::vector<std::pair<const char*, PortControlPress>>& portControlPresses(
              testsupport::clickIfShown(window.Disable_IO);
              if (forms().MIDI_IOI.isLoaded()) testsupport::clickIfShown(window.Enable_IO);
          }},
-        {"Activate", [](halvane::MIDI_IOI& window, Random&) { testsupport::clickIfShown(window.ChKbd); }},
+        {"Activate", [](halvane::MIDI_IOI& window, Random&) { testsupport::clickOption(window.ChKbd); }},
         {"Buffer Size",
          [](halvane::MIDI_IOI& window, Random& random) {
              if (!window.vat->isVisible()) testsupport::clickIfShown(window.vap);
@@ -4126,14 +4124,8 @@ TEST_F(RandomUserInHalvane, ADumpAPortControlDroppedOnceItsWaitWasOverIsLeftOut)
             const halvane::X3MidiInputsHeldOff heldOff;
             QTest::mouseClick(forms().AMAIN.get()->BankCom[bank++], Qt::LeftButton);
             ASSERT_TRUE(halvane::X3WhatRuns().selectionSteps);
-            // Activate clicked on its box, as the user clicks it.
-            QCheckBox* activate = forms().MIDI_IOI.get()->ChKbd;
-            QStyleOptionButton box;
-            box.initFrom(activate);
-            box.text = activate->text();
             agreement.aPortControlComes();
-            QTest::mouseClick(activate, Qt::LeftButton, {},
-                              activate->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &box, activate).center());
+            ASSERT_TRUE(testsupport::clickOption(forms().MIDI_IOI.get()->ChKbd));
             agreement.portControlPressed(false, true);
             ASSERT_TRUE(forms::aPortControlWaits());
             if (!duringTheWait) ASSERT_TRUE(processEventsUntil([] { return !forms::aPortControlWaits(); }));
