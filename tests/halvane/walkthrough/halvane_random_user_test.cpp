@@ -2551,23 +2551,43 @@ private:
 };
 
 // The windows whose rounds edit an X3 edit buffer or its drum kits (the editors, their libraries and
-// the main window's lists): at the cable's pace their user acts as X3EditWindowUser says, and a long
-// round of theirs then compares in every case. Why a round may compare nothing, for its round's
-// lines; none: a round that compared nothing fails.
-const std::set<std::string>& x3EditWindows() {
-    static const std::set<std::string> windows = {"AMAIN", "Combi", "CombiLoad", "DrumS", "FX_K", "Lib_CB",
-                                                  "Lib_PR", "PEG", "PGM", "Prg", "PrgSel", "Slider",
-                                                  "VDA", "VDF", "Zones", "osl"};
+// the main window's lists): at the cable's pace their user acts as X3EditWindowUser says. Each with
+// why a wire-paced round of it may still compare nothing; none: a long one compares in every case,
+// and one that compared nothing fails.
+const std::map<std::string, QString>& x3EditWindows() {
+    static const std::map<std::string, QString> windows = {
+        {"AMAIN", {}},
+        {"Combi", {}},
+        {"CombiLoad", {}},
+        {"DrumS", {}},
+        {"FX_K",
+         QStringLiteral("a look compares the effect block whole, and only with no effect change of Halvane's on its "
+                        "way; the user's effect edits come one after another, so a round may meet no such look")},
+        {"Lib_CB", {}},
+        {"Lib_PR", QStringLiteral("its Send cells send whole programs into the X3's buffer, which the check compares "
+                                  "as writes and banks only, not at a look; a round may make no other edit")},
+        {"PEG", {}},
+        {"PGM", {}},
+        {"Prg", {}},
+        {"PrgSel", {}},
+        {"Slider", QStringLiteral("the pop-up slider closes as the user acts elsewhere, and most of a round opens it "
+                                  "again: a round may end before one of its edits met a look")},
+        {"VDA", {}},
+        {"VDF", {}},
+        {"Zones", {}},
+        {"osl", {}},
+    };
     return windows;
 }
 constexpr int ActionsOfARoundThatCompares = 1000;
 QString whyARoundMayCompareNothing(const std::string& window, bool wirePaced, int actions) {
-    if (x3EditWindows().count(window)) {
+    if (const auto edits = x3EditWindows().find(window); edits != x3EditWindows().end()) {
+        if (!edits->second.isEmpty()) return edits->second;
         if (wirePaced && actions >= ActionsOfARoundThatCompares) return {};
         return QStringLiteral(
-            "the check compares an edit buffer at a look only once an edit of the user's reached one Halvane was "
-            "told: a round of this window at once, or one of fewer than %1 actions (CI's), may end before its user "
-            "made one")
+                   "the check compares an edit buffer at a look only once an edit of the user's reached one Halvane "
+                   "was told: a round of this window at once, or one of fewer than %1 actions (CI's), may end before "
+                   "its user made one")
             .arg(ActionsOfARoundThatCompares);
     }
     return QStringLiteral(
