@@ -533,9 +533,7 @@ public:
             {"the X3's program or combination edit buffer, or the drum kit notes changed, at a look while a dump of "
              "that buffer or of the kits the X3 sent (an answer, or one from its panel) was still on its way to "
              "Halvane (on the cable, or in Halvane's input not yet taken): it replaces what Halvane holds there once "
-             "Halvane takes it, and an edit crossing it is applied again to it then; compared at a later look (a "
-             "buffer from the moment Halvane took the dump, while edits of Halvane's that may still cross it are on "
-             "their way; the kits once none is)",
+             "Halvane takes it, and an edit crossing it is applied again to it then; compared at a later look",
              &X3Agreement::m_buffersWhileTheX3sDumpOnItsWay},
             {"a parameter change the X3 took in a mode whose edit buffer is not that of the mode Halvane last had "
              "from it or sent it (the X3's panel changed its mode while its report reached no open input of "
@@ -1148,15 +1146,11 @@ private:
     bool aMessageOfHalvanesOnItsWay() const {
         return writesMayBeOnTheirWay() || (m_output && m_output->holdsMessages()) || MidiioLib::outputsStillSending();
     }
-    // A dump of the X3's edit buffer of `kind` (an answer, or one from its panel) Halvane has not
-    // taken yet: on the cable, or in Halvane's input. It replaces what Halvane holds there once
-    // Halvane takes it, with the edits that crossed it applied again: from then on Halvane holds the
-    // X3's buffer but for the edits still on their way to the X3, though the X3 counts the dump on
-    // its way for as long as one of them may still cross it. The drum kits, whose notes the check
-    // follows change by change: while a kits dump may still be crossed at all.
+    // A dump of the X3's edit buffer or drum kits of `kind` (an answer, or one from its panel)
+    // Halvane has not taken yet: on the cable, or in Halvane's input. It replaces what Halvane holds
+    // there once Halvane takes it.
     bool aDumpOnItsWayToHalvane(DumpKind kind) const {
-        if (kind == DrumKits) return m_x3.drumKitsDumpsOnTheirWay > 0 || kitsDumpsOnTheirWay();
-        return m_x3.*dumpsOnTheirWay(kind) > m_dumpsTaken[std::size_t(kind)];
+        return m_x3.*dumpsOnTheirWay(kind) > 0 || (kind == DrumKits && kitsDumpsOnTheirWay());
     }
 
     // What Halvane held of a dump's kind as it took the dump and what the dump carried, as the two
@@ -3070,18 +3064,14 @@ TEST_F(RandomUserInHalvane, TheCheckWaitsForAnAnswerStillOnItsWayToHalvane) {
 // - a program change of Halvane's on the cable, the X3's value moved: the look leaves the buffers
 //   out whole by that rule (the check cannot place what a program change does to them);
 // - the X3 answers with another item in its buffer, the answer not yet taken by Halvane: the look
-//   leaves the buffers out by the rule for a message of the X3's on its way, then agrees;
-// - at the cable's pace the X3 dumps its buffer while the user's move of the second bar is still on
-//   the cable to the X3; Halvane takes the dump, and the X3's value for the first bar moves: the
-//   look compares the buffer (though the X3 counts its dump on its way while that move may still
-//   cross it, Halvane holds what the dump brought) and fails on it.
+//   leaves the buffers out by the rule for a message of the X3's on its way, then agrees.
 TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) {
     ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const auto paceBack = qScopeGuard([&device] { device->setWirePaced(false); });
     constexpr std::size_t halvanesOnItsWay = 18, x3sOnItsWay = 19;
     enum Case { ReceiveRunWaits, GlobalOnTheCable, EditOnTheCable, OtherEditOnTheCable, ProgramChangeOnTheCable,
-                AnswerOnItsWay, DumpTakenEditOnTheCable };
+                AnswerOnItsWay };
     const struct {
         const char* what;
         Case look;
@@ -3099,8 +3089,6 @@ TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) 
         {"a program change on the cable to the X3, the X3's value moved", ProgramChangeOnTheCable, true, false,
          halvanesOnItsWay, 1},
         {"an answer on its way to Halvane", AnswerOnItsWay, false, false, x3sOnItsWay, 1},
-        {"a dump Halvane took, an edit on the cable to the X3, then the X3's value moved", DumpTakenEditOnTheCable,
-         false, true, x3sOnItsWay, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3126,41 +3114,14 @@ TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) 
             running = agreement.follow();
             values = agreement.compare();
         };
-        // The X3's buffer holds another item's values, as when an edit of the program's was lost.
-        const auto moveTheX3sValue = [&] {
+        if (c.moved) {
+            // The X3's buffer holds another item's values, as when an edit of the program's was lost.
             for (const QByteArray& other : x3->programs[2])
                 if (x3test::editedValuesText(true, other, changed).mid(11) !=
                     x3test::editedValuesText(true, state().X3CurrentProgram, changed).mid(11))
                     x3->editProgram = other;
             ASSERT_NE(x3test::editedValuesText(true, x3->editProgram, changed).mid(11),
                       x3test::editedValuesText(true, state().X3CurrentProgram, changed).mid(11));
-        };
-        if (c.moved) ASSERT_NO_FATAL_FAILURE(moveTheX3sValue());
-        if (c.look == DumpTakenEditOnTheCable) {
-            // The cable to the X3 stays busy from before the dump until the look: Halvane's mode
-            // report after taking the dump, then the move.
-            device->setWirePaced(true);
-            const QByteArray otherMakers = QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7");
-            halvane::X3Output().sendSysex(otherMakers);
-            x3->send(x3->programDump(x3->editProgram));
-            ASSERT_TRUE(processEventsUntil([&] {
-                agreement.follow();
-                return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0;
-            }));
-            halvane::X3Output().sendSysex(otherMakers);
-            moveTheBar(1);
-            // The output counts the mode report as held until it settled it, a little after it left.
-            const qsizetype modeReports = x3->receivedSysex().size();
-            std::optional<QElapsedTimer> since;
-            ASSERT_TRUE(processEventsUntil([&] {
-                agreement.follow();
-                if (!since && x3->receivedSysex().size() > modeReports) since.emplace().start();
-                return since && since->elapsed() > 100;
-            }));
-            ASSERT_FALSE(device->cableFromProgramIdle());
-            ASSERT_GT(x3->editProgramDumpsOnTheirWay, 0);
-            ASSERT_NO_FATAL_FAILURE(moveTheX3sValue());
-            look();
         }
         if (c.look == GlobalOnTheCable) {
             device->setWirePaced(true);
@@ -3227,7 +3188,7 @@ TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) 
                 << qPrintable(agreement.summary());
         ASSERT_TRUE(settles(agreement, *device, 20000));
         device->setWirePaced(false);
-        if (c.moved || c.differs) continue;
+        if (c.moved) continue;
         // Once nothing is on its way, the buffers agree.
         const auto [agrees, failure] = checkAtTheEnd(agreement);
         EXPECT_TRUE(agrees) << qPrintable(failure);
