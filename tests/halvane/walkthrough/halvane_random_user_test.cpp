@@ -70,6 +70,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <tuple>
 
 // A random user in every window Halvane's walk opens: the program started as the walk starts it,
@@ -551,7 +552,8 @@ public:
              "program's end stopped it first)",
              &X3Agreement::m_runsEndedWithinTheirLimit},
             {"the values of the X3's edit buffers a parameter change of Halvane's still on its way to the X3 sets "
-             "(held at the gate, in Halvane's output, on the cable; the whole effect block for an effect parameter), "
+             "(held at the gate, in Halvane's output, on the cable; the whole effect block for an effect parameter) "
+             "or reads differently once the X3 took it (a timbre's program, once its mode makes it external), "
              "and the drum kit notes a drum kit change on its way sets; both edit buffers and the changed drum kit "
              "notes whole only while another message of Halvane's is on its way whose effect the check cannot place "
              "(a program, bank or mode change, a whole dump, a write, a request, what a transfer that holds the X3 "
@@ -999,7 +1001,8 @@ private:
             for (const int crossed :
                  program ? m_x3.programParametersCrossedAtOnce : m_x3.combinationParametersCrossedAtOnce)
                 m_crossedAtOnceLeftOut += int(changed.erase(crossed));
-            leftOutOnItsWay |= leaveOutTheValuesOnTheirWay(program, onItsWay.parameters, changed);
+            leftOutOnItsWay |= leaveOutTheValuesOnTheirWay(program, onItsWay,
+                                                           program ? m_x3.editProgram : m_x3.editCombination, changed);
             if (changed.empty()) continue;
             // Any other value whose change crossed a dump of the buffer is compared like the rest:
             // Halvane applies such a change again to what the dump brought.
@@ -1078,8 +1081,10 @@ private:
     // (53) set, and whether anything else of the X3's is among it whose effect the check cannot place
     // (a program or mode change, a whole dump, a write, a request, what a transfer that holds the X3
     // sends, a message it cannot read). A message for another device or channel sets nothing there.
+    // The parameter changes themselves too, in the order the X3 will take them.
     struct HalvanesOnItsWay {
         std::set<int> parameters, drumNotes;
+        std::vector<QByteArray> parameterChanges;
         bool unplaced = false;
     };
     HalvanesOnItsWay halvanesMessagesOnTheirWay() const {
@@ -1090,14 +1095,10 @@ private:
             onItsWay.unplaced = true;
             return onItsWay;
         }
-        for (const halvane::X3HeldUnit* unit : state().InFlight.all<halvane::X3HeldUnit>()) {
-            onItsWay.unplaced |= unit->choice.has_value();
-            for (const halvane::X3HeldMessage& message : unit->messages)
-                placeOnItsWay(message.bytes, onItsWay);
-        }
         // The output holds the messages after the last it settled; those handed for the X3 are read,
-        // any other (a channel message) is not.
+        // any other (a channel message) is not. They go before those held at the gate.
         bool outputHolds = false;
+        std::vector<QByteArray> held;
         if (m_output)
             for (auto number = m_output->lastMessageNumber(); number > 0 && !m_output->isSettled(number); --number) {
                 outputHolds = true;
@@ -1108,8 +1109,15 @@ private:
                     onItsWay.unplaced = true;
                     break;
                 }
-                placeOnItsWay(handed->message, onItsWay);
+                held.insert(held.begin(), handed->message);
             }
+        for (const halvane::X3HeldUnit* unit : state().InFlight.all<halvane::X3HeldUnit>()) {
+            onItsWay.unplaced |= unit->choice.has_value();
+            for (const halvane::X3HeldMessage& message : unit->messages)
+                held.push_back(message.bytes);
+        }
+        for (const QByteArray& message : held)
+            placeOnItsWay(message, onItsWay);
         // A message on the cable the output no longer counts as held is not readable either.
         onItsWay.unplaced |= !outputHolds && !m_device->cableFromProgramIdle();
         return onItsWay;
@@ -1123,9 +1131,10 @@ private:
         const bool x3s = message.size() >= 6 && quint8(message[0]) == 0xF0 && quint8(message[1]) == 0x42 &&
                          quint8(message[2]) == 0x30 + m_x3.globalChannel && quint8(message[3]) == 0x35;
         if (!x3s) return;
-        if (isX3Message(message, 0x41, 10))
+        if (isX3Message(message, 0x41, 10)) {
             onItsWay.parameters.insert(parameterOf(message));
-        else if (isX3Message(message, 0x53, 11))
+            onItsWay.parameterChanges.push_back(message);
+        } else if (isX3Message(message, 0x53, 11))
             onItsWay.drumNotes.insert(quint8(message[6]));
         else
             onItsWay.unplaced = true;
@@ -1135,16 +1144,33 @@ private:
         const int number = (quint8(message[5]) & 0x7F) | ((quint8(message[6]) & 0x7F) << 7);
         return number >= 0x2000 ? number - 0x4000 : number;
     }
-    // Leaves out of `changed` (the parameters compared in the program or combination edit buffer)
-    // those a parameter change on its way sets, and the whole effect block when one of them is an
-    // effect parameter (the block is compared as one). Whether any was left out.
-    static bool leaveOutTheValuesOnTheirWay(bool program, const std::set<int>& onItsWay, std::set<int>& changed) {
+    // Leaves out of `changed` (the parameters compared in the program or combination edit buffer
+    // `buffer` of the X3's) those a parameter change on its way sets, the whole effect block when
+    // one of them is an effect parameter (the block is compared as one), and those whose value as
+    // the X3 reads it moves once it takes the changes on their way though none sets it (a timbre's
+    // program reads as a program change number once its mode makes it external). Whether any was
+    // left out.
+    static bool leaveOutTheValuesOnTheirWay(bool program, const HalvanesOnItsWay& onItsWay, const QByteArray& buffer,
+                                            std::set<int>& changed) {
         const std::size_t before = changed.size();
-        for (const int parameter : onItsWay)
+        for (const int parameter : onItsWay.parameters)
             changed.erase(parameter);
-        if (!x3test::effectParameters(program, onItsWay).empty())
+        if (!x3test::effectParameters(program, onItsWay.parameters).empty())
             for (const int effect : x3test::effectParameters(program, changed))
                 changed.erase(effect);
+        if (!onItsWay.parameterChanges.empty()) {
+            QByteArray taken = buffer;
+            for (const QByteArray& change : onItsWay.parameterChanges) {
+                if (program)
+                    halvane::X3ApplyProgramEdit(taken, change);
+                else
+                    halvane::X3ApplyCombinationEdit(taken, change);
+            }
+            std::erase_if(changed, [&](int parameter) {
+                return x3test::editedValuesText(program, buffer, {parameter}) !=
+                       x3test::editedValuesText(program, taken, {parameter});
+            });
+        }
         return changed.size() != before;
     }
 
@@ -2147,11 +2173,18 @@ QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::s
     return what + (onItsWay ? QStringLiteral(", a message of the X3's on its way") : QString());
 }
 
-testsupport::SynthesizerActions portControls(X3Agreement& agreement, x3test::SimulatedX3& x3) {
-    return {{"a port control (Midi Setup)", [&agreement, &x3](std::mt19937_64& random) {
+// `thePortsCameBack`: what the user of the round does once a control brought the two together again
+// (none: now and then it asks for the X3's current item at once).
+testsupport::SynthesizerActions portControls(X3Agreement& agreement, x3test::SimulatedX3& x3,
+                                             std::function<void()> thePortsCameBack = {}) {
+    return {{"a port control (Midi Setup)", [&agreement, &x3, thePortsCameBack](std::mt19937_64& random) {
                  const auto which = std::size_t(below(random, int(portControlPresses().size())));
                  const bool apart = !agreement.halvaneAndTheX3HearEachOther();
                  QString done = pressPortControl(agreement, x3, which, random);
+                 if (apart && agreement.halvaneAndTheX3HearEachOther() && thePortsCameBack) {
+                     thePortsCameBack();
+                     return done;
+                 }
                  // A user who brought the two together again often asks the X3 what it holds: the
                  // edit buffers are Halvane's to compare again once the answer came.
                  if (apart && agreement.halvaneAndTheX3HearEachOther() &&
@@ -2172,7 +2205,9 @@ testsupport::SynthesizerActions portControls(X3Agreement& agreement, x3test::Sim
 // inquiry's reply and the card's names, which come only when asked for. The X3 keeps track of what
 // it sent, as the chosen program becomes its edit buffer. While the combination loader sends, the
 // user leaves the part of its panel alone that changes its edit buffer, its mode or its banks.
-testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
+// `bankDumpHeldBack`: asked as its panel would dump its program or combination banks (a dozen
+// seconds on the cable, what it queues behind them waiting as long); true: not this time.
+testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3, std::function<bool()> bankDumpHeldBack = {}) {
     using Random = std::mt19937_64;
     const auto status = [&x3](int function) {
         return [&x3, function](Random&) {
@@ -2253,9 +2288,8 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              x3.send(halvaneRandomUserShortMessage(0x80 | x3.globalChannel, note, 0));
              return QStringLiteral("note %1 velocity %2").arg(note).arg(velocity);
          }},
-        {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump)},
-        {"a combination banks dump",
-         dump(&x3test::SimulatedX3::combinationBanksDump)},
+        {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump), bankDumpHeldBack},
+        {"a combination banks dump", dump(&x3test::SimulatedX3::combinationBanksDump), bankDumpHeldBack},
         {"a drum kits dump", dump(&x3test::SimulatedX3::drumKitsDump)},
         {"a global dump", dump(&x3test::SimulatedX3::globalDump)},
         {"a sequencer dump",
@@ -2496,6 +2530,109 @@ void startTheLoadersSend() {
     testsupport::clickIfShown(loader.Toolbar1->widgetForAction(loader.tbSend));
 }
 
+// What the user of an edit window does at the cable's pace so that its edits meet an X3 that hears
+// them and a buffer Halvane was told: a port control that cut the two apart is undone after a few of
+// its turns (it goes over to the MIDI setup and brings the ports back), and once they hear each
+// other again it asks for the X3's current item (Midi, Get Current from X3) as soon as nothing of
+// the X3's is on its cable to Halvane ahead of the answer and no bank transfer of Halvane's waits
+// for its own answers: the answer then tells Halvane the buffer at once instead of behind a bank
+// dump. Whoever plays the X3's panel meanwhile seldom dumps its program or combination banks, whose
+// dozen seconds on the cable would hold every answer back. It draws from a random source of its
+// own: the user's actions stay the seed's.
+class X3EditWindowUser {
+public:
+    static constexpr int TurnsApartAtLeast = 8, BankDumpsSentPercent = 20;
+
+    X3EditWindowUser(X3Agreement& agreement, x3test::SimulatedX3& x3, uint64_t seed)
+        : m_agreement(agreement), m_x3(x3), m_random(seed ^ 0x5851F42D4C957F2Dull) {}
+
+    // Asked as the X3's panel would dump its program or combination banks: true, not this time.
+    bool bankDumpHeldBack() { return below(m_random, 100) >= BankDumpsSentPercent; }
+
+    // A port control brought the two together again: the current item is asked for once it can come.
+    void thePortsCameBack() { m_currentItemWanted = true; }
+
+    // Whether the user goes over to another window at this turn (RandomUser::goElsewhereWhile).
+    bool goesElsewhere() {
+        if (!forms().AMAIN.isLoaded() || !shown("AMAIN")) return false;
+        m_turnsApart = m_agreement.halvaneAndTheX3HearEachOther() ? 0 : m_turnsApart + 1;
+        return m_turnsApart > TurnsApartAtLeast || (m_currentItemWanted && theAnswerWouldComeAtOnce());
+    }
+    // The step there: the ports brought back, or the current item asked for. None: a step done.
+    QWidget* actElsewhere(std::mt19937_64& random) {
+        if (m_turnsApart > TurnsApartAtLeast) {
+            bringThePortsBackToTheX3(m_agreement, m_x3, random);
+            if (m_agreement.halvaneAndTheX3HearEachOther()) thePortsCameBack();
+            return nullptr;
+        }
+        m_currentItemWanted = !askForTheX3sCurrentItem(random).isEmpty();
+        return nullptr;
+    }
+
+private:
+    // The two hear each other, the X3's cable to Halvane is free, Halvane has taken all it sent, and
+    // no bank pull or receive run has requests of its own ahead of the user's.
+    bool theAnswerWouldComeAtOnce() const {
+        const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = m_x3.device();
+        return m_agreement.halvaneAndTheX3HearEachOther() && device->cableToProgramIdle() &&
+               !halvaneHasNotTakenAll(*device) && !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) &&
+               !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun) && !halvane::X3TransferHoldsTheX3();
+    }
+
+    X3Agreement& m_agreement;
+    x3test::SimulatedX3& m_x3;
+    std::mt19937_64 m_random;
+    int m_turnsApart = 0;
+    bool m_currentItemWanted = false;
+};
+
+// The windows whose rounds edit an X3 edit buffer or its drum kits (the editors, their libraries and
+// the main window's lists): at the cable's pace their user acts as X3EditWindowUser says. Each with
+// why a wire-paced round of it may still compare nothing; none: a long one compares in every case,
+// and one that compared nothing fails.
+const std::map<std::string, QString>& x3EditWindows() {
+    static const std::map<std::string, QString> windows = {
+        {"AMAIN", {}},
+        {"Combi", {}},
+        {"CombiLoad", {}},
+        {"DrumS", {}},
+        {"FX_K",
+         QStringLiteral("a look compares the effect block whole, and only with no effect change of Halvane's on its "
+                        "way; the user's effect edits come one after another, so a round may meet no such look")},
+        {"Lib_CB", {}},
+        {"Lib_PR", QStringLiteral("its Send cells send whole programs into the X3's buffer, which the check compares "
+                                  "as writes and banks only, not at a look; a round may make no other edit")},
+        {"PEG", {}},
+        {"PGM", {}},
+        {"Prg", {}},
+        {"PrgSel", {}},
+        {"Slider", QStringLiteral("the pop-up slider closes as the user acts elsewhere, and most of a round opens it "
+                                  "again: a round may end before one of its edits met a look")},
+        {"VDA", {}},
+        {"VDF", {}},
+        {"Zones", {}},
+        {"osl", {}},
+    };
+    return windows;
+}
+constexpr int ActionsOfARoundThatCompares = 1000;
+QString whyARoundMayCompareNothing(const std::string& window, bool wirePaced, int actions) {
+    if (const auto edits = x3EditWindows().find(window); edits != x3EditWindows().end()) {
+        if (!edits->second.isEmpty()) return edits->second;
+        if (wirePaced && actions >= ActionsOfARoundThatCompares) return {};
+        return QStringLiteral(
+                   "the check compares an edit buffer at a look only once an edit of the user's reached one Halvane "
+                   "was told: a round of this window at once, or one of fewer than %1 actions (CI's), may end before "
+                   "its user made one")
+            .arg(ActionsOfARoundThatCompares);
+    }
+    return QStringLiteral(
+        "Halvane's check compares when the X3 stores a write or a transmission and when Halvane takes the "
+        "X3's banks, and at every look (while a transfer runs as well) the values its edits changed in an X3 "
+        "edit buffer the program was told, not what every window shows: a round in which none of these "
+        "came compared nothing");
+}
+
 class HalvaneRound : public RandomUserInHalvane {
 protected:
     static constexpr int LoaderSendBeforeTheWriteDialogPercent = 30;
@@ -2526,11 +2663,19 @@ protected:
         // user's stretches left it.
         std::optional<X3FollowsTheProgram> x3Follows;
         if (!replay) x3Follows.emplace(*x3, seed);
-        session->playTheSynthesizer(x3Actions(*x3));
+        // At the cable's pace the user of an edit window brings the ports back soon and asks for the
+        // X3's current item once its answer can come at once, and the X3's panel seldom dumps its banks.
+        const bool editsAtTheCablesPace = !replay && x3EditWindows().count(name) && testsupport::wirePacedRound(seed);
+        X3EditWindowUser editUser(agreement, *x3, seed);
+        session->playTheSynthesizer(editsAtTheCablesPace
+                                        ? x3Actions(*x3, [&editUser] { return editUser.bankDumpHeldBack(); })
+                                        : x3Actions(*x3));
         session->startTransfersNowAndThen(x3Transfers());
         // A round that found a fault replays as it went then: its user worked no port control.
         if (!replay) {
-            session->workNowAndThen(portControls(agreement, *x3));
+            session->workNowAndThen(editsAtTheCablesPace
+                                        ? portControls(agreement, *x3, [&editUser] { editUser.thePortsCameBack(); })
+                                        : portControls(agreement, *x3));
             // Halvane's transfer windows and write dialog are modal: a port control comes as one closes.
             session->workControlsAsAModalWindowCloses();
             // Without a cable the output holds nothing when a control acts: what a control can cut
@@ -2539,7 +2684,7 @@ protected:
         }
         // Halvane's check compares the writes, transmissions and banks at moments, and the edit buffers
         // at every look only where an edit of the program's reached a buffer the program was told: a
-        // round in which none of these came compared nothing, in any window.
+        // round of a window that edits none may compare nothing.
         session->checkAgainstTheSynthesizer(
             {.transferRunning =
                  [&agreement, &x3Follows] {
@@ -2548,11 +2693,9 @@ protected:
                  },
              .compare = [&agreement] { return agreement.compare(); },
              .leftOut = X3Agreement::leftOut(),
-             .nothingToCompare = QStringLiteral(
-                 "Halvane's check compares when the X3 stores a write or a transmission and when Halvane takes the "
-                 "X3's banks, and at every look (while a transfer runs as well) the values its edits changed in an X3 "
-                 "edit buffer the program was told, not what every window shows: a round in which none of these "
-                 "came compared nothing"),
+             .nothingToCompare = whyARoundMayCompareNothing(
+                 name, testsupport::wirePacedRound(seed),
+                 replay ? replay->actions : testsupport::randomUserActions(testsupport::actionsForThisBuild(250, 100))),
              .limitDue = [&agreement] { return agreement.limitDue(); }});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = testsupport::wirePacedRound(seed);
@@ -2562,7 +2705,14 @@ protected:
         device->setWirePaced(wirePaced);
         session->setWirePaced(wirePaced);
         session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });
-        session->goElsewhereWhile(loaderSends, elsewhereDuringTheSend);
+        if (editsAtTheCablesPace)
+            session->goElsewhereWhile([&editUser] { return loaderSends() || editUser.goesElsewhere(); },
+                                      [&editUser](std::mt19937_64& random) {
+                                          return loaderSends() ? elsewhereDuringTheSend(random)
+                                                               : editUser.actElsewhere(random);
+                                      });
+        else
+            session->goElsewhereWhile(loaderSends, elsewhereDuringTheSend);
         testsupport::WindowOpeners openers = halvanetest::windowOpeners();
         // The windows shown modally whose work goes to the X3 (a port control comes as one closes):
         // each opens with the ports back on the X3, and the write dialog now and then while the
@@ -3346,6 +3496,77 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutATimbreProgramTwoBankGroupsSendAlik
     EXPECT_EQ(x3->valuesReadTwoWays, 1);
     EXPECT_FALSE(x3->editCombinationKnownToTheProgram);
     expectTheCheckToPassLeavingOutOne(agreement, 5);
+}
+
+// The check's own test: a timbre's mode on its way to the X3 moves how the X3 reads the timbre's
+// program, though it does not set it. The user chooses D 02 for timbre 1 in the program chooser and
+// both settle. Then, at the cable's pace behind a long message of another maker's:
+// - it presses External: Halvane holds the timbre external already (its program reads 102, a
+//   program change number), the X3 not yet (502): the look leaves the program out with the mode,
+//   and agrees once the X3 took it;
+// - it moves the timbre's volume, the X3's program moved to D 03 (as when an edit was lost): the
+//   volume does not move how the program reads, and the look fails on the program.
+TEST_F(RandomUserInHalvane, AValueAChangeOnItsWayReadsDifferentlyIsLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("Combi");
+    ASSERT_TRUE(shown("Combi"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const auto paceBack = qScopeGuard([&device] { device->setWirePaced(false); });
+    constexpr int timbreProgram = 0; // timbre 1's program
+    const qsizetype block = halvane::X3CombinationRecord::timbreOffset(0);
+    const struct {
+        const char* what;
+        bool external; // External pressed, else the volume moved
+        bool differs;
+    } cases[] = {
+        {"the timbre's mode on its way", true, false},
+        {"the timbre's volume on its way, the X3's program moved", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_TRUE(x3->editCombinationKnownToTheProgram);
+        halvanetest::openWindow("PrgSel");
+        halvane::PrgSel* chooser = forms().PrgSel.get();
+        ASSERT_TRUE(shown("PrgSel"));
+        QTest::mouseClick(chooser->BnCom[halvane::X3TimbreBank::D], Qt::LeftButton);
+        ASSERT_TRUE(testsupport::clickListRow(chooser->PrList, 2));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_EQ(x3test::editedValuesText(false, x3->editCombination, {timbreProgram}).mid(11), "0=502");
+        device->setWirePaced(true);
+        halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+        if (c.external) {
+            QTest::mouseClick(chooser->BnCom[halvane::X3TimbreBank::External], Qt::LeftButton);
+            ASSERT_EQ(x3test::editedValuesText(false, state().X3CurrentCombination, {timbreProgram}).mid(11), "0=102");
+        } else {
+            QTest::keyClick(chooser->volp, Qt::Key_Left);
+            x3->editCombination[block + halvane::TimbreProgram] = char(103);
+        }
+        ASSERT_FALSE(device->cableFromProgramIdle());
+        agreement.follow();
+        const std::vector<testsupport::HeldValue> values = agreement.compare();
+        EXPECT_EQ(std::any_of(values.begin(), values.end(),
+                              [](const testsupport::HeldValue& value) {
+                                  return value.window == u"the current combination" && value.program != value.synthesizer;
+                              }),
+                  c.differs);
+        // The volume was never compared: leaving it out leaves nothing out.
+        EXPECT_TRUE(agreement.summary().split(u'\n').contains(
+            QStringLiteral("  left out %1: ").arg(c.external ? 1 : 0) +
+            X3Agreement::ruleText("the values of the X3's edit buffers a parameter change of Halvane's still on its way")))
+            << qPrintable(agreement.summary());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(false);
+        if (c.differs) {
+            // Both hold the X3's buffer again for the next case.
+            x3->send(x3->combinationDump(x3->editCombination));
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+            continue;
+        }
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
+    }
 }
 
 // The check's own test: at the cable's pace the X3 sends a long message of another maker's and then,
@@ -4727,8 +4948,8 @@ TEST_F(RandomUserInHalvane, EveryRuleOfTheCheckHasItsSelfTests) {
          {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"},
          {"ARequestTheX3LeftUnansweredEndsByItsLimitAsHalvaneShows"}},
         {"the values of the X3's edit buffers a parameter change of Halvane's still on its way",
-         {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"},
-         {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"}},
+         {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay", "AValueAChangeOnItsWayReadsDifferentlyIsLeftOut"},
+         {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay", "AValueAChangeOnItsWayReadsDifferentlyIsLeftOut"}},
         {"the X3's program or combination edit buffer, or the drum kit notes changed, at a look while a dump",
          {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay", "TheCheckWaitsForAnAnswerStillOnItsWayToHalvane"},
          {"ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay"}},
