@@ -177,6 +177,15 @@ testsupport::SynthesizerActions x3Transfers() {
     };
 }
 
+// Halvane's windows shown modally for a transfer or a write (the receive and transmit windows, the
+// bank pull's, the write dialog): each is shown by an action that did all else before and waits
+// for it, so the round looks under it at what runs as it does between actions.
+bool isATransfersOwnWindow(QWidget* window) {
+    for (const char* name : {"MidiRec", "MidiTran", "PullB", "writec"})
+        if (window == testsupport::windowIn(halvanetest::everyWindow(), QString::fromLatin1(name))) return true;
+    return false;
+}
+
 // A message of the X3's Halvane has not handled yet: on the cable, waiting to be handed to its
 // input (at once, a message reaches the input a turn of the event loop after the X3 sent it), or in
 // its input. An answer the X3 counts as told is not Halvane's until then.
@@ -354,12 +363,16 @@ public:
             judgeTheWritesMade();
         }
         compareTheEditBuffers();
+        lookAtThePullsItems();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
         const std::vector<testsupport::HeldValue>& cuts = m_procedureCuts.differences();
         values.insert(values.end(), cuts.begin(), cuts.end());
         return values;
     }
+
+    // The check compared a write, a transmission or a bank at its moment since the last look.
+    bool comparedSinceTheLastLook() const { return !m_values.empty(); }
 
     const halvanetest::X3ProcedureCutCheck& procedureCuts() const { return m_procedureCuts; }
     // A port control is about to be pressed: the output and the procedures as it finds them.
@@ -864,6 +877,7 @@ private:
             const DumpCompared compared = asCompared(TakenKind(kind), now, waiting.front(), m_drumKitsTold);
             if (compared.held == compared.carried) {
                 ++m_bankDumpsCompared;
+                m_values.push_back(firstDifference(TakenKind(kind), compared.held, compared.carried, "taken from the X3's dump"));
                 if (kind == TakenDrums) kitsDumpCompared(compared);
                 waiting.pop_front();
                 m_heldWhenTold[std::size_t(kind)].reset();
@@ -897,15 +911,43 @@ private:
                                     carriedBy == u"none" ? QStringLiteral("what no answer to a request carried")
                                                          : QStringLiteral("taken from ") + carriedBy,
                                     QStringLiteral("the answer to its own request")});
-            for (qsizetype n = 0; n * length < std::max(held.size(), x3Bank.size()); ++n)
-                if (held.mid(n * length, length) != x3Bank.mid(n * length, length)) {
-                    m_values.push_back({programs ? "the program banks" : "the combination banks",
-                                        QStringLiteral("bank %1 number %2 pulled").arg(bank).arg(n),
-                                        recordText(held.mid(n * length, length)),
-                                        recordText(x3Bank.mid(n * length, length))});
-                    break;
-                }
+            // The first record that differs, or the bank's last when none does.
+            const qsizetype records = (std::max(held.size(), x3Bank.size()) + length - 1) / length;
+            qsizetype n = 0;
+            while (n + 1 < records && held.mid(n * length, length) == x3Bank.mid(n * length, length))
+                ++n;
+            m_values.push_back({programs ? "the program banks" : "the combination banks",
+                                QStringLiteral("bank %1 number %2 pulled").arg(bank).arg(n),
+                                recordText(held.mid(n * length, length)), recordText(x3Bank.mid(n * length, length))});
         }
+    }
+
+    // A look while a bank pull runs: each item it took so far is what the X3's answer to the pull's
+    // own request for that item carried (the bank is compared with the X3's as the pull ends). A pull
+    // that began while a message of the X3's own was on its way is left out by its rule then.
+    void lookAtThePullsItems() {
+        const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+        if (!pull || pull->mode < 0 || pull->pulledItems.isEmpty() || m_pullCrossed) return;
+        const bool programs = pull->mode == halvane::X3EditModes::Program;
+        const int length = programs ? ProgramLength : CombinationLength;
+        QByteArray held;
+        for (const QByteArray& item : pull->pulledItems)
+            held += item;
+        const auto wrong = pulledItemsAnsweredByAnother(m_itemAnswers, programs, pull->bank, held, length);
+        const QString items = QStringLiteral("the bank pull's items 0 to %1 of bank %2 taken so far")
+                                  .arg(pull->pulledItems.size() - 1)
+                                  .arg(pull->bank);
+        const QString own = QStringLiteral("the answers to their own requests");
+        if (wrong.empty()) {
+            m_values.push_back({"the bank pull", items, own, own});
+            return;
+        }
+        const auto& [n, carriedBy] = wrong.front();
+        m_values.push_back({"the bank pull", items,
+                            QStringLiteral("item %1 ").arg(n) +
+                                (carriedBy == u"none" ? QStringLiteral("what no answer to a request carried")
+                                                      : QStringLiteral("taken from ") + carriedBy),
+                            own});
     }
 
     // A pull that begins while something the X3 sent is still on its way: that message, or one the
@@ -2511,7 +2553,9 @@ protected:
                  "X3's banks, and at every look (while a transfer runs as well) the values its edits changed in an X3 "
                  "edit buffer the program was told, not what every window shows: a round in which none of these "
                  "came compared nothing"),
-             .limitDue = [&agreement] { return agreement.limitDue(); }});
+             .limitDue = [&agreement] { return agreement.limitDue(); },
+             .comparedSinceTheLastLook = [&agreement] { return agreement.comparedSinceTheLastLook(); },
+             .looksUnder = isATransfersOwnWindow});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = testsupport::wirePacedRound(seed);
         // The synthesizer keeps its pace however loaded the machine: the program's limits count real
@@ -3630,6 +3674,73 @@ TEST_F(RandomUserInHalvane, ThePullsNothingCrossedAndTheTransmissionsAreCompared
         EXPECT_TRUE(summary.value(0).contains(QLatin1String(c.counted))) << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::ruleText("a bank pull that began while a message of the X3's own")))
             << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test of a look while a bank pull runs (at the cable's pace, the pull's window up):
+// the items the pull took so far are compared with what the X3's answers to the pull's own requests
+// carried, before the pull ends, so a pull the user then cuts short is compared as well. Answered by
+// the X3 item after item, they agree; with the X3 silent on item 2 and a program dump from its panel
+// taken in its place, the look fails on that item. Without the look neither row sees the items.
+TEST_F(RandomUserInHalvane, ALookWhileABankPullRunsComparesTheItemsItTookSoFar) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const QString own = QStringLiteral("the answers to their own requests");
+    const struct {
+        const char* what;
+        bool panelDumpForItem2;
+        QString programSays;
+    } cases[] = {
+        {"every item the answer to its own request", false, own},
+        {"item 2 a dump from the X3's panel", true, QStringLiteral("item 2 what no answer to a request carried")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->leavesUnanswered = [&](int code) {
+            const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+            return c.panelDumpForItem2 && code == 0x10 && pull && pull->Pull_T == 2;
+        };
+        std::vector<testsupport::HeldValue> looked;
+        // The pull's window is modal: the user acts in it while it is up, and cuts the pull short.
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(shown("PullB"));
+            device->setWirePaced(true);
+            QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton);
+            const auto taken = [&](int items) {
+                return processEventsUntil(
+                    [&] {
+                        agreement.follow();
+                        const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+                        return pull && pull->pulledItems.size() >= items;
+                    },
+                    20000);
+            };
+            ASSERT_TRUE(taken(2));
+            if (c.panelDumpForItem2) {
+                ASSERT_TRUE(processEventsUntil([&] {
+                    agreement.follow();
+                    return state().InFlight.find<halvane::X3BankPullRun>()->awaitingAnswer && device->everythingDelivered();
+                }));
+                x3->send(x3->programDump(x3->programs[1][64]));
+            }
+            ASSERT_TRUE(taken(3));
+            ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+            looked = agreement.compare();
+            forms().PullB->unloadForm();
+        });
+        halvanetest::openWindow("PullB");
+        device->setWirePaced(false);
+        x3->leavesUnanswered = {};
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        const auto pulled = std::find_if(looked.begin(), looked.end(), [](const testsupport::HeldValue& value) {
+            return value.window == u"the bank pull";
+        });
+        ASSERT_NE(pulled, looked.end()) << "no look at the pull's items";
+        EXPECT_TRUE(pulled->what.startsWith(QStringLiteral("the bank pull's items 0 to "))) << qPrintable(pulled->what);
+        EXPECT_EQ(pulled->program, c.programSays);
+        EXPECT_EQ(pulled->synthesizer, own);
     }
 }
 
