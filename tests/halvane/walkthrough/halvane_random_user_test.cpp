@@ -133,46 +133,42 @@ QString askForTheX3sCurrentItem(std::mt19937_64&) {
                : QStringLiteral("not chosen (%1)").arg(caption);
 }
 
+// The user of a transfer window starts its run as the window is up: the transmit and receive windows
+// with an option chosen (drawn from `option`) and Start clicked, the bank pull's Start.
+void startTheRunOf(const std::string& window, int option) {
+    std::mt19937_64 random{uint64_t(option)};
+    if (window == "MidiTran" && shown("MidiTran")) {
+        testsupport::clickIfShown(forms().MidiTran->CheckMidi[below(random, 3)]);
+        testsupport::clickIfShown(forms().MidiTran->SStart);
+    } else if (window == "MidiRec" && shown("MidiRec")) {
+        testsupport::clickIfShown(forms().MidiRec->CheckMidi[1 + below(random, halvane::MidiRec::kOptionCount - 1)]);
+        testsupport::clickIfShown(forms().MidiRec->SStart);
+    } else if (window == "PullB" && shown("PullB")) {
+        testsupport::clickIfShown(forms().PullB->SSPanel1);
+    }
+}
+
+// The same once the window has come up: it is modal, so whatever opens it returns when it closes.
+void startTheRunOnceUp(const std::string& window, int option) {
+    QTimer::singleShot(50, [window, option] { startTheRunOf(window, option); });
+}
+
 // The long transfers the user starts from the main window's menus: the transmit and receive windows
 // with an option chosen and Start clicked as soon as they are up, and the bank pull's Start. The
 // windows are modal: the user goes on acting in them.
 testsupport::SynthesizerActions x3Transfers() {
-    using Random = std::mt19937_64;
-    const auto menu = [](QStringList path, std::function<void(Random&)> start) {
-        return [path, start](Random& random) {
+    const auto menu = [](QStringList path, std::string window) {
+        return [path, window](std::mt19937_64& random) {
             if (!forms().AMAIN.isLoaded()) return QStringLiteral("not started, the main window is closed");
-            // Once the window is up: it is modal, the menu's choice returns when it closes.
-            const int option = int(random() % 1000);
-            QTimer::singleShot(50, [start, option] {
-                Random chosen(option);
-                start(chosen);
-            });
+            startTheRunOnceUp(window, int(random() % 1000));
             return testsupport::chooseMenuPath(forms().AMAIN->menuBar(), path) ? QString()
                                                                                : QStringLiteral("not chosen");
         };
     };
     return {
-        {"a transmission (TRANSMIT)", menu({"&TRANSMIT"},
-                                           [](Random& random) {
-                                               if (!shown("MidiTran")) return;
-                                               testsupport::clickIfShown(
-                                                   forms().MidiTran->CheckMidi[below(random, 3)]);
-                                               testsupport::clickIfShown(forms().MidiTran->SStart);
-                                           })},
-        {"a receive run (RECEIVE)",
-         menu({"&RECEIVE"},
-              [](Random& random) {
-                  if (!shown("MidiRec")) return;
-                  testsupport::clickIfShown(
-                      forms().MidiRec->CheckMidi[1 + below(random, halvane::MidiRec::kOptionCount - 1)]);
-                  testsupport::clickIfShown(forms().MidiRec->SStart);
-              })},
-        {"a bank pull (Card, Pull Current Bank)", menu({"&Card", "Pull Current Bank"},
-                                                       [](Random&) {
-                                                           if (shown("PullB"))
-                                                               testsupport::clickIfShown(
-                                                                   forms().PullB->SSPanel1);
-                                                       })},
+        {"a transmission (TRANSMIT)", menu({"&TRANSMIT"}, "MidiTran")},
+        {"a receive run (RECEIVE)", menu({"&RECEIVE"}, "MidiRec")},
+        {"a bank pull (Card, Pull Current Bank)", menu({"&Card", "Pull Current Bank"}, "PullB")},
         {"the X3's current item asked for (Midi, Get Current from X3)", askForTheX3sCurrentItem},
     };
 }
@@ -371,8 +367,12 @@ public:
         return values;
     }
 
-    // The check compared a write, a transmission or a bank at its moment since the last look.
-    bool comparedSinceTheLastLook() const { return !m_values.empty(); }
+    // The check compared a write, a transmission or a bank at its moment since the last look, or the
+    // running bank pull took an item since: a look is due.
+    bool comparedSinceTheLastLook() const {
+        const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+        return !m_values.empty() || (pull && pull->mode >= 0 && pull->pulledItems.size() > m_pullItemsLookedAt);
+    }
 
     const halvanetest::X3ProcedureCutCheck& procedureCuts() const { return m_procedureCuts; }
     // A port control is about to be pressed: the output and the procedures as it finds them.
@@ -927,7 +927,9 @@ private:
     // that began while a message of the X3's own was on its way is left out by its rule then.
     void lookAtThePullsItems() {
         const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
-        if (!pull || pull->mode < 0 || pull->pulledItems.isEmpty() || m_pullCrossed) return;
+        if (!pull || pull->mode < 0 || pull->pulledItems.isEmpty()) return;
+        m_pullItemsLookedAt = pull->pulledItems.size();
+        if (m_pullCrossed) return;
         const bool programs = pull->mode == halvane::X3EditModes::Program;
         const int length = programs ? ProgramLength : CombinationLength;
         QByteArray held;
@@ -955,6 +957,7 @@ private:
     void pullBeganOrEnded() {
         const bool runs = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
         if (runs && !m_pullRuns) {
+            m_pullItemsLookedAt = 0;
             m_pullCrossed = !m_device->everythingDelivered();
             // Only what the X3 answers from now on can be the pull's.
             m_itemAnswers.clear();
@@ -1822,6 +1825,8 @@ private:
     int m_pullsCompared = 0;
     int m_pullsCrossedLeftOut = 0;
     bool m_pullRuns = false, m_pullCrossed = false;
+    // How many items of the running pull the last look compared.
+    qsizetype m_pullItemsLookedAt = 0;
     int m_programBufferCompared = 0;
     int m_bufferUnknownLeftOut = 0;
     int m_combinationBufferCompared = 0;
@@ -2496,6 +2501,71 @@ void startTheLoadersSend() {
     testsupport::clickIfShown(loader.Toolbar1->widgetForAction(loader.tbSend));
 }
 
+// What Halvane's check compares in a round of any window: the X3 storing a write or a transmission
+// and Halvane taking the X3's banks, at those moments, and at every look (while a transfer runs as
+// well) the values Halvane's edits changed in an edit buffer of the X3's it was told.
+const QString& whatHalvanesCheckCompares() {
+    static const QString text = QStringLiteral(
+        "Halvane's check compares when the X3 stores a write or a transmission and when Halvane takes the X3's "
+        "banks, and at every look (while a transfer runs as well) the values its edits changed in an X3 edit "
+        "buffer the program was told, not what every window shows");
+    return text;
+}
+
+// Why a round of one of Halvane's windows shown modally for a transfer or a write, or of one that
+// sends the X3 no edit of an edit buffer, may compare nothing against the X3: empty where every
+// round of it compares (one that compared nothing fails); none for the other windows.
+std::optional<QString> whyARoundOfAModalOrNoEditWindowMayCompareNothing(const std::string& window) {
+    // What such a round compares besides its window's own work: the X3's own bank dumps Halvane takes,
+    // and what the transfers the user starts now and then from the main window's menus bring.
+    static const QString besides = QStringLiteral(
+        "; the round compares only what comes besides, by chance: the X3's own bank dumps Halvane takes and "
+        "what a transfer the user starts now and then from the main window's menus brings (a bank taken, a "
+        "transmission stored), which a round may not meet (") + whatHalvanesCheckCompares() + u')';
+    static const QString plays = QStringLiteral("it plays the X3 (notes and controllers on its channel), which changes "
+                                         "nothing the X3 stores or Halvane holds of it");
+    static const QString ownLibrary = QStringLiteral(
+        "it changes Halvane's own library (its memory, its files) without sending, or sends a whole item into "
+        "the X3's edit buffer, whose values the check compares only after an edit of Halvane's changed them");
+    static const std::map<std::string, QString> why = {
+        // The transfer windows: a round compares what its runs took or stored, also while they run.
+        {"MidiRec", {}},
+        {"MidiTran", {}},
+        {"writec", {}},
+        {"PullB", QStringLiteral("it compares a pull's items as each is taken and its bank as the pull ends, but "
+                                 "the user's Exit, Cancel or close box a few actions after the window came up cuts "
+                                 "most pulls before their first item (at the cable's pace it comes a few hundred "
+                                 "milliseconds after Start, once the bank's first program is chosen), so a short "
+                                 "round may take none")},
+        {"jsk", plays},
+        {"piano", plays},
+        {"DrmCal", plays},
+        {"Chn16", QStringLiteral("it sends a song setup's channel messages (volume, pan, effects), which the X3 keeps "
+                                 "in no memory the check has")},
+        {"SeQe", QStringLiteral("it sends a song setup as channel messages and a mode change, which the X3 keeps in "
+                                "no memory the check has")},
+        {"SeqSel", QStringLiteral("it chooses a song setup, sent as channel messages the X3 keeps in no memory the "
+                                  "check has")},
+        {"MIDI_IOI", QStringLiteral("it opens, stops and moves Halvane's ports: what a port control cuts is compared "
+                                    "in the windows whose work it cuts")},
+        {"glbKorg", QStringLiteral("it asks for and sends the X3's global setup, which the check does not compare")},
+        {"AOrg", ownLibrary},
+        {"CmbMut", ownLibrary},
+        {"SndMut", ownLibrary},
+        {"Lib_FX", ownLibrary},
+        {"FileL", ownLibrary},
+        {"WinSeek", ownLibrary},
+        {"PatchView", QStringLiteral("it shows Halvane's banks and sends nothing")},
+        {"DrLib", QStringLiteral("its dump sends drum kit changes, compared only where Halvane and the X3 held the "
+                                 "note alike before, and a round may make none")},
+        {"DrumSel", QStringLiteral("it sends drum kit changes, compared only where Halvane and the X3 held the note "
+                                   "alike before, and a round may make none")},
+    };
+    const auto found = why.find(window);
+    if (found == why.end()) return std::nullopt;
+    return found->second.isEmpty() ? QString() : found->second + besides;
+}
+
 class HalvaneRound : public RandomUserInHalvane {
 protected:
     static constexpr int LoaderSendBeforeTheWriteDialogPercent = 30;
@@ -2539,7 +2609,7 @@ protected:
         }
         // Halvane's check compares the writes, transmissions and banks at moments, and the edit buffers
         // at every look only where an edit of the program's reached a buffer the program was told: a
-        // round in which none of these came compared nothing, in any window.
+        // round of a window whose work brings none of these may compare nothing, and says why.
         session->checkAgainstTheSynthesizer(
             {.transferRunning =
                  [&agreement, &x3Follows] {
@@ -2548,11 +2618,8 @@ protected:
                  },
              .compare = [&agreement] { return agreement.compare(); },
              .leftOut = X3Agreement::leftOut(),
-             .nothingToCompare = QStringLiteral(
-                 "Halvane's check compares when the X3 stores a write or a transmission and when Halvane takes the "
-                 "X3's banks, and at every look (while a transfer runs as well) the values its edits changed in an X3 "
-                 "edit buffer the program was told, not what every window shows: a round in which none of these "
-                 "came compared nothing"),
+             .nothingToCompare = whyARoundOfAModalOrNoEditWindowMayCompareNothing(name).value_or(
+                 whatHalvanesCheckCompares() + QStringLiteral(": a round in which none of these came compared nothing")),
              .limitDue = [&agreement] { return agreement.limitDue(); },
              .comparedSinceTheLastLook = [&agreement] { return agreement.comparedSinceTheLastLook(); },
              .looksUnder = isATransfersOwnWindow});
@@ -2570,11 +2637,14 @@ protected:
         // each opens with the ports back on the X3, and the write dialog now and then while the
         // combination loader sends, so that a write made in it waits at the gate behind the send.
         std::mt19937_64 beforeOpening(seed ^ 0xC2B2AE3D27D4EB4Full);
+        // A transfer window's user starts its run as it comes up, as one who opened it to pull, send or
+        // receive does: each opening brings the check something to compare.
         if (!replay && (name == "writec" || name == "PullB" || name == "MidiTran" || name == "MidiRec"))
-            openers[name] = [open = openers[name], &beforeOpening, &agreement, this, writes = name == "writec"] {
+            openers[name] = [open = openers[name], &beforeOpening, &agreement, this, name] {
                 bringThePortsBackToTheX3(agreement, *x3, beforeOpening);
-                if (writes && below(beforeOpening, 100) < LoaderSendBeforeTheWriteDialogPercent)
+                if (name == "writec" && below(beforeOpening, 100) < LoaderSendBeforeTheWriteDialogPercent)
                     startTheLoadersSend();
+                if (name != "writec") startTheRunOnceUp(name, below(beforeOpening, 1000));
                 open();
             };
         if (replay)
