@@ -1,6 +1,8 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/RandomUser.h"
 
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -193,6 +195,116 @@ TEST_F(RandomUserAgreement, TheRoundsEndWaitsForTheTransferAndThenCompares) {
                      : QStringLiteral("main list disagrees with the synthesizer on item 03: the program says "
                                       "\"Lost\", the synthesizer holds \"Stored\" (check 1 against the "
                                       "synthesizer)"));
+    }
+}
+
+// A transfer's own window: shown modally by the main window's "Transfer" button, whose click waits
+// for it to close; its one button, "Wait", waits a moment in a loop of its own (`waiting` while it
+// waits with the window up).
+class TransferWindow : public QWidget {
+public:
+    TransferWindow() {
+        auto* layout = new QVBoxLayout(this);
+        auto* wait = new QPushButton(QStringLiteral("Wait"), this);
+        layout->addWidget(wait);
+        QObject::connect(wait, &QPushButton::clicked, this, [this] {
+            waiting = true;
+            ++waits;
+            testsupport::processEventsUntil([] { return false; }, 100);
+            waiting = false;
+        });
+        setWindowModality(Qt::ApplicationModal);
+    }
+    void showAndWait() {
+        ++showings;
+        show();
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec();
+        m_loop = nullptr;
+    }
+    bool waiting = false;
+    int showings = 0, waits = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        QWidget::closeEvent(event);
+        // A wait of this showing ends with it: another showing may come up inside that wait.
+        waiting = false;
+        if (m_loop) m_loop->quit();
+    }
+
+private:
+    QEventLoop* m_loop = nullptr;
+};
+
+// Under a window the check names as a transfer's own, shown modally by the user's click, the round
+// looks at what runs while that click waits for the window (here the program says another name
+// under it, and the look fails the run); it does not look while an action taken in that window
+// waits in a loop of its own (its handler may be half done), nor under a window the check does not
+// name. Each look is due at once: the check says it compared something at its moment.
+TEST(RandomUserLooks, UnderATransfersOwnWindowTheRoundLooksOnlyWhileTheActionThatOpenedItWaits) {
+    const struct {
+        const char* name;
+        bool named;               // the check names the window as one to look under
+        bool wrongOnlyWhileWaiting; // the program says another name only while "Wait" waits
+        bool fails;
+    } cases[] = {
+        {"named, another name under it", true, false, true},
+        {"not named, another name under it", false, false, false},
+        {"named, another name while an action in it waits", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        RandomUser runner{76, folder.path()};
+        ButtonsWindow shown;
+        TransferWindow transferWindow;
+        auto* transfer = new QPushButton(QStringLiteral("Transfer"), &shown);
+        shown.layout()->addWidget(transfer);
+        QObject::connect(transfer, &QPushButton::clicked, &shown, [&] { transferWindow.showAndWait(); });
+        int looksUnderIt = 0, looksWhileWaiting = 0;
+        const auto wrongNow = [&] {
+            return transferWindow.isVisible() && (!c.wrongOnlyWhileWaiting || transferWindow.waiting);
+        };
+        runner.checkAgainstTheSynthesizer(
+            {.transferRunning = [&] { return transferWindow.isVisible(); },
+             .compare =
+                 [&] {
+                     looksUnderIt += int(transferWindow.isVisible());
+                     looksWhileWaiting += int(transferWindow.waiting);
+                     return std::vector<HeldValue>{{QStringLiteral("main list"), QStringLiteral("item 04"),
+                                                    wrongNow() ? QStringLiteral("Other") : QStringLiteral("Kept"),
+                                                    QStringLiteral("Kept")}};
+                 },
+             .leftOut = {},
+             .comparedSinceTheLastLook = [&] { return transferWindow.isVisible(); },
+             .looksUnder = c.named ? std::function<bool(QWidget*)>([&](QWidget* window) { return window == &transferWindow; })
+                                   : std::function<bool(QWidget*)>()});
+        int done = 0;
+        while (done < 1500 && runner.staleWindow().isEmpty()) {
+            const int taken = runner.actIn([&] { shown.show(); }, [&] { return &shown; }, 1500 - done);
+            ASSERT_GT(taken, 0);
+            done += taken;
+        }
+        ASSERT_GE(transferWindow.showings, 1) << "the transfer's window never came up: the test shows nothing";
+        if (c.wrongOnlyWhileWaiting) ASSERT_GT(transferWindow.waits, 0) << "nothing waited in it: the test shows nothing";
+        EXPECT_EQ(looksWhileWaiting, 0);
+        if (c.fails) {
+            EXPECT_EQ(runner.staleWindow(),
+                      QStringLiteral("main list disagrees with the synthesizer on item 04: the program says "
+                                     "\"Other\", the synthesizer holds \"Kept\" (check %1 against the synthesizer)")
+                          .arg(runner.checksAgainstTheSynthesizer()));
+            EXPECT_EQ(runner.checksAgainstTheSynthesizerWhileATransferRan(), 1);
+            continue;
+        }
+        EXPECT_EQ(runner.staleWindow(), QString());
+        if (c.named) {
+            EXPECT_GT(looksUnderIt, 0);
+        } else {
+            EXPECT_EQ(looksUnderIt, 0);
+        }
+        EXPECT_EQ(runner.checksAgainstTheSynthesizerWhileATransferRan(), looksUnderIt);
     }
 }
 

@@ -134,48 +134,53 @@ QString askForTheX3sCurrentItem(std::mt19937_64&) {
                : QStringLiteral("not chosen (%1)").arg(caption);
 }
 
+// The user of a transfer window starts its run as the window is up: the transmit and receive windows
+// with an option chosen (drawn from `option`) and Start clicked, the bank pull's Start.
+void startTheRunOf(const std::string& window, int option) {
+    std::mt19937_64 random{uint64_t(option)};
+    if (window == "MidiTran" && shown("MidiTran")) {
+        testsupport::clickIfShown(forms().MidiTran->CheckMidi[below(random, 3)]);
+        testsupport::clickIfShown(forms().MidiTran->SStart);
+    } else if (window == "MidiRec" && shown("MidiRec")) {
+        testsupport::clickIfShown(forms().MidiRec->CheckMidi[1 + below(random, halvane::MidiRec::kOptionCount - 1)]);
+        testsupport::clickIfShown(forms().MidiRec->SStart);
+    } else if (window == "PullB" && shown("PullB")) {
+        testsupport::clickIfShown(forms().PullB->SSPanel1);
+    }
+}
+
+// The same once the window has come up: it is modal, so whatever opens it returns when it closes.
+void startTheRunOnceUp(const std::string& window, int option) {
+    QTimer::singleShot(50, [window, option] { startTheRunOf(window, option); });
+}
+
 // The long transfers the user starts from the main window's menus: the transmit and receive windows
 // with an option chosen and Start clicked as soon as they are up, and the bank pull's Start. The
 // windows are modal: the user goes on acting in them.
 testsupport::SynthesizerActions x3Transfers() {
-    using Random = std::mt19937_64;
-    const auto menu = [](QStringList path, std::function<void(Random&)> start) {
-        return [path, start](Random& random) {
+    const auto menu = [](QStringList path, std::string window) {
+        return [path, window](std::mt19937_64& random) {
             if (!forms().AMAIN.isLoaded()) return QStringLiteral("not started, the main window is closed");
-            // Once the window is up: it is modal, the menu's choice returns when it closes.
-            const int option = int(random() % 1000);
-            QTimer::singleShot(50, [start, option] {
-                Random chosen(option);
-                start(chosen);
-            });
+            startTheRunOnceUp(window, int(random() % 1000));
             return testsupport::chooseMenuPath(forms().AMAIN->menuBar(), path) ? QString()
                                                                                : QStringLiteral("not chosen");
         };
     };
     return {
-        {"a transmission (TRANSMIT)", menu({"&TRANSMIT"},
-                                           [](Random& random) {
-                                               if (!shown("MidiTran")) return;
-                                               testsupport::clickIfShown(
-                                                   forms().MidiTran->CheckMidi[below(random, 3)]);
-                                               testsupport::clickIfShown(forms().MidiTran->SStart);
-                                           })},
-        {"a receive run (RECEIVE)",
-         menu({"&RECEIVE"},
-              [](Random& random) {
-                  if (!shown("MidiRec")) return;
-                  testsupport::clickIfShown(
-                      forms().MidiRec->CheckMidi[1 + below(random, halvane::MidiRec::kOptionCount - 1)]);
-                  testsupport::clickIfShown(forms().MidiRec->SStart);
-              })},
-        {"a bank pull (Card, Pull Current Bank)", menu({"&Card", "Pull Current Bank"},
-                                                       [](Random&) {
-                                                           if (shown("PullB"))
-                                                               testsupport::clickIfShown(
-                                                                   forms().PullB->SSPanel1);
-                                                       })},
+        {"a transmission (TRANSMIT)", menu({"&TRANSMIT"}, "MidiTran")},
+        {"a receive run (RECEIVE)", menu({"&RECEIVE"}, "MidiRec")},
+        {"a bank pull (Card, Pull Current Bank)", menu({"&Card", "Pull Current Bank"}, "PullB")},
         {"the X3's current item asked for (Midi, Get Current from X3)", askForTheX3sCurrentItem},
     };
+}
+
+// Halvane's windows shown modally for a transfer or a write (the receive and transmit windows, the
+// bank pull's, the write dialog): each is shown by an action that did all else before and waits
+// for it, so the round looks under it at what runs as it does between actions.
+bool isATransfersOwnWindow(QWidget* window) {
+    for (const char* name : {"MidiRec", "MidiTran", "PullB", "writec"})
+        if (window == testsupport::windowIn(halvanetest::everyWindow(), QString::fromLatin1(name))) return true;
+    return false;
 }
 
 // A message of the X3's Halvane has not handled yet: on the cable, waiting to be handed to its
@@ -357,11 +362,19 @@ public:
             judgeTheWritesMade();
         }
         compareTheEditBuffers();
+        lookAtThePullsItems();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
         const std::vector<testsupport::HeldValue>& cuts = m_procedureCuts.differences();
         values.insert(values.end(), cuts.begin(), cuts.end());
         return values;
+    }
+
+    // The check compared a write, a transmission or a bank at its moment since the last look, or the
+    // running bank pull took an item since: a look is due.
+    bool comparedSinceTheLastLook() const {
+        const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+        return !m_values.empty() || (pull && pull->mode >= 0 && pull->pulledItems.size() > m_pullItemsLookedAt);
     }
 
     const halvanetest::X3ProcedureCutCheck& procedureCuts() const { return m_procedureCuts; }
@@ -900,6 +913,7 @@ private:
             const DumpCompared compared = asCompared(TakenKind(kind), now, waiting.front(), m_drumKitsTold);
             if (compared.held == compared.carried) {
                 ++m_bankDumpsCompared;
+                m_values.push_back(firstDifference(TakenKind(kind), compared.held, compared.carried, "taken from the X3's dump"));
                 if (kind == TakenDrums) kitsDumpCompared(compared);
                 waiting.pop_front();
                 m_heldWhenTold[std::size_t(kind)].reset();
@@ -933,15 +947,45 @@ private:
                                     carriedBy == u"none" ? QStringLiteral("what no answer to a request carried")
                                                          : QStringLiteral("taken from ") + carriedBy,
                                     QStringLiteral("the answer to its own request")});
-            for (qsizetype n = 0; n * length < std::max(held.size(), x3Bank.size()); ++n)
-                if (held.mid(n * length, length) != x3Bank.mid(n * length, length)) {
-                    m_values.push_back({programs ? "the program banks" : "the combination banks",
-                                        QStringLiteral("bank %1 number %2 pulled").arg(bank).arg(n),
-                                        recordText(held.mid(n * length, length)),
-                                        recordText(x3Bank.mid(n * length, length))});
-                    break;
-                }
+            // The first record that differs, or the bank's last when none does.
+            const qsizetype records = (std::max(held.size(), x3Bank.size()) + length - 1) / length;
+            qsizetype n = 0;
+            while (n + 1 < records && held.mid(n * length, length) == x3Bank.mid(n * length, length))
+                ++n;
+            m_values.push_back({programs ? "the program banks" : "the combination banks",
+                                QStringLiteral("bank %1 number %2 pulled").arg(bank).arg(n),
+                                recordText(held.mid(n * length, length)), recordText(x3Bank.mid(n * length, length))});
         }
+    }
+
+    // A look while a bank pull runs: each item it took so far is what the X3's answer to the pull's
+    // own request for that item carried (the bank is compared with the X3's as the pull ends). A pull
+    // that began while a message of the X3's own was on its way is left out by its rule then.
+    void lookAtThePullsItems() {
+        const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+        if (!pull || pull->mode < 0 || pull->pulledItems.isEmpty()) return;
+        m_pullItemsLookedAt = pull->pulledItems.size();
+        if (m_pullCrossed) return;
+        const bool programs = pull->mode == halvane::X3EditModes::Program;
+        const int length = programs ? ProgramLength : CombinationLength;
+        QByteArray held;
+        for (const QByteArray& item : pull->pulledItems)
+            held += item;
+        const auto wrong = pulledItemsAnsweredByAnother(m_itemAnswers, programs, pull->bank, held, length);
+        const QString items = QStringLiteral("the bank pull's items 0 to %1 of bank %2 taken so far")
+                                  .arg(pull->pulledItems.size() - 1)
+                                  .arg(pull->bank);
+        const QString own = QStringLiteral("the answers to their own requests");
+        if (wrong.empty()) {
+            m_values.push_back({"the bank pull", items, own, own});
+            return;
+        }
+        const auto& [n, carriedBy] = wrong.front();
+        m_values.push_back({"the bank pull", items,
+                            QStringLiteral("item %1 ").arg(n) +
+                                (carriedBy == u"none" ? QStringLiteral("what no answer to a request carried")
+                                                      : QStringLiteral("taken from ") + carriedBy),
+                            own});
     }
 
     // A pull that begins while something the X3 sent is still on its way: that message, or one the
@@ -949,6 +993,7 @@ private:
     void pullBeganOrEnded() {
         const bool runs = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
         if (runs && !m_pullRuns) {
+            m_pullItemsLookedAt = 0;
             m_pullCrossed = !m_device->everythingDelivered();
             // Only what the X3 answers from now on can be the pull's.
             m_itemAnswers.clear();
@@ -1848,6 +1893,8 @@ private:
     int m_pullsCompared = 0;
     int m_pullsCrossedLeftOut = 0;
     bool m_pullRuns = false, m_pullCrossed = false;
+    // How many items of the running pull the last look compared.
+    qsizetype m_pullItemsLookedAt = 0;
     int m_programBufferCompared = 0;
     int m_bufferUnknownLeftOut = 0;
     int m_combinationBufferCompared = 0;
@@ -2530,6 +2577,71 @@ void startTheLoadersSend() {
     testsupport::clickIfShown(loader.Toolbar1->widgetForAction(loader.tbSend));
 }
 
+// What Halvane's check compares in a round of any window: the X3 storing a write or a transmission
+// and Halvane taking the X3's banks, at those moments, and at every look (while a transfer runs as
+// well) the values Halvane's edits changed in an edit buffer of the X3's it was told.
+const QString& whatHalvanesCheckCompares() {
+    static const QString text = QStringLiteral(
+        "Halvane's check compares when the X3 stores a write or a transmission and when Halvane takes the X3's "
+        "banks, and at every look (while a transfer runs as well) the values its edits changed in an X3 edit "
+        "buffer the program was told, not what every window shows");
+    return text;
+}
+
+// Why a round of one of Halvane's windows shown modally for a transfer or a write, or of one that
+// sends the X3 no edit of an edit buffer, may compare nothing against the X3: empty where every
+// round of it compares (one that compared nothing fails); none for the other windows.
+std::optional<QString> whyARoundOfAModalOrNoEditWindowMayCompareNothing(const std::string& window) {
+    // What such a round compares besides its window's own work: the X3's own bank dumps Halvane takes,
+    // and what the transfers the user starts now and then from the main window's menus bring.
+    static const QString besides = QStringLiteral(
+        "; the round compares only what comes besides, by chance: the X3's own bank dumps Halvane takes and "
+        "what a transfer the user starts now and then from the main window's menus brings (a bank taken, a "
+        "transmission stored), which a round may not meet (") + whatHalvanesCheckCompares() + u')';
+    static const QString plays = QStringLiteral("it plays the X3 (notes and controllers on its channel), which changes "
+                                         "nothing the X3 stores or Halvane holds of it");
+    static const QString ownLibrary = QStringLiteral(
+        "it changes Halvane's own library (its memory, its files) without sending, or sends a whole item into "
+        "the X3's edit buffer, whose values the check compares only after an edit of Halvane's changed them");
+    static const std::map<std::string, QString> why = {
+        // The transfer windows: a round compares what its runs took or stored, also while they run.
+        {"MidiRec", {}},
+        {"MidiTran", {}},
+        {"writec", {}},
+        {"PullB", QStringLiteral("it compares a pull's items as each is taken and its bank as the pull ends, but "
+                                 "the user's Exit, Cancel or close box a few actions after the window came up cuts "
+                                 "most pulls before their first item (at the cable's pace it comes a few hundred "
+                                 "milliseconds after Start, once the bank's first program is chosen), so a short "
+                                 "round may take none")},
+        {"jsk", plays},
+        {"piano", plays},
+        {"DrmCal", plays},
+        {"Chn16", QStringLiteral("it sends a song setup's channel messages (volume, pan, effects), which the X3 keeps "
+                                 "in no memory the check has")},
+        {"SeQe", QStringLiteral("it sends a song setup as channel messages and a mode change, which the X3 keeps in "
+                                "no memory the check has")},
+        {"SeqSel", QStringLiteral("it chooses a song setup, sent as channel messages the X3 keeps in no memory the "
+                                  "check has")},
+        {"MIDI_IOI", QStringLiteral("it opens, stops and moves Halvane's ports: what a port control cuts is compared "
+                                    "in the windows whose work it cuts")},
+        {"glbKorg", QStringLiteral("it asks for and sends the X3's global setup, which the check does not compare")},
+        {"AOrg", ownLibrary},
+        {"CmbMut", ownLibrary},
+        {"SndMut", ownLibrary},
+        {"Lib_FX", ownLibrary},
+        {"FileL", ownLibrary},
+        {"WinSeek", ownLibrary},
+        {"PatchView", QStringLiteral("it shows Halvane's banks and sends nothing")},
+        {"DrLib", QStringLiteral("its dump sends drum kit changes, compared only where Halvane and the X3 held the "
+                                 "note alike before, and a round may make none")},
+        {"DrumSel", QStringLiteral("it sends drum kit changes, compared only where Halvane and the X3 held the note "
+                                   "alike before, and a round may make none")},
+    };
+    const auto found = why.find(window);
+    if (found == why.end()) return std::nullopt;
+    return found->second.isEmpty() ? QString() : found->second + besides;
+}
+
 // What the user of an edit window does at the cable's pace so that its edits meet an X3 that hears
 // them and a buffer Halvane was told: a port control that cut the two apart is undone after a few of
 // its turns (it goes over to the MIDI setup and brings the ports back), and once they hear each
@@ -2626,11 +2738,8 @@ QString whyARoundMayCompareNothing(const std::string& window, bool wirePaced, in
                    "its user made one")
             .arg(ActionsOfARoundThatCompares);
     }
-    return QStringLiteral(
-        "Halvane's check compares when the X3 stores a write or a transmission and when Halvane takes the "
-        "X3's banks, and at every look (while a transfer runs as well) the values its edits changed in an X3 "
-        "edit buffer the program was told, not what every window shows: a round in which none of these "
-        "came compared nothing");
+    return whyARoundOfAModalOrNoEditWindowMayCompareNothing(window).value_or(
+        whatHalvanesCheckCompares() + QStringLiteral(": a round in which none of these came compared nothing"));
 }
 
 class HalvaneRound : public RandomUserInHalvane {
@@ -2684,7 +2793,7 @@ protected:
         }
         // Halvane's check compares the writes, transmissions and banks at moments, and the edit buffers
         // at every look only where an edit of the program's reached a buffer the program was told: a
-        // round of a window that edits none may compare nothing.
+        // round of a window whose work brings none of these may compare nothing, and says why.
         session->checkAgainstTheSynthesizer(
             {.transferRunning =
                  [&agreement, &x3Follows] {
@@ -2696,7 +2805,9 @@ protected:
              .nothingToCompare = whyARoundMayCompareNothing(
                  name, testsupport::wirePacedRound(seed),
                  replay ? replay->actions : testsupport::randomUserActions(testsupport::actionsForThisBuild(250, 100))),
-             .limitDue = [&agreement] { return agreement.limitDue(); }});
+             .limitDue = [&agreement] { return agreement.limitDue(); },
+             .comparedSinceTheLastLook = [&agreement] { return agreement.comparedSinceTheLastLook(); },
+             .looksUnder = isATransfersOwnWindow});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = testsupport::wirePacedRound(seed);
         // The synthesizer keeps its pace however loaded the machine: the program's limits count real
@@ -2718,11 +2829,14 @@ protected:
         // each opens with the ports back on the X3, and the write dialog now and then while the
         // combination loader sends, so that a write made in it waits at the gate behind the send.
         std::mt19937_64 beforeOpening(seed ^ 0xC2B2AE3D27D4EB4Full);
+        // A transfer window's user starts its run as it comes up, as one who opened it to pull, send or
+        // receive does: each opening brings the check something to compare.
         if (!replay && (name == "writec" || name == "PullB" || name == "MidiTran" || name == "MidiRec"))
-            openers[name] = [open = openers[name], &beforeOpening, &agreement, this, writes = name == "writec"] {
+            openers[name] = [open = openers[name], &beforeOpening, &agreement, this, name] {
                 bringThePortsBackToTheX3(agreement, *x3, beforeOpening);
-                if (writes && below(beforeOpening, 100) < LoaderSendBeforeTheWriteDialogPercent)
+                if (name == "writec" && below(beforeOpening, 100) < LoaderSendBeforeTheWriteDialogPercent)
                     startTheLoadersSend();
+                if (name != "writec") startTheRunOnceUp(name, below(beforeOpening, 1000));
                 open();
             };
         if (replay)
@@ -3893,6 +4007,73 @@ TEST_F(RandomUserInHalvane, ThePullsNothingCrossedAndTheTransmissionsAreCompared
         EXPECT_TRUE(summary.value(0).contains(QLatin1String(c.counted))) << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::ruleText("a bank pull that began while a message of the X3's own")))
             << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test of a look while a bank pull runs (at the cable's pace, the pull's window up):
+// the items the pull took so far are compared with what the X3's answers to the pull's own requests
+// carried, before the pull ends, so a pull the user then cuts short is compared as well. Answered by
+// the X3 item after item, they agree; with the X3 silent on item 2 and a program dump from its panel
+// taken in its place, the look fails on that item. Without the look neither row sees the items.
+TEST_F(RandomUserInHalvane, ALookWhileABankPullRunsComparesTheItemsItTookSoFar) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const QString own = QStringLiteral("the answers to their own requests");
+    const struct {
+        const char* what;
+        bool panelDumpForItem2;
+        QString programSays;
+    } cases[] = {
+        {"every item the answer to its own request", false, own},
+        {"item 2 a dump from the X3's panel", true, QStringLiteral("item 2 what no answer to a request carried")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->leavesUnanswered = [&](int code) {
+            const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+            return c.panelDumpForItem2 && code == 0x10 && pull && pull->Pull_T == 2;
+        };
+        std::vector<testsupport::HeldValue> looked;
+        // The pull's window is modal: the user acts in it while it is up, and cuts the pull short.
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(shown("PullB"));
+            device->setWirePaced(true);
+            QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton);
+            const auto taken = [&](int items) {
+                return processEventsUntil(
+                    [&] {
+                        agreement.follow();
+                        const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
+                        return pull && pull->pulledItems.size() >= items;
+                    },
+                    20000);
+            };
+            ASSERT_TRUE(taken(2));
+            if (c.panelDumpForItem2) {
+                ASSERT_TRUE(processEventsUntil([&] {
+                    agreement.follow();
+                    return state().InFlight.find<halvane::X3BankPullRun>()->awaitingAnswer && device->everythingDelivered();
+                }));
+                x3->send(x3->programDump(x3->programs[1][64]));
+            }
+            ASSERT_TRUE(taken(3));
+            ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+            looked = agreement.compare();
+            forms().PullB->unloadForm();
+        });
+        halvanetest::openWindow("PullB");
+        device->setWirePaced(false);
+        x3->leavesUnanswered = {};
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        const auto pulled = std::find_if(looked.begin(), looked.end(), [](const testsupport::HeldValue& value) {
+            return value.window == u"the bank pull";
+        });
+        ASSERT_NE(pulled, looked.end()) << "no look at the pull's items";
+        EXPECT_TRUE(pulled->what.startsWith(QStringLiteral("the bank pull's items 0 to "))) << qPrintable(pulled->what);
+        EXPECT_EQ(pulled->program, c.programSays);
+        EXPECT_EQ(pulled->synthesizer, own);
     }
 }
 

@@ -314,7 +314,8 @@ void RandomUser::tick() {
     // Likewise the agreement with the synthesizer: at a turn of its own, also while a transfer runs
     // (the program's check leaves out what the transfer still carries).
     followTransfers(false);
-    if (m_agreementDue && !popup && m_depth == 0) compareWithTheSynthesizer();
+    if (m_memory.comparedSinceTheLastLook && m_memory.comparedSinceTheLastLook()) m_agreementDue = bool(m_memory.compare);
+    if (mayLookNow(modal) && m_agreementDue && !popup) compareWithTheSynthesizer();
     // The time is up, or a window showed what its data does not hold: wind down.
     if (m_done > 0 && (stopped() || !m_stale.isEmpty())) m_wanted = std::min(m_wanted, m_done);
     QWidget* window = m_target();
@@ -522,6 +523,19 @@ void RandomUser::followTransfers(bool acting) {
     if (!running && m_transferWasRunning) m_agreementDue = bool(m_memory.compare);
     m_transferWasRunning = running;
     if (running && acting) ++m_overlaps;
+}
+
+bool RandomUser::mayLookNow(QWidget* modal) {
+    // Noted at every turn: the first turn with the window up runs in its own loop, with only the
+    // actions that opened it waiting; an action taken in it that waits in a loop of its own adds one.
+    const bool lookable = modal && m_memory.looksUnder && m_memory.looksUnder(modal);
+    if (!lookable) {
+        m_lookedUnder = nullptr;
+    } else if (modal != m_lookedUnder) {
+        m_lookedUnder = modal;
+        m_depthUnderIt = m_depth;
+    }
+    return m_depth == 0 || (lookable && m_depth == m_depthUnderIt);
 }
 
 bool RandomUser::compareWithTheSynthesizer() {

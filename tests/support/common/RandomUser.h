@@ -152,6 +152,15 @@ struct SynthesizerMemoryCheck {
     // run waits for with a limit. The user of a window under test shown modally (the run's own) lets
     // the run go on to its end, as the limit ends it. None: never.
     std::function<bool()> limitDue = {};
+    // The check compared something at a moment of its own (a write the synthesizer stored, a bank the
+    // program took) that no look has given the round yet: the round looks at its next turn, so that a
+    // comparison made while a transfer ran is counted as one. None: it waits for the next look.
+    std::function<bool()> comparedSinceTheLastLook = {};
+    // A window of the program's shown modally under which the round also looks while the action that
+    // opened it waits for it (and no action taken in it waits in a loop of its own): a transfer's
+    // own window, whose opening action does nothing more until it closes, so the program's state is
+    // whole under it. None: the round looks only while no action waits.
+    std::function<bool(QWidget*)> looksUnder = {};
 };
 
 class RandomUser : public QObject {
@@ -286,6 +295,9 @@ private:
     void followTransfers(bool acting);
     // Compares with the synthesizer; false, with `m_stale` set, when a value differs.
     bool compareWithTheSynthesizer();
+    // Whether the round may look now: no action waits, or `modal` is a window the check looks under
+    // (SynthesizerMemoryCheck::looksUnder) and only the actions that opened it wait.
+    bool mayLookNow(QWidget* modal);
     // Checks the shown windows of the program, or `only` that one.
     void checkTheShownWindows(QWidget* only = nullptr);
     // Checks one window; false, with `m_stale` set, when it fails.
@@ -363,6 +375,9 @@ private:
     int m_controlsWorked = 0, m_controlsAsAModalWindowClosed = 0, m_controlsAsAProcedureBegan = 0;
     bool m_transferWasRunning = false;
     bool m_agreementDue = false;
+    // The window the check looks under that was last up, and how many actions waited as it came up.
+    QPointer<QWidget> m_lookedUnder;
+    int m_depthUnderIt = 0;
     int m_agreementChecks = 0;
     int m_agreementChecksWhileATransferRan = 0;
     int m_transfersStarted = 0;
