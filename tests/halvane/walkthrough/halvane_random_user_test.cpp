@@ -3225,7 +3225,10 @@ TEST_F(RandomUserInHalvane, ALookWhileATransferRunsLeavesOutOnlyWhatIsOnItsWay) 
     ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const auto paceBack = qScopeGuard([&device] { device->setWirePaced(false); });
-    constexpr std::size_t halvanesOnItsWay = 18, x3sOnItsWay = 19;
+    const std::size_t halvanesOnItsWay =
+        X3Agreement::ruleOpeningWith("the values of the X3's edit buffers a parameter change of Halvane's still on its way");
+    const std::size_t x3sOnItsWay =
+        X3Agreement::ruleOpeningWith("the X3's program or combination edit buffer, or the drum kit notes changed, at a look");
     enum Case { ReceiveRunWaits, GlobalOnTheCable, EditOnTheCable, OtherEditOnTheCable, ProgramChangeOnTheCable,
                 AnswerOnItsWay };
     const struct {
