@@ -218,7 +218,7 @@ void MIDI_IOI::showData() {
     Labelout->setText(labels.labelOut);
     LabelGlb->setText(labels.channelLabel);
     setCheckValue(CheKK, s.SysexActivate);
-    setCheckValue(ChKbd, s.KeyboardActivate);
+    if (!holdsUntakenTyping(ChKbd)) setCheckValue(ChKbd, s.KeyboardActivate);
     setCheckValue(CheckThru, s.KeyboardChannelThru);
     setCheckValue(ChekStart, s.StartMidiOnStartUp);
     vat->setValue(s.MidiInBufferStep);
@@ -239,10 +239,12 @@ void MIDI_IOI::showAgain() {
 // A port control acts once the output has sent what it holds, by a call-back, with the lists as the
 // press found them: the window may be hidden meanwhile (its close box, Exit) and the control still
 // acts. Refused or given up, the window shows again what it showed, the ports as they were.
-void MIDI_IOI::whenPortControlMayAct(const QString& control, bool silenceFirst, std::function<void()> act) {
+void MIDI_IOI::whenPortControlMayAct(const QString& control, bool silenceFirst, std::function<void()> act,
+                                     std::function<void()> gaveUp) {
     const QPointer<MIDI_IOI> window(this);
     X3WhenPortControlMayAct(control, silenceFirst, std::move(act),
-                            [window] {
+                            [window, gaveUp = std::move(gaveUp)] {
+                                if (gaveUp) gaveUp();
                                 if (window) window->showAgain();
                             },
                             {Enable_IO, Disable_IO, ChKbd, CheKK, vat, vap, cbi, cbo, cbk});
@@ -273,18 +275,31 @@ void MIDI_IOI::Exit_IO_Click() {
     hideForm();
 }
 
+bool MIDI_IOI::holdsUntakenTyping(const QObject* control) const {
+    return control == ChKbd && m_activateClickWaits;
+}
+
 void MIDI_IOI::ChKbd_Click() {
-    // The box as the click left it: the window may be filled again meanwhile from the state the
-    // click has not changed yet (the X3's answer to an inquiry renames the ports), which would undo
-    // the click.
+    // The box as the click left it. The window may be filled again meanwhile from the state the
+    // click has not changed yet (the X3's answer to an inquiry renames the ports): the box keeps the
+    // click while it waits, and the click acts with the value it had.
     const int activate = checkValue(ChKbd);
+    m_activateClickWaits = true;
+    const QPointer<MIDI_IOI> window(this);
+    const auto clickOver = [window] {
+        if (window) window->m_activateClickWaits = false;
+    };
     // Both waits come before anything changes: a wait given up leaves the ports, the box and the
     // lists as they were.
-    whenPortControlMayAct(QStringLiteral("Activate"), true, [activate, takeSelections = selectionsFromLists()] {
-        state().KeyboardActivate = activate;
-        takeSelections();
-        X3StartPorts(X3ChannelsSilenced::Yes);
-    });
+    whenPortControlMayAct(
+        QStringLiteral("Activate"), true,
+        [clickOver, activate, takeSelections = selectionsFromLists()] {
+            clickOver();
+            state().KeyboardActivate = activate;
+            takeSelections();
+            X3StartPorts(X3ChannelsSilenced::Yes);
+        },
+        clickOver);
 }
 
 void MIDI_IOI::CheckThru_Click() {

@@ -54,8 +54,11 @@ public:
     void onActivate() override;
     bool onKeyPress(int character) override;
     // The frame's caption, the labels, the boxes, the buffer size and START / STOP as the state
-    // holds them.
+    // holds them; the keyboard's box keeps a click that still waits.
     void showData() override;
+    // The keyboard's "Activate" clicked and waiting for the output: the click is not taken yet, as
+    // typing not yet entered, and the box shows it until it acts or is given up.
+    bool holdsUntakenTyping(const QObject* control) const override;
 
     // Empties the frame's caption and sends a device inquiry.
     void TEST_I_O();
@@ -79,12 +82,16 @@ private:
     void showAgain();
     // The port control `control` acts by `act` once it is not refused and its wait for the output
     // (and, with `silenceFirst`, for its own All Notes Off) is over; the other port controls are
-    // disabled meanwhile. Refused or given up, the window shows again what it showed.
-    void whenPortControlMayAct(const QString& control, bool silenceFirst, std::function<void()> act);
+    // disabled meanwhile. Refused or given up, `gaveUp` runs (when given) and the window shows again
+    // what it showed.
+    void whenPortControlMayAct(const QString& control, bool silenceFirst, std::function<void()> act,
+                               std::function<void()> gaveUp = {});
     void listDevices();
     void selectSavedEntries();
     // What takes the lists' selections into the state, as they are now.
     std::function<void()> selectionsFromLists() const;
+
+    bool m_activateClickWaits = false;
 };
 
 } // namespace halvane

@@ -903,3 +903,62 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.keyboardOfItsOwn ? "OwnKeyboard" : "KeyboardOnTheSysexInput") +
                (info.param.answerInTheWait ? "AnswerInTheWait" : "AnswerFirst");
     });
+
+// The keyboard's "Activate" clicked while the output still sends a long message: the box shows the
+// click for as long as it waits, also when the X3's answer to an inquiry fills the window meanwhile
+// (it renames the ports). Then the click acts, and the box shows the keyboard input it opened; or
+// its wait is given up, and the box shows again what it showed.
+namespace {
+
+class X3ActivateWaitingThroughAFill : public X3TransmissionOnTheCable,
+                                      public ::testing::WithParamInterface<bool /* given up */> {};
+
+} // namespace
+
+TEST_P(X3ActivateWaitingThroughAFill, KeepsTheClickInTheBoxUntilItActsOrIsGivenUp) {
+    const bool givenUp = GetParam();
+    midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
+    x3->silent = true; // the window's inquiry gets its answer only while the click waits
+    halvane::MIDI_IOI* setup = halvane::forms().MIDI_IOI.get();
+    setup->showForm();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->device()->cableFromProgramIdle(); }, kCableBound));
+    testsupport::drainEvents();
+    const auto answered = [&] { return !setup->Frame->title().isEmpty(); };
+    ASSERT_FALSE(answered());
+    x3->silent = false;
+    testsupport::chooseComboRow(setup->cbk, 1);
+    ASSERT_FALSE(setup->ChKbd->isChecked());
+    // Three seconds on the cable: the click waits for it in sight.
+    halvane::X3Output().sendSysex(testsupport::sysexOfLength(9375));
+
+    ASSERT_TRUE(testsupport::clickOption(setup->ChKbd));
+    ASSERT_TRUE(forms::aPortControlWaits());
+    EXPECT_TRUE(setup->ChKbd->isChecked());
+    x3->send(x3->identityReply());
+    ASSERT_TRUE(testsupport::waitUntil(answered, kCableBound));
+    ASSERT_TRUE(forms::aPortControlWaits());
+    EXPECT_TRUE(setup->ChKbd->isChecked()) << "the fill undid the click that still waits";
+    EXPECT_EQ(state().KeyboardActivate, 0);
+
+    if (givenUp) {
+        ASSERT_TRUE(testsupport::waitUntil([] { return forms::OutputWaitWindow::shown() != nullptr; }, kCableBound));
+        forms::OutputWaitWindow::shown()->KeepPort->click();
+    }
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            x3->device()->carryEverythingNow();
+            return !forms::aPortControlWaits();
+        },
+        kCableBound));
+    testsupport::drainEvents();
+    EXPECT_EQ(setup->ChKbd->isChecked(), !givenUp);
+    EXPECT_EQ(state().KeyboardActivate, givenUp ? 0 : 1);
+    EXPECT_EQ(halvane::X3KeyboardInput().state(), givenUp ? 0 : 2);
+    EXPECT_EQ(messages.texts(), QStringList{});
+    setup->Exit_IO->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(ActsOrGivenUp, X3ActivateWaitingThroughAFill, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "GivenUp" : "Acts");
+                         });
