@@ -291,8 +291,9 @@ int RandomUser::actIn(std::function<void()> open, std::function<QWidget*()> wind
     return m_done;
 }
 
-// A window that opens as a report of the program's own comes (a mode its windows are not of) may
-// close again before the user's next look: the user saw it come and go, and opens it again.
+// The window under test may close again as it opens, before the user's next look (a mode the
+// program is told as it comes up closes the windows of the mode left): the user saw it come and
+// go, and opens it again.
 bool RandomUser::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType() && watched == m_target()) m_cameUp = true;
     return false;
