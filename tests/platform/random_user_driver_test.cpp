@@ -115,6 +115,38 @@ TEST(RandomUserDriverDeathTest, ARunWithoutActionEndsWithItsWindowSeedAndLastAct
         "random user in small: no action for 1 s.*seed 11.*the last actions:.open the window");
 }
 
+// A modal window the program closes as it opens (a report of another mode, taken as the window
+// came up, closes the windows of the mode left) goes before the user's first look at it: the user
+// saw it come up, and the run opens it again, where one that never came up fails the run. The
+// opener turns the event loop first, as a menu's opening does, so the user's first look comes
+// before the window.
+TEST(RandomUserDriver, CountsAModalWindowClosedAsItOpenedAsComeUp) {
+    const struct {
+        const char* opening;
+        bool shows;
+    } cases[] = {
+        {"shown and closed at once", true},
+        {"never shown", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        QTemporaryDir files;
+        QDialog dialog;
+        (new QVBoxLayout(&dialog))->addWidget(new QPushButton(QStringLiteral("Write"), &dialog));
+        RandomUser user(17, files.path());
+        const int taken = user.actIn(
+            [&] {
+                QCoreApplication::processEvents();
+                if (!c.shows) return;
+                QTimer::singleShot(0, &dialog, &QDialog::reject);
+                dialog.exec();
+            },
+            [&] { return &dialog; }, 5);
+        EXPECT_EQ(taken, 0);
+        EXPECT_EQ(user.windowCameUp(), c.shows);
+    }
+}
+
 // A transfer window shown modally ends by its own Exit only, disabled while its transfer runs: the
 // user does not close one without a close box with its frame, and at the end of its run waits for
 // the transfer before closing it. One with a close box may be closed at any time.

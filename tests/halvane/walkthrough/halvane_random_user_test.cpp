@@ -2745,6 +2745,7 @@ QString whyARoundMayCompareNothing(const std::string& window, bool wirePaced, in
 class HalvaneRound : public RandomUserInHalvane {
 protected:
     static constexpr int LoaderSendBeforeTheWriteDialogPercent = 30;
+    static constexpr int TransfersEndWithinMs = 60000;
 
     // The program started as the walk starts it and a round in the window `name`: the one CI gives
     // it, or the round `replay` names (its seed gives the member and the pace).
@@ -2844,8 +2845,9 @@ protected:
         else
             session->run(name, halvanetest::everyWindow(), openers);
         // Every transfer has ended, a pull that went unanswered given up: none keeps the round's
-        // end waiting, and no pull still waits for an item.
-        EXPECT_FALSE(halvaneTransferRunning(*device))
+        // end waiting, and no pull still waits for an item. A run that failed on its way returns at
+        // once, what it started still running: that is given the time a round's end gives it.
+        EXPECT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }, TransfersEndWithinMs))
             << "still running: " << halvaneStillRunning(*device).join(QStringLiteral(", ")).toStdString();
         const halvane::X3BankPullRun* pull = state().InFlight.find<halvane::X3BankPullRun>();
         EXPECT_FALSE(pull && pull->awaitingAnswer) << "a bank pull still waits for its item";

@@ -295,9 +295,19 @@ int RandomUser::actIn(std::function<void()> open, std::function<QWidget*()> wind
     // than asking again and again while the program waits for its timers or the synthesizer.
     QTimer wake;
     wake.start(20);
+    qApp->installEventFilter(this);
     while (!m_finished)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    qApp->removeEventFilter(this);
     return m_done;
+}
+
+// The window under test may close again as it opens, before the user's next look (a mode the
+// program is told as it comes up closes the windows of the mode left): the user saw it come and
+// go, and opens it again.
+bool RandomUser::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && watched == m_target()) m_cameUp = true;
+    return false;
 }
 
 void RandomUser::tick() {

@@ -261,7 +261,8 @@ public:
     int controlsAsAModalWindowClosed() const { return m_controlsAsAModalWindowClosed; }
     int controlsAsAProcedureBegan() const { return m_controlsAsAProcedureBegan; }
 
-    // The window under test came up in the last actIn, whether or not the user acted in it.
+    // The window under test came up in the last actIn, whether or not the user acted in it: also
+    // when what came as it opened closed it again before the user's first look at it.
     bool windowCameUp() const { return m_cameUp; }
     // Adds what the run did besides the user's actions to the last actions.
     void noteAction(const QString& action) { note(action); }
@@ -272,6 +273,10 @@ public:
     // window or menu.
     int synthesizerMessages() const { return m_synthesizerMessages; }
     int synthesizerMessagesUnderAModalWindow() const { return m_synthesizerMessagesUnderAModalWindow; }
+
+protected:
+    // Sees the window under test shown, however soon it goes again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void tick();
