@@ -4,6 +4,7 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/midi/X3BankPullRun.h"
 #include "halvane/midi/X3Gate.h"
+#include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
 #include "platform/midi/PacedSender.h"
 
@@ -91,6 +92,15 @@ void X3EditWentOut(X3EditedBuffer buffer, const QByteArray& message) {
                 edit->leftAt = departureOf(number);
         },
         [sent] { forgetEdits([sent](const X3SentEdit& edit) { return edit.sent == sent; }); });
+}
+
+void X3ProgramChangeWentOut(int mode) {
+    // None of the edits the chosen item replaced is applied again to a later dump of the buffer.
+    const bool program = mode != X3EditModes::Combination, combination = mode != X3EditModes::Program;
+    forgetEdits([program, combination](const X3SentEdit& edit) {
+        return (program && edit.buffer == int(X3EditedBuffer::Program)) ||
+               (combination && edit.buffer == int(X3EditedBuffer::Combination));
+    });
 }
 
 void X3BufferRequestWentOut(X3EditedBuffer buffer) {

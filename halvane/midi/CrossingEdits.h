@@ -15,6 +15,11 @@ enum class X3EditedBuffer { Program, Combination, DrumKits };
 
 // An edit of `buffer` was handed to the output past the gate.
 void X3EditWentOut(X3EditedBuffer buffer, const QByteArray& message);
+// A program change on the X3's channel was handed to the output: the X3 puts the item it chooses into
+// the edit buffer of the mode it is in (`mode`, an X3EditModes value; with any other, the program and
+// the combination buffer both), in place of what every edit before it made there, as a whole dump
+// does.
+void X3ProgramChangeWentOut(int mode);
 // A request for the dump of `buffer` was handed to the output.
 void X3BufferRequestWentOut(X3EditedBuffer buffer);
 // More of a message from the X3 arrived (a piece of one still arriving, or a whole one).

@@ -12,11 +12,11 @@ namespace halvane {
 
 namespace {
 
-void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages) {
+// `mode`: the mode the X3 was just put into.
+void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages, int mode) {
     // Only a choice made at once gets here (X3ChoiceWaits): its messages go out now.
-    MidiioLib::MIDIOutput& output = X3Output();
     for (const MidiioLib::MidiMessage& message : messages)
-        output.sendShort(message.status, message.data1, message.data2);
+        X3SendChannelMessagePastTheGate(message.status, message.data1, message.data2, mode);
 }
 
 // The place chosen: the windows name it, and the name box waits for the item that answers.
@@ -43,7 +43,8 @@ void X3SelectCurrentProgram() {
     if (choiceWaits(X3EditModes::Program)) return;
     placeChosen();
     X3SendModeChange(X3ModeByte::ProgramPlay);
-    sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
+    sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position),
+                      X3EditModes::Program);
     X3StartSelectionSequence();
 }
 
@@ -55,7 +56,8 @@ void X3SelectCurrentCombination() {
     s.X3PlaceChosen = true;
     stateChanges().changed(X3StateChange::Place);
     sendShortMessages(X3CombinationSelectionMessages(s.X3GlobalChannel, s.CurrentCombinationBank,
-                                                     s.CurrentCombinationNumber));
+                                                     s.CurrentCombinationNumber),
+                      X3EditModes::Combination);
     X3StartSelectionSequence();
 }
 

@@ -80,9 +80,11 @@ void requestNextProgram() {
 
 void requestNextCombination() {
     const X3BankPullRun& run = thePull();
-    MidiioLib::MIDIOutput& output = X3Output();
-    output.sendShort(channelStatus(kX3TransfersControlChange), kBankSelectLow, uint8_t(run.bank));
-    output.sendShort(channelStatus(kX3TransfersProgramChange), uint8_t(run.Pull_T), 0);
+    // The pull asks for combinations in combination mode alone (pullsIn).
+    X3SendChannelMessagePastTheGate(channelStatus(kX3TransfersControlChange), kBankSelectLow, uint8_t(run.bank),
+                                    X3EditModes::Combination);
+    X3SendChannelMessagePastTheGate(channelStatus(kX3TransfersProgramChange), uint8_t(run.Pull_T), 0,
+                                    X3EditModes::Combination);
     // The wait before the request counts from when the choice has left.
     x3TransferTimers().pullChoiceWait->startWhenLeft(X3Output());
 }

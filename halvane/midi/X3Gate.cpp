@@ -72,7 +72,7 @@ void sendPastTheGate(const QByteArray& message) {
     if (quint8(message[0]) == 0xF0)
         X3Output().sendSysex(message);
     else if (message.size() == kChannelMessageLength)
-        X3Output().sendShort(quint8(message[0]), quint8(message[1]), quint8(message[2]));
+        X3SendChannelMessagePastTheGate(quint8(message[0]), quint8(message[1]), quint8(message[2]), -1);
 }
 
 bool waits(X3GateAction action) {
@@ -182,6 +182,12 @@ X3StoredUnit::~X3StoredUnit() {
     if (!stored->unit.messages.isEmpty()) holdWhole(stored->unit);
 }
 
+void X3SendChannelMessagePastTheGate(uint8_t status, uint8_t data1, uint8_t data2, int mode) {
+    constexpr uint8_t kProgramChange = 0xC0;
+    X3Output().sendShort(status, data1, data2);
+    if (status == (kProgramChange | (state().X3GlobalChannel & 0x0F))) X3ProgramChangeWentOut(mode);
+}
+
 bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
     return sendOrHold(message, sender, -1);
 }
@@ -229,7 +235,7 @@ void sendChoicePastTheGate(const X3HeldChoice& choice) {
         choice.mode == X3EditModes::Program ? X3ProgramSelectionMessages(channel, choice.bank, choice.number)
                                             : X3CombinationSelectionMessages(channel, choice.bank, choice.number);
     for (const MidiioLib::MidiMessage& message : messages)
-        X3Output().sendShort(message.status, message.data1, message.data2);
+        X3SendChannelMessagePastTheGate(message.status, message.data1, message.data2, choice.mode);
 }
 
 // The units Halvane stored for a mode the X3 left go out in that mode: the X3 is put into it before

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -113,6 +114,10 @@ bool X3SendOrHold(const QByteArray& message, X3Sender sender);
 // change, the kits): whenever it goes out, at once or from behind the transfer, it is noted as an
 // edit that can cross a dump of that buffer (CrossingEdits.h).
 bool X3SendEditOrHold(const QByteArray& message, X3Sender sender, X3EditedBuffer buffer);
+// Every channel message to the X3 goes out here, once the gate let it pass (or what sends it passed
+// the gate before it): a program change is noted, as it replaces an edit buffer. `mode` (an
+// X3EditModes value) is the mode the X3 is in when the sender knows it, -1 when not.
+void X3SendChannelMessagePastTheGate(uint8_t status, uint8_t data1, uint8_t data2, int mode);
 // The edits of `buffer` waiting behind the holding transfer that go out when it ends, in the order
 // made: a dump of that buffer the X3 sends meanwhile lacks them, and the X3 applies them to it.
 QList<QByteArray> X3HeldEditsOf(X3EditedBuffer buffer);

@@ -329,6 +329,45 @@ TEST_F(X3EffectsEditorTest, AnEffectEditCrossingADumpTakenWholeSurvivesIt) {
     EXPECT_EQ(fx->SY[0]->text(), "27 ms");
 }
 
+// "Get Current" goes out and the X3 leaves it unanswered; the user moves FX2's first slot, clicks
+// program A 4 in the list (its program change puts A 4 into the X3's edit buffer, the slot's value
+// gone with the program before), and moves FX1's amount. The X3 answers the choice's request with
+// A 4; Halvane takes it as the answer to "Get Current", the oldest request still waiting, and
+// applies again only the amount, which the X3 took after the program change: its current program,
+// the editor and the X3's edit buffer agree.
+TEST_F(X3EffectsEditorTest, AnEffectEditBeforeAProgramChangeIsNotAppliedToTheNextProgram) {
+    const QByteArray block = halvane::X3MakeDefaultEffectBlock();
+    const QByteArray request = hex("F042303510F7");
+    const QByteArray slot = effect(179, 27), amount = hex("F04230354127017F7FF7");
+    x3->programs[0][3].replace(135, 29, block);
+    x3->editProgram.replace(135, 29, block);
+    window->BankCom[0]->click();
+    open(block);
+    x3->leaveRequestsUnanswered(1);
+    ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuGetCurrent));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(request); }));
+    fx->YS[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd); // FX2 chorus time 26 -> 27
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(slot); }));
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 3));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->device()->everythingDelivered(); }));
+    ASSERT_EQ(x3->editProgram, x3->programs[0][3]) << "the program change replaced the edit buffer";
+    fx->VS[9]->triggerAction(QAbstractSlider::SliderSingleStepSub); // FX1 amount 0 -> -1
+    x3->clearReceived();
+    runSelectionSequence();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return x3->receivedSysex().contains(request) && x3->device()->everythingDelivered() &&
+               halvane::X3SysexInput().queuedCount() == 0 && !halvane::X3SysexInput().messageArriving();
+    }));
+    testsupport::drainEvents();
+
+    EXPECT_NE(x3->editProgram, x3->programs[0][3]) << "the X3 holds the amount over A 4";
+    EXPECT_EQ(QString(state().X3CurrentProgram.mid(135).toHex()), QString(x3->editProgram.mid(135).toHex()))
+        << "the effect block";
+    EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
+    EXPECT_EQ(fx->SY[0]->text(), "26 ms");
+    EXPECT_EQ(fx->SV[9]->text(), "-1");
+}
+
 // The user moves FX1's amount, and the X3 takes it; then its panel puts program 7 into its edit
 // buffer and sends it (62 ms on the cable), and the user moves FX2's first slot twice while that
 // dump is on its way. Halvane hears of the amount's departure only once the slot's first value has
